@@ -1,0 +1,33 @@
+# The two commands: `make play` and `make test`.
+PRESET ?= default
+BUILD_DIR := build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: setup configure build play test bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Opens the window game on the menu; without a display, plays level 1 headless and prints its report.
+play: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/bin/tumbleberry $(ARGS); \
+	else \
+	  echo "no display: playing Level1 headless with the built-in player"; \
+	  $(BUILD_DIR)/bin/tumbleberry --headless --scene Level1 --autoplay --until finish --report - $(ARGS); \
+	fi
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD_DIR)/bin/tb_bench
+
+clean:
+	@rm -rf $(BUILD_DIR)

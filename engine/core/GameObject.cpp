@@ -1,0 +1,128 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Runtime& Component::runtime() const { return object_->runtime(); }
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->onDetach();
+}
+
+Runtime& GameObject::runtime() const { return scene_->runtime(); }
+
+Mat4 GameObject::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 GameObject::localToWorldMatrix() const {
+    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
+}
+
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void GameObject::setRotation(Quat world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void GameObject::translate(Vec3 delta, Space space) {
+    if (space == Space::Self) delta = rotation() * delta;
+    setPosition(position() + delta);
+}
+
+void GameObject::rotate(Vec3 eulerDegrees, Space space) {
+    const Quat q = quatFromEuler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat q = glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+void GameObject::lookAt(Vec3 worldPoint, Vec3 up) { setRotation(lookRotation(worldPoint - position(), up)); }
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    const bool wasActive = activeInHierarchy();
+    const Vec3 pos = position();
+    const Quat rot = rotation();
+    const Vec3 scale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(pos);
+        setRotation(rot);
+        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                           ps.z != 0 ? scale.z / ps.z : 0);
+    }
+    propagateActivation(wasActive);
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (GameObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+GameObject* GameObject::findInHierarchy(std::string_view name) {
+    if (name_ == name) return this;
+    for (GameObject* c : children_)
+        if (GameObject* f = c->findInHierarchy(name)) return f;
+    return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    propagateActivation(wasActive);
+}
+
+void GameObject::propagateActivation(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (now != wasActive) runtime().onActivationChanged(*this, now);
+}
+
+void GameObject::attach(std::shared_ptr<Component> component, uint32_t hooks) {
+    component->object_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->hooks_ = hooks;
+        runtime().registerBehaviour(*b);
+    }
+    c.onAttach();
+}
+
+}  // namespace engine

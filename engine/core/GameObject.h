@@ -1,0 +1,187 @@
+#pragma once
+
+// An object of a scene: a name, a tag, a transform (local position, rotation and scale relative to its
+// parent), children, activation and components. Objects are owned by their scene and created through
+// it (Scene::createObject) or from templates (Runtime::instantiate).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Scene;
+class Runtime;
+
+enum class Space { Self, World };
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // Static scenery never moves; renderers may batch it.
+    bool isStatic() const { return static_; }
+    void setStatic(bool value) { static_ = value; }
+
+    Scene& scene() const { return *scene_; }
+    Runtime& runtime() const;
+    Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+    // Destroy has been called for this object (it goes away at the end of the frame).
+    bool destroyQueued() const { return destroyQueued_; }
+
+    // --- transform -------------------------------------------------------------------------------
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    void translate(Vec3 delta, Space space = Space::Self);
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+
+    GameObject* parent() const { return parent_; }
+    // With worldPositionStays the object keeps its world position, rotation and (as far as it can) scale.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    // The first direct child with this name, or null.
+    GameObject* findChild(std::string_view name) const;
+    // The first object with this name in this object's subtree (itself included), or null.
+    GameObject* findInHierarchy(std::string_view name);
+
+    // --- activation ------------------------------------------------------------------------------
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // --- components ------------------------------------------------------------------------------
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren() const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    Ref<T> componentRef(T& component) const {
+        return Ref<T>(std::static_pointer_cast<T>(static_cast<Component&>(component).shared_from_this()));
+    }
+
+private:
+    friend class Scene;
+    friend class Runtime;
+
+    void attach(std::shared_ptr<Component> component, uint32_t hooks);
+    void propagateActivation(bool wasActive);
+
+    template <class T>
+    static constexpr uint32_t hooksOf();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool static_ = false;
+    bool activeSelf_ = true;
+    bool destroyQueued_ = false;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_ = identityRotation();
+    Vec3 localScale_{1, 1, 1};
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+constexpr uint32_t GameObject::hooksOf() {
+    // A hook counts as defined when T (or a base between T and Behaviour) overrides it: then the
+    // member pointer's class is not Behaviour.
+    uint32_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Awake), void (Behaviour::*)()>) h |= kHookAwake;
+    if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Behaviour::*)()>) h |= kHookOnEnable;
+    if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Behaviour::*)()>) h |= kHookOnDisable;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) h |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) h |= kHookOnGUI;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>) h |= kHookOnDestroy;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>)
+        h |= kHookOnTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
+        h |= kHookOnCollisionEnter;
+    return h;
+}
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T& result = *component;
+    uint32_t hooks = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) hooks = hooksOf<T>();
+    attach(std::move(component), hooks);
+    return result;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (auto* t = child->getComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+// Components that backends draw: primitive meshes with a colour, the camera, the light, particle-like
+// bursts, and the animator whose parameters the renderer shows as simple procedural motion.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class PrimitiveShape { Box, Sphere, Cylinder, Plane, Ring, Cone };
+
+class MeshRenderer : public Component {
+public:
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Color color = Color::white();
+    bool visible = true;
+    // Light given off on its own (0..1), so pickups glow in the fog.
+    float emissive = 0;
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearPlane = 0.1f;
+    float farPlane = 120;
+    Color background = Color::rgb(40, 10, 30);
+    // Fog fades objects into the background colour between these distances.
+    float fogStart = 30;
+    float fogEnd = 70;
+};
+
+class Light : public Component {
+public:
+    Vec3 direction{0.3f, -1.0f, 0.5f};
+    Color color = Color::white();
+    float intensity = 1;
+    Color ambient = Color::rgb(90, 70, 90);
+};
+
+// A burst of small pieces flying out from the object, drawn by the renderer from the time since the
+// burst began (seeded per object, so it looks the same on every run).
+class ParticleBurst : public Behaviour {
+public:
+    Color color = Color::rgb(255, 160, 40);
+    int count = 16;
+    float speed = 4;
+    float lifetime = 0.8f;
+    float size = 0.15f;
+    float gravity = -4;
+    void Start() override;
+    double startTime() const { return startTime_; }
+    unsigned seed() const { return seed_; }
+
+private:
+    double startTime_ = 0;
+    unsigned seed_ = 0;
+};
+
+// Character animation driven by named integer parameters and a playback speed.
+class Animator : public Behaviour {
+public:
+    void Update() override;
+    void SetInteger(std::string_view name, int value) { params_[std::string(name)] = value; }
+    int GetInteger(std::string_view name) const;
+    float speed = 1;
+    const std::map<std::string, int>& parameters() const { return params_; }
+    // Seconds of animation played (speed-scaled game time); advanced by the runtime each frame.
+    double phase = 0;
+
+private:
+    std::map<std::string, int> params_;
+};
+
+}  // namespace engine

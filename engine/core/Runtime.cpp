@@ -1,0 +1,472 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+// --- actions ---------------------------------------------------------------------------------------------
+
+void ActionRegistry::bind(std::string name, const void* owner, std::function<void()> action) {
+    entries_.push_back({std::move(name), owner, std::move(action)});
+}
+
+void ActionRegistry::unbind(const void* owner) {
+    std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
+}
+
+bool ActionRegistry::invoke(std::string_view name) {
+    for (const Entry& e : entries_) {
+        if (e.name == name) {
+            auto action = e.action;  // the action may unbind itself
+            action();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ActionRegistry::has(std::string_view name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
+}
+
+// --- runtime ---------------------------------------------------------------------------------------------
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(options),
+      input_(std::make_unique<Input>()),
+      gui_(std::make_unique<Gui>()),
+      ui_(std::make_unique<Ui>(*this)),
+      tweens_(std::make_unique<Tweens>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      audio_(std::make_unique<Audio>(*this)),
+      platform_(std::make_unique<Platform>()) {
+    reseed(options.seed);
+    Log::setClock([this](double& real, double& game) {
+        real = time_.unscaledTime();
+        game = time_.time();
+    });
+}
+
+Runtime::~Runtime() {
+    unloadScene();
+    Log::setClock({});
+}
+
+unsigned Runtime::random() {
+    // xorshift32: small, fast and the same everywhere, so seeded runs repeat.
+    unsigned x = rng_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    rng_ = x;
+    return x;
+}
+
+int Runtime::randomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return minInclusive + int(random() % unsigned(maxExclusive - minInclusive));
+}
+
+float Runtime::randomValue() { return float(random() >> 8) / float(1u << 24); }
+
+void Runtime::reseed(unsigned seed) { rng_ = seed ? seed : 0x9e3779b9u; }
+
+// --- scenes ----------------------------------------------------------------------------------------------
+
+void Runtime::addScene(std::string name, SceneBuilder build) {
+    buildList_.push_back({std::move(name), std::move(build)});
+}
+
+int Runtime::buildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return int(i);
+    return -1;
+}
+
+void Runtime::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
+        Log::error("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void Runtime::loadScene(std::string_view name) {
+    const int index = buildIndexOf(name);
+    if (index < 0) {
+        Log::error("no scene named '" + std::string(name) + "'");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+std::string Runtime::activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
+int Runtime::activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+
+void Runtime::unloadScene() {
+    if (!scene_) return;
+    pendingScene_.reset();
+    // Every behaviour of the old scene is told, in creation order, before any object goes away.
+    const std::vector<Behaviour*> all = behaviours_;
+    for (Behaviour* b : all) {
+        if (b && b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();
+        if (b) b->enabledCalled_ = false;
+    }
+    for (Behaviour* b : all)
+        if (b && b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
+    behaviours_.clear();
+    pendingStarts_.clear();
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
+    routines_.clear();
+    // Objects go before the scene record: components may still reach the runtime as they detach.
+    auto objects = std::move(scene_->objects_);
+    for (auto& o : objects) {
+        o->parent_ = nullptr;
+        o->children_.clear();
+    }
+    objects.clear();
+    scene_.reset();
+}
+
+void Runtime::loadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
+        Log::error("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    unloadScene();
+    const SceneEntry& entry = buildList_[size_t(buildIndex)];
+    scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);
+    scenesLoaded_.push_back(entry.name);
+    Log::info("load scene " + entry.name);
+    ++buildDepth_;
+    entry.build(*scene_);
+    --buildDepth_;
+    // Set-up of the whole scene, in creation order; objects made during it are set up as they come.
+    const size_t n = scene_->objects_.size();
+    std::vector<GameObject*> created;
+    created.reserve(n);
+    for (size_t i = 0; i < n; ++i) created.push_back(scene_->objects_[i].get());
+    for (GameObject* o : created) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) awake(*b);
+    }
+}
+
+// --- objects ---------------------------------------------------------------------------------------------
+
+GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    GameObject& obj = scene_->createObject(prefab.name);
+    ++buildDepth_;
+    if (prefab.build) prefab.build(obj);
+    --buildDepth_;
+    obj.setPosition(position);
+    obj.setRotation(rotation);
+    if (parent) obj.setParent(parent, true);
+    if (!building()) awakeTree(obj);
+    return obj;
+}
+
+GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
+    GameObject& obj = scene_->createObject(prefab.name);
+    ++buildDepth_;
+    if (prefab.build) prefab.build(obj);
+    --buildDepth_;
+    obj.setParent(&parent, false);
+    obj.setLocalPosition(Vec3(0));
+    obj.setLocalRotation(identityRotation());
+    obj.setLocalScale(Vec3(1));
+    if (!building()) awakeTree(obj);
+    return obj;
+}
+
+void Runtime::destroy(GameObject& object, float delaySeconds) {
+    if (object.destroyQueued_) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({time_.time() + delaySeconds, object.ref()});
+        return;
+    }
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(object.ref());
+}
+
+void Runtime::registerBehaviour(Behaviour& b) {
+    behaviours_.push_back(&b);
+    if (!building() && b.gameObject().activeInHierarchy()) awake(b);
+}
+
+void Runtime::awake(Behaviour& b) {
+    if (b.awoken_) return;
+    b.awoken_ = true;
+    if (b.hooks_ & kHookAwake) b.Awake();
+    if (b.enabled_ && b.gameObject().activeInHierarchy() && !b.enabledCalled_) {
+        b.enabledCalled_ = true;
+        if (b.hooks_ & kHookOnEnable) b.OnEnable();
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            pendingStarts_.push_back(&b);
+        }
+    }
+}
+
+void Runtime::awakeTree(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    // Copies: Awake may create children.
+    const auto components = object.components_;
+    for (const auto& c : components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) awake(*b);
+    const auto children = object.children_;
+    for (GameObject* child : children) awakeTree(*child);
+}
+
+void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
+    if (building()) return;
+    if (nowActive) {
+        awakeTree(object);
+        // Behaviours awoken before and disabled by the deactivation get OnEnable again.
+        std::vector<GameObject*> stack{&object};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf_) continue;
+            for (const auto& c : o->components_) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                if (!b || !b->awoken_ || !b->enabled_ || b->enabledCalled_) continue;
+                b->enabledCalled_ = true;
+                if (b->hooks_ & kHookOnEnable) b->OnEnable();
+                if (!b->started_ && !b->startQueued_) {
+                    b->startQueued_ = true;
+                    pendingStarts_.push_back(b);
+                }
+            }
+            for (GameObject* child : o->children_) stack.push_back(child);
+        }
+    } else {
+        std::vector<Behaviour*> toDisable;
+        disableTree(object, toDisable);
+        for (Behaviour* b : toDisable) {
+            b->enabledCalled_ = false;
+            if (b->hooks_ & kHookOnDisable) b->OnDisable();
+        }
+    }
+}
+
+void Runtime::disableTree(GameObject& object, std::vector<Behaviour*>& out) {
+    for (const auto& c : object.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) out.push_back(b);
+    for (GameObject* child : object.children_)
+        if (child->activeSelf_) disableTree(*child, out);
+}
+
+void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
+    if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
+    if (b.enabled_ && !b.enabledCalled_) {
+        b.enabledCalled_ = true;
+        if (b.hooks_ & kHookOnEnable) b.OnEnable();
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            pendingStarts_.push_back(&b);
+        }
+    } else if (!b.enabled_ && b.enabledCalled_) {
+        b.enabledCalled_ = false;
+        if (b.hooks_ & kHookOnDisable) b.OnDisable();
+    }
+}
+
+void Runtime::runPendingStarts() {
+    // Starts may instantiate objects; theirs run in the next pass.
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStarts_);
+    for (Behaviour* b : batch) {
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_) continue;
+        if (!b->isActiveAndEnabled()) continue;  // queued again when it is enabled
+        b->started_ = true;
+        if (b->hooks_ & kHookStart) b->Start();
+    }
+}
+
+// --- the loop --------------------------------------------------------------------------------------------
+
+void Runtime::fixedStep() {
+    time_.beginFixedStep();
+    runPendingStarts();
+    forEachBehaviour(kHookFixedUpdate, [](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) b.FixedUpdate();
+    });
+    physics_->step(time_.fixedDeltaTime());
+    time_.endFixedStep();
+}
+
+void Runtime::frame(double realDeltaSeconds) {
+    time_.beginFrame(realDeltaSeconds);
+    input_->latch();
+    if (!scene_) return;
+    runPendingStarts();
+
+    accumulator_ += time_.scaledFrameDelta();
+    const double fixed = time_.fixedDeltaTime();
+    int steps = 0;
+    while (accumulator_ >= fixed) {
+        if (steps == options_.maxFixedStepsPerFrame) {
+            // Too far behind (a hitch, or a huge time scale): drop the rest rather than stall further.
+            accumulator_ = std::fmod(accumulator_, fixed);
+            break;
+        }
+        fixedStep();
+        accumulator_ -= fixed;
+        ++steps;
+    }
+
+    runPendingStarts();
+    ui_->update();
+    forEachBehaviour(kHookUpdate, [](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) b.Update();
+    });
+    resumeRoutines();
+    runTimers();
+    tweens_->advance(time_.deltaTime());
+
+    const Input& in = *input_;
+    gui_->beginPass(in.pointerPosition(), in.pointerHeld(), in.pointerPressed(), in.pointerReleased());
+    forEachBehaviour(kHookOnGUI, [](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) b.OnGUI();
+    });
+    gui_->endPass();
+
+    if (renderer_) renderer_->render(*this);
+
+    flushDestroys();
+    compactBehaviours();
+    if (pendingScene_) {
+        const int next = *pendingScene_;
+        pendingScene_.reset();
+        loadSceneNow(next);
+    }
+}
+
+// --- routines and timers ---------------------------------------------------------------------------------
+
+static double wakeTime(const Time& time, const Routine::promise_type& p) {
+    switch (p.clock) {
+        case WaitClock::Game: return time.time() + p.seconds;
+        case WaitClock::Real: return time.unscaledTime() + p.seconds;
+        case WaitClock::Frame: return double(time.frameCount() + 1);
+        case WaitClock::None: return 0;
+    }
+    return 0;
+}
+
+static bool due(const Time& time, WaitClock clock, double wakeAt) {
+    switch (clock) {
+        case WaitClock::Game: return time.time() >= wakeAt;
+        case WaitClock::Real: return time.unscaledTime() >= wakeAt;
+        case WaitClock::Frame: return double(time.frameCount()) >= wakeAt;
+        case WaitClock::None: return true;
+    }
+    return true;
+}
+
+void Runtime::startRoutine(Behaviour& owner, Routine routine) {
+    if (routine.done()) return;
+    const WaitClock clock = routine.promise().clock;
+    const double wakeAt = wakeTime(time_, routine.promise());
+    routines_.push_back({owner.gameObject().componentRef<Behaviour>(owner), &owner, std::move(routine), wakeAt, clock});
+}
+
+void Runtime::stopRoutines(const Behaviour& owner) {
+    for (RoutineSlot& r : routines_)
+        if (r.ownerKey == &owner) r.routine.reset();
+}
+
+void Runtime::resumeRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].routine.done()) continue;
+        if (!routines_[i].owner) {
+            routines_[i].routine.reset();
+            continue;
+        }
+        if (!due(time_, routines_[i].clock, routines_[i].wakeAt)) continue;
+        // Resuming may start other routines, which may move the vector: take the slot by index again.
+        Routine r = std::move(routines_[i].routine);
+        r.resume();
+        if (!r.done()) {
+            routines_[i].clock = r.promise().clock;
+            routines_[i].wakeAt = wakeTime(time_, r.promise());
+            routines_[i].routine = std::move(r);
+        }
+    }
+    std::erase_if(routines_, [](const RoutineSlot& r) { return r.routine.done(); });
+}
+
+void Runtime::runTimers() {
+    const double now = time_.time();
+    std::vector<Ref<GameObject>> dueNow;
+    std::erase_if(delayedDestroys_, [&](const Timer& t) {
+        if (!t.object) return true;
+        if (t.due > now) return false;
+        dueNow.push_back(t.object);
+        return true;
+    });
+    for (auto& ref : dueNow)
+        if (GameObject* o = ref.get()) destroy(*o);
+}
+
+void Runtime::flushDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch)
+            if (GameObject* o = ref.get()) destroyNow(*o);
+    }
+}
+
+void Runtime::destroyNow(GameObject& object) {
+    // The subtree, parents before children.
+    std::vector<GameObject*> subtree{&object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (GameObject* c : subtree[i]->children_) subtree.push_back(c);
+
+    for (GameObject* o : subtree) {
+        o->destroyQueued_ = true;
+        for (const auto& c : o->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            if (b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();
+            b->enabledCalled_ = false;
+            if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
+            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
+            behavioursDirty_ = true;
+        }
+    }
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+    // Children first, so no object outlives its parent's record.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        (*it)->children_.clear();
+        scene_->remove(*it);
+    }
+}
+
+void Runtime::compactBehaviours() {
+    if (!behavioursDirty_) return;
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#pragma once
+
+// The runtime: owns the time model, the loaded scene, the build list and every facility behaviours
+// call on (input, GUI, widgets, tweens, physics, audio, platform). A backend feeds it input and real
+// time, and renders what it holds; the same runtime runs headless and in a window.
+//
+// One frame (Runtime::frame), in this order:
+//   read input (the backend, before the call) -> pending Starts -> fixed steps (accumulator of scaled
+//   time; each: FixedUpdate of every behaviour, physics integration, contact-begin callbacks) ->
+//   widget events -> Update -> routines and timers -> tweens -> GUI pass -> render -> end of frame:
+//   queued destructions, then a pending scene load.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class Input;
+class Gui;
+class Ui;
+class Tweens;
+class PhysicsWorld;
+class Audio;
+class Platform;
+class Runtime;
+
+// Draws a frame: the scene's renderers, the GUI draw list and the widgets. Implemented by backends.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(Runtime& runtime) = 0;
+};
+
+// Public operations bound by name, for scripted input ("call shareScore") and scene bindings.
+class ActionRegistry {
+public:
+    void bind(std::string name, const void* owner, std::function<void()> action);
+    void unbind(const void* owner);
+    // False when nothing is bound under that name.
+    bool invoke(std::string_view name);
+    bool has(std::string_view name) const;
+
+private:
+    struct Entry {
+        std::string name;
+        const void* owner;
+        std::function<void()> action;
+    };
+    std::vector<Entry> entries_;
+};
+
+struct RuntimeOptions {
+    int maxFixedStepsPerFrame = 10;
+    unsigned seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // --- build list and scenes ---------------------------------------------------------------------
+    void addScene(std::string name, SceneBuilder build);
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    int buildIndexOf(std::string_view name) const;
+    // Applied at the end of the frame. An unknown scene is logged and ignored.
+    void loadScene(int buildIndex);
+    void loadScene(std::string_view name);
+    // Loads at once; for start-up and tests (never from inside a frame).
+    void loadSceneNow(int buildIndex);
+    Scene* activeScene() const { return scene_.get(); }
+    std::string activeSceneName() const;
+    int activeSceneIndex() const;
+    const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+
+    // --- objects -----------------------------------------------------------------------------------
+    // Builds `prefab` into a new object of the active scene at that world position and rotation, under
+    // `parent` when given (keeping the world placement), and sets its behaviours up at once.
+    GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Builds `prefab` under `parent` with local position 0, no rotation and scale 1 (the widget
+    // toolkit's add-child operation).
+    GameObject& addChild(GameObject& parent, const Prefab& prefab);
+    // Destroys the object and its children at the end of the frame, or after `delaySeconds` of game
+    // time. Destroying twice, or destroying a dead object, does nothing.
+    void destroy(GameObject& object, float delaySeconds = 0);
+
+    // --- the loop ------------------------------------------------------------------------------------
+    void frame(double realDeltaSeconds);
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+
+    // --- facilities ----------------------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return *input_; }
+    Gui& gui() { return *gui_; }
+    Ui& ui() { return *ui_; }
+    Tweens& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Platform& platform() { return *platform_; }
+    ActionRegistry& actions() { return actions_; }
+    // Every random choice of the game draws from this seeded generator, so runs repeat.
+    unsigned random();
+    // An integer in [minInclusive, maxExclusive).
+    int randomRange(int minInclusive, int maxExclusive);
+    float randomValue();  // in [0, 1)
+    void reseed(unsigned seed);
+
+    // --- routines ------------------------------------------------------------------------------------
+    void startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutines(const Behaviour& owner);
+
+    // --- internals used by GameObject and Behaviour ------------------------------------------------------
+    void registerBehaviour(Behaviour& behaviour);
+    void onActivationChanged(GameObject& object, bool nowActive);
+    void onBehaviourEnabledChanged(Behaviour& behaviour);
+    bool building() const { return buildDepth_ > 0; }
+    template <class F>
+    void forEachBehaviour(uint32_t hook, F&& f);
+
+private:
+    void runPendingStarts();
+    void awakeTree(GameObject& object);
+    void disableTree(GameObject& object, std::vector<Behaviour*>& out);
+    void awake(Behaviour& b);
+    void fixedStep();
+    void resumeRoutines();
+    void runTimers();
+    void flushDestroys();
+    void destroyNow(GameObject& object);
+    void unloadScene();
+    void compactBehaviours();
+
+    RuntimeOptions options_;
+    Time time_;
+    double accumulator_ = 0;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Gui> gui_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Platform> platform_;
+    ActionRegistry actions_;
+    Renderer* renderer_ = nullptr;
+
+    std::vector<SceneEntry> buildList_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pendingScene_;
+    std::vector<std::string> scenesLoaded_;
+    int buildDepth_ = 0;
+
+    // Behaviours in creation order; null where one was destroyed (compacted at the end of the frame).
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    struct Timer {
+        double due;
+        Ref<GameObject> object;
+    };
+    std::vector<Timer> delayedDestroys_;
+    struct RoutineSlot {
+        Ref<Behaviour> owner;
+        const Behaviour* ownerKey;
+        Routine routine;
+        double wakeAt;
+        WaitClock clock;
+    };
+    std::vector<RoutineSlot> routines_;
+    unsigned rng_ = 1;
+};
+
+template <class F>
+void Runtime::forEachBehaviour(uint32_t hook, F&& f) {
+    // New behaviours wait for the next walk: the count is taken before the loop.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && (b->hooks() & hook)) f(*b);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
+    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
+    GameObject& obj = *objects_.back();
+    if (parent) obj.setParent(parent, false);
+    return obj;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::remove(GameObject* object) {
+    const auto it = std::find_if(objects_.begin(), objects_.end(),
+                                 [object](const std::shared_ptr<GameObject>& o) { return o.get() == object; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+}  // namespace engine

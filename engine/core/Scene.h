@@ -1,0 +1,59 @@
+#pragma once
+
+// The objects of one loaded scene, in creation order. A scene is built by its builder (content) and
+// goes away whole when another scene is loaded.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+class Scene;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// One entry of the build list.
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    // Creates an object in this scene. Behaviours added to it while the scene or a template is being
+    // built are set up once the build is over; outside a build, addComponent sets them up at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+
+    // Every object alive in the scene, in creation order.
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // The first active object with this name, or null.
+    GameObject* find(std::string_view name) const;
+    // Every active object with this tag.
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> roots() const;
+
+private:
+    friend class Runtime;
+    void remove(GameObject* object);
+
+    Runtime* runtime_;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+};
+
+}  // namespace engine

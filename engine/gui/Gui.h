@@ -1,0 +1,138 @@
+#pragma once
+
+// The immediate-mode GUI. Behaviours draw from OnGUI through this object: a global matrix that maps
+// layout units to screen pixels, a draw depth (lower depth draws on top), a tint colour and a skin.
+// Each pass records a draw list; backends render it and tests read it. Buttons report a click when a
+// press that began inside them is released inside them; pointer positions are mapped back through the
+// inverse of the matrix that was current when the button was drawn.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A picture: RGBA pixels generated in code. Backends upload it once per id.
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width x height x 4, rows from the top
+    uint64_t id = 0;            // unique per texture, assigned by makeTexture
+};
+using TextureRef = std::shared_ptr<const Texture>;
+TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+struct GuiStyleState {
+    Color textColor = Color::white();
+    TextureRef background;
+};
+
+struct GuiStyle {
+    std::string name;
+    int fontSize = 20;  // layout units; the matrix scales it
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = false;
+    GuiStyleState normal;
+    GuiStyleState hover;
+    GuiStyleState active;
+};
+using GuiStyleRef = std::shared_ptr<GuiStyle>;
+
+struct GuiSkin {
+    std::string name;
+    GuiStyle label;
+    GuiStyle button;
+    GuiStyle box;
+};
+using GuiSkinRef = std::shared_ptr<const GuiSkin>;
+
+enum class DrawKind { Texture, Label, Button, Box };
+
+// One recorded draw. `rect` is in layout units; `matrix` maps them to pixels (screen origin top-left).
+struct GuiDrawCommand {
+    DrawKind kind = DrawKind::Label;
+    Rect rect;
+    Mat4 matrix{1.0f};
+    int depth = 0;
+    Color tint = Color::white();
+    std::string text;
+    TextureRef texture;
+    GuiStyle style;  // the style as it was at the draw (text colour, font size, alignment)
+    bool hover = false;
+    long order = 0;  // call order within the pass
+    // The rectangle in screen pixels (axis-aligned under a scale/translate matrix).
+    Rect screenRect() const;
+};
+
+class Gui {
+public:
+    // --- global state (reset at the start of every pass) -----------------------------------------------
+    const Mat4& matrix() const { return matrix_; }
+    void setMatrix(const Mat4& m) { matrix_ = m; }
+    int depth() const { return depth_; }
+    void setDepth(int depth) { depth_ = depth; }
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    const GuiSkinRef& skin() const { return skin_; }
+    void setSkin(GuiSkinRef skin) { skin_ = std::move(skin); }
+
+    // --- drawing ------------------------------------------------------------------------------------------
+    void Label(const Rect& rect, const std::string& text);
+    void Label(const Rect& rect, const std::string& text, const GuiStyle& style);
+    void DrawTexture(const Rect& rect, const TextureRef& texture);
+    void Box(const Rect& rect, const std::string& text = {});
+    // Image and text buttons: true in the pass where a click completes.
+    bool Button(const Rect& rect, const TextureRef& image);
+    bool Button(const Rect& rect, const TextureRef& image, const GuiStyle& style);
+    bool Button(const Rect& rect, const std::string& text);
+    bool Button(const Rect& rect, const std::string& text, const GuiStyle& style);
+
+    // Layout areas: BeginArea offsets what follows by the area's origin; LayoutButton stacks buttons
+    // of `height` down the area, full width, `spacing` apart.
+    void BeginArea(const Rect& area);
+    void EndArea();
+    bool LayoutButton(const std::string& text, float height = 60, float spacing = 8);
+    bool LayoutButton(const std::string& text, const GuiStyle& style, float height = 60, float spacing = 8);
+
+    // Maps a screen pixel position (origin top-left) into the current layout units.
+    Vec2 screenToLayout(Vec2 screen) const;
+
+    // --- the pass (runtime and backends) --------------------------------------------------------------
+    void beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased);
+    // Sorts the pass's commands for drawing: higher depth first, call order within equal depth.
+    void endPass();
+    const std::vector<GuiDrawCommand>& drawList() const { return drawList_; }
+    // Commands of the last pass whose text is `text` (tests).
+    std::vector<const GuiDrawCommand*> findText(const std::string& text) const;
+    // The pointer of this pass, for backends that show hover.
+    Vec2 pointer() const { return pointer_; }
+
+private:
+    bool buttonLogic(const Rect& rect, bool& hover);
+    GuiDrawCommand& record(DrawKind kind, const Rect& rect);
+
+    Mat4 matrix_{1.0f};
+    int depth_ = 0;
+    Color color_ = Color::white();
+    GuiSkinRef skin_;
+    std::vector<GuiDrawCommand> drawList_;
+    long order_ = 0;
+    std::vector<Rect> areas_;
+    std::vector<float> areaCursor_;
+    Vec2 pointer_{0, 0};
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    Vec2 pressPosition_{-1e9f, -1e9f};  // where the press that is held began, in screen pixels
+    bool pressActive_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
+    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11"};
+}
+
+std::string_view keyName(Key key) { return kKeyNames[size_t(key)]; }
+
+bool parseKey(std::string_view name, Key& key) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i) {
+        if (kKeyNames[i] == name) {
+            key = Key(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::getPadButton(int b) const { return b >= 0 && b < kPadButtonCount && pad_[size_t(b)]; }
+bool Input::getPadButtonDown(int b) const { return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)]; }
+bool Input::getPadButtonUp(int b) const { return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)]; }
+
+float Input::getAxisRaw(std::string_view axis) const {
+    if (axis == "Horizontal") {
+        if (axisH_ != 0) return axisH_;
+        const float v = (getKey(Key::Right) || getKey(Key::D) ? 1.0f : 0.0f) -
+                        (getKey(Key::Left) || getKey(Key::A) ? 1.0f : 0.0f);
+        return v;
+    }
+    if (axis == "Vertical") {
+        if (axisV_ != 0) return axisV_;
+        return (getKey(Key::Up) || getKey(Key::W) ? 1.0f : 0.0f) -
+               (getKey(Key::Down) || getKey(Key::S) ? 1.0f : 0.0f);
+    }
+    return 0;
+}
+
+bool Input::submitHeld() const {
+    return scriptedSubmit_ || getKey(Key::Return) || getKey(Key::Space) || pad_[0];
+}
+
+bool Input::getButton(std::string_view button) const { return button == "Submit" && submitHeld(); }
+bool Input::getButtonDown(std::string_view button) const { return button == "Submit" && submitDown_; }
+bool Input::getButtonUp(std::string_view button) const { return button == "Submit" && submitUp_; }
+
+void Input::beginFrame() {
+    keysDown_.fill(false);
+    keysUp_.fill(false);
+    keysDownOrder_.clear();
+    padDown_.fill(false);
+    padUp_.fill(false);
+    submitDown_ = submitUp_ = false;
+    pointerPressed_ = pointerReleased_ = false;
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+}
+
+void Input::setKey(Key key, bool down) {
+    const size_t i = size_t(key);
+    if (keys_[i] == down) return;
+    keys_[i] = down;
+    if (down) {
+        keysDown_[i] = true;
+        keysDownOrder_.push_back(key);
+    } else {
+        keysUp_[i] = true;
+    }
+}
+
+void Input::setPadButton(int button, bool down) {
+    if (button < 0 || button >= kPadButtonCount) return;
+    const size_t i = size_t(button);
+    if (pad_[i] == down) return;
+    pad_[i] = down;
+    (down ? padDown_ : padUp_)[i] = true;
+}
+
+void Input::setAxis(std::string_view axis, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    if (axis == "Horizontal") axisH_ = value;
+    if (axis == "Vertical") axisV_ = value;
+}
+
+void Input::setSubmit(bool down) { scriptedSubmit_ = down; }
+
+void Input::setTouch(const Touch& touch) {
+    for (Touch& t : touches_) {
+        if (t.fingerId == touch.fingerId) {
+            t = touch;
+            return;
+        }
+    }
+    touches_.push_back(touch);
+}
+
+void Input::setPointerButton(bool down) {
+    if (pointerHeld_ == down) return;
+    pointerHeld_ = down;
+    (down ? pointerPressed_ : pointerReleased_) = true;
+}
+
+void Input::latch() {
+    const bool held = submitHeld();
+    submitDown_ = held && !submitWasHeld_;
+    submitUp_ = !held && submitWasHeld_;
+    submitWasHeld_ = held;
+}
+
+void Input::reset() { *this = Input(); }
+
+}  // namespace engine

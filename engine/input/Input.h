@@ -1,0 +1,119 @@
+#pragma once
+
+// Input state of one frame. Backends feed it (keys, pad buttons, axes, touches, the pointer) before
+// the runtime's frame; behaviours query it. Edges ("went down this frame") last exactly one frame.
+//
+// Virtual bindings: "Horizontal" is Left/A (-1) and Right/D (+1), the left stick and the d-pad;
+// "Vertical" is Down/S (-1) and Up/W (+1), the stick and the d-pad; "Submit" is Return, Space and
+// pad button 0 (A). A value set through setAxis (a stick, or a scripted axis) wins over the keys.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key {
+    Backspace,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Space,
+    Return,
+    F11,
+    Count
+};
+
+// The key's name as scripts and logs write it ("Backspace", "Left", ...).
+std::string_view keyName(Key key);
+// Parses a key name; false when unknown.
+bool parseKey(std::string_view name, Key& key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};  // pixels, origin at the bottom-left of the screen
+    TouchPhase phase = TouchPhase::Began;
+};
+
+inline constexpr int kPadButtonCount = 16;
+
+class Input {
+public:
+    // --- queries ---------------------------------------------------------------------------------------
+    bool getKey(Key key) const { return keys_[size_t(key)]; }
+    bool getKeyDown(Key key) const { return keysDown_[size_t(key)]; }
+    bool getKeyUp(Key key) const { return keysUp_[size_t(key)]; }
+    // Keys that went down this frame, in the order they did.
+    const std::vector<Key>& keysDownThisFrame() const { return keysDownOrder_; }
+    bool anyKeyDown() const { return !keysDownOrder_.empty(); }
+
+    bool getPadButton(int button) const;
+    bool getPadButtonDown(int button) const;
+    bool getPadButtonUp(int button) const;
+
+    // Raw virtual axis value, -1..1, unsmoothed; unknown names read 0.
+    float getAxisRaw(std::string_view axis) const;
+    // Virtual buttons ("Submit").
+    bool getButton(std::string_view button) const;
+    bool getButtonDown(std::string_view button) const;
+    bool getButtonUp(std::string_view button) const;
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return int(touches_.size()); }
+
+    // The pointer (mouse) in pixels, origin at the top-left; button 0 only.
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerPressed() const { return pointerPressed_; }    // went down this frame
+    bool pointerReleased() const { return pointerReleased_; }  // went up this frame
+
+    // --- feeding (backends) ---------------------------------------------------------------------------
+    // Clears this frame's edges; touches that ended are dropped and the rest become stationary
+    // unless the backend reports them again.
+    void beginFrame();
+    void setKey(Key key, bool down);
+    void setPadButton(int button, bool down);
+    // A stick or scripted value for "Horizontal" or "Vertical"; 0 hands the axis back to the keys.
+    void setAxis(std::string_view axis, float value);
+    void setSubmit(bool down);  // the scripted virtual button
+    // Adds or updates a touch by finger id for this frame.
+    void setTouch(const Touch& touch);
+    void clearTouches() { touches_.clear(); }
+    void setPointer(Vec2 position) { pointer_ = position; }
+    void setPointerButton(bool down);
+    // Called by the runtime once the backend has fed the frame: derives the virtual button's edges.
+    void latch();
+    // Forget everything held (focus lost, scene switch in tests).
+    void reset();
+
+private:
+    bool submitHeld() const;
+
+    std::array<bool, size_t(Key::Count)> keys_{};
+    std::array<bool, size_t(Key::Count)> keysDown_{};
+    std::array<bool, size_t(Key::Count)> keysUp_{};
+    std::vector<Key> keysDownOrder_;
+    std::array<bool, kPadButtonCount> pad_{};
+    std::array<bool, kPadButtonCount> padDown_{};
+    std::array<bool, kPadButtonCount> padUp_{};
+    float axisH_ = 0, axisV_ = 0;
+    bool scriptedSubmit_ = false;
+    bool submitWasHeld_ = false;
+    bool submitDown_ = false, submitUp_ = false;
+    std::vector<Touch> touches_;
+    Vec2 pointer_{0, 0};
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+};
+
+}  // namespace engine

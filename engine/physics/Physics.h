@@ -1,0 +1,90 @@
+#pragma once
+
+// Colliders, rigid bodies and contact-begin detection. Each fixed step the world moves the rigid bodies
+// that are not kinematic by their velocity, then finds the pairs of enabled colliders that overlap now
+// and did not overlap in the previous step, and reports each such contact once to the behaviours of
+// both objects: OnTriggerEnter when either collider is a trigger, OnCollisionEnter otherwise. A
+// contact is only looked for where at least one of the two objects has a rigid body. Overlap is
+// tested on world-space bounding boxes (spheres as spheres), which fits the game's upright objects.
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+class Runtime;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0, 0, 0};
+
+    bool enabled() const { return enabled_; }
+    // A switched-off collider causes no contacts.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    Rigidbody* attachedRigidbody() const;
+
+    // World-space bounds.
+    virtual void worldBounds(Vec3& min, Vec3& max) const = 0;
+
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    bool enabled_ = true;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    void worldBounds(Vec3& min, Vec3& max) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void worldBounds(Vec3& min, Vec3& max) const override;
+    Vec3 worldCenter() const;
+    float worldRadius() const;
+};
+
+class Rigidbody : public Component {
+public:
+    Vec3 velocity{0, 0, 0};
+    // Moved by its transform, never by the world; still takes part in contacts.
+    bool isKinematic = false;
+};
+
+// What a collision callback receives: the other object and its collider.
+struct Collision {
+    GameObject* gameObject = nullptr;
+    Collider* collider = nullptr;
+    const std::string& tag() const;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+
+    // Integration, then contact-begin callbacks.
+    void step(float dt);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    size_t colliderCount() const { return colliders_.size(); }
+
+private:
+    bool overlaps(const Collider& a, const Collider& b) const;
+
+    Runtime& runtime_;
+    std::vector<Collider*> colliders_;
+    std::set<std::pair<const Collider*, const Collider*>> touching_;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+// Application and device facilities: frame rate target, sleep time-out, screen size, the kind of
+// device the game runs on, quitting, the per-application data directory with whole-file access, and
+// opening a URL in the system browser.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class DeviceKind { Phone, Television, Desktop };
+
+// Opens URLs for the platform. The desktop opener hands the URL to the system opener as one
+// argument, never through a shell; the headless one only logs it.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+};
+
+class LoggingUrlOpener final : public UrlOpener {
+public:
+    void open(const std::string& url) override;
+    const std::string& lastUrl() const { return last_; }
+
+private:
+    std::string last_;
+};
+
+// Runs xdg-open (or $BROWSER) with the URL as its single argument through posix_spawn.
+class SystemUrlOpener final : public UrlOpener {
+public:
+    void open(const std::string& url) override;
+};
+
+// Whole-file access to the data directory. Paths are the directory followed by a name such as
+// "/score.xml", joined as strings the way the game writes them.
+class Storage {
+public:
+    // The directory is created when missing; a directory that cannot be written is logged once and
+    // later writes fail quietly (the game plays on without saving).
+    explicit Storage(std::string directory);
+    const std::string& directory() const { return directory_; }
+    bool writable() const { return writable_; }
+
+    static bool exists(const std::string& path);
+    // The whole file, or nothing when it cannot be read.
+    static std::optional<std::string> readAll(const std::string& path);
+    // Replaces the file through a temporary file and a rename, so a failed write never leaves a
+    // half-written file behind. False on failure.
+    static bool writeAll(const std::string& path, const std::string& text);
+
+private:
+    std::string directory_;
+    bool writable_ = true;
+};
+
+// The per-user application data directory: $XDG_DATA_HOME/tumbleberry-rush or ~/.local/share/...
+std::string defaultDataDirectory();
+
+class Platform {
+public:
+    Platform();
+
+    // Never-sleep is -1, as on the phone.
+    static constexpr int kSleepNever = -1;
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int sleepTimeout() const { return sleepTimeout_; }
+    void setSleepTimeout(int value) { sleepTimeout_ = value; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
+    DeviceKind device() const { return device_; }
+    void setDevice(DeviceKind kind) { device_ = kind; }
+    // The game's checks for "running on Android" hold on the phone and television profiles.
+    bool isAndroid() const { return device_ != DeviceKind::Desktop; }
+    bool isTelevision() const { return device_ == DeviceKind::Television; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    void setDataDirectory(std::string directory);
+    const std::string& persistentDataPath() const;
+    bool hasStorage() const { return storage_ != nullptr; }
+
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
+    UrlOpener& urlOpener() { return *opener_; }
+    void openURL(const std::string& url) { opener_->open(url); }
+
+private:
+    int targetFrameRate_ = -1;
+    int sleepTimeout_ = -2;  // the system setting
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
+    DeviceKind device_ = DeviceKind::Phone;
+    bool quitRequested_ = false;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<UrlOpener> opener_;
+};
+
+}  // namespace engine

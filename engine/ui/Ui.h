@@ -1,0 +1,115 @@
+#pragma once
+
+// The retained widget toolkit. A Canvas object is the root of a tree of widgets laid out in 1920 x 1080
+// reference units: a widget's place is its object's local position relative to its parent, summed up
+// to the canvas, whose origin is the centre of the screen (x to the right, y up). The canvas is
+// stretched to the screen in x and y independently.
+//
+// Taps and clicks on a button (press and release on the same button) deliver the message "OnClick" to
+// every component of the button's object that handles it (engine::ClickHandler).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/gui/Gui.h"
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1920;
+    static constexpr float kReferenceHeight = 1080;
+    // Canvases draw in this order, higher last (on top).
+    int sortOrder = 0;
+};
+
+// A filled rectangle, optionally with a picture, tinted by `color`.
+class UiImage : public Component {
+public:
+    Vec2 size{100, 100};
+    Color color = Color::white();
+    TextureRef sprite;
+};
+
+class UiText : public Component {
+public:
+    Vec2 size{200, 60};
+    std::string text;
+    int fontSize = 40;
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+class UiButton : public Component {
+public:
+    Vec2 size{200, 80};
+    Color normalColor = Color::rgb(60, 60, 90);
+    Color highlightColor = Color::rgb(255, 200, 60);
+    TextureRef sprite;
+    bool interactable = true;
+
+    // The hover highlight, switched by navigation code (and shown by the renderer).
+    void setHover(bool on) { hover_ = on; }
+    bool hover() const { return hover_; }
+    // The pointer is over the button (set by the toolkit every frame).
+    bool pointerOver() const { return pointerOver_; }
+    // Delivers "OnClick" to the button's object, as a tap does.
+    void click();
+
+private:
+    friend class Ui;
+    bool hover_ = false;
+    bool pointerOver_ = false;
+};
+
+// Sends `message` to every component of `object` that handles it; only "OnClick" is known.
+void sendMessage(GameObject& object, std::string_view message);
+
+// What a backend draws for the widgets: in screen pixels, in drawing order.
+struct UiDrawItem {
+    enum class Kind { Image, Text, Button } kind = Kind::Image;
+    Rect rect;  // pixels, origin top-left
+    Color color;
+    TextureRef sprite;
+    std::string text;
+    int fontSize = 0;  // pixels
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool highlighted = false;
+    const GameObject* object = nullptr;
+};
+
+class Ui {
+public:
+    explicit Ui(Runtime& runtime);
+
+    // Taps a button by its object's name, as `press NAME` in a script does. Queued and delivered in
+    // the widget phase of the next frame. False (and a log line) when no active button has that name.
+    void press(std::string name);
+    // The widget phase of a frame: hit-tests the pointer and touches, delivers clicks and presses.
+    void update();
+    // The widgets of the active scene as they are now, in drawing order.
+    std::vector<UiDrawItem> drawItems() const;
+    // Screen rectangle in pixels of a widget of `size` reference units on `object`.
+    Rect screenRect(const GameObject& object, Vec2 size) const;
+    // The first active button whose object is named `name`, or null.
+    UiButton* findButton(std::string_view name) const;
+
+private:
+    std::vector<UiButton*> activeButtons() const;
+    UiButton* hit(Vec2 screenTopLeft) const;
+
+    Runtime& runtime_;
+    std::vector<std::string> pendingPresses_;
+    const GameObject* pressedObject_ = nullptr;
+    int touchFinger_ = -1;
+};
+
+}  // namespace engine
