@@ -1,0 +1,66 @@
+#include "game/progress/Score.h"
+
+#include <algorithm>
+
+namespace game {
+
+int Score::clampLevel(int level) { return std::clamp(level, 0, int(MultiplerPrice.size())); }
+
+void Score::AddPoints(int count) {
+    if (count < 0) {
+        PointsDiferent = count;
+    } else {
+        PointsDiferent = count * Multipler[size_t(clampLevel(ScoreMultiplerIndex))];
+        PointsInLevel += PointsDiferent;
+    }
+    Points += PointsDiferent;
+    onScoreChanged_.raise(Points, PointsDiferent);
+}
+
+void Score::AddEnergy(int count) {
+    if (count > 0) count *= Multipler[size_t(clampLevel(EnergyMultiplerIndex))];
+    EnergyDiferent = count;
+    Energy += EnergyDiferent;
+    if (Energy > 100) {
+        // The overflow becomes a single point, however large it was.
+        AddPoints(1);
+        Energy = 100;
+        EnergyDiferent = 0;
+    }
+    if (Energy <= 0) {
+        Energy = 0;
+        onEnergyZero_.raise(0, 0);
+    }
+    onEnergyChanged_.raise(Energy, EnergyDiferent);
+}
+
+float Score::ShootSpeed() { return ShootSpeeds[size_t(clampLevel(ShootSpeedIndex))]; }
+
+bool Score::upgrade(int& level, bool refill) {
+    if (level >= int(MultiplerPrice.size())) return false;
+    const int price = MultiplerPrice[size_t(std::max(level, 0))];
+    if (Points <= price) return false;
+    AddPoints(-price);
+    if (refill) AddEnergy(20);
+    ++level;
+    return true;
+}
+
+bool Score::UpgradeScoreMultipler() { return upgrade(ScoreMultiplerIndex, false); }
+bool Score::UpgradeEnergyMultipler() { return upgrade(EnergyMultiplerIndex, false); }
+bool Score::UpgradeEnergy() { return upgrade(EnergyIndex, true); }
+bool Score::UpgradeShootSpeed() { return upgrade(ShootSpeedIndex, false); }
+
+void Score::resetForTests() {
+    isAddFBBonusScore = false;
+    Points = PointsInLevel = PointsDiferent = 0;
+    Energy = 30;
+    EnergyDiferent = 0;
+    Position = 0;
+    ScoreMultiplerIndex = EnergyMultiplerIndex = EnergyIndex = ShootSpeedIndex = 0;
+    onEnergyChanged_.clear();
+    onEnergyZero_.clear();
+    onScoreChanged_.clear();
+}
+
+}  // namespace game
