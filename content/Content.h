@@ -1,0 +1,32 @@
+#pragma once
+
+// The game's content: the build list of scenes (0 "Menu", 1..15 "Level1".."Level15",
+// 16 "Congratulations"), the templates they use, generated textures and sounds, and the level maps.
+
+#include <map>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace content {
+
+struct ContentOptions {
+    // Folder holding levels/levelN.txt.
+    std::string assetsDir = TB_ASSETS_DIR;
+    // Map text by level number, replacing the shipped map (the --map option).
+    std::map<int, std::string> mapOverrides;
+};
+
+inline constexpr int kLevelCount = 15;
+inline constexpr int kCongratulationsIndex = 16;
+
+// Adds every scene of the game to the runtime's build list, in build order.
+void registerScenes(engine::Runtime& runtime, const ContentOptions& options);
+
+// The map text of level N: the override if there is one, otherwise assets/levels/levelN.txt
+// (empty when the file is missing).
+std::string loadMapText(const ContentOptions& options, int level);
+
+}  // namespace content
