@@ -342,8 +342,10 @@ void Runtime::frame(double realDeltaSeconds) {
 
     const Input& in = *input_;
     gui_->beginPass(in.pointerPosition(), in.pointerHeld(), in.pointerPressed(), in.pointerReleased());
-    forEachBehaviour(kHookOnGUI, [](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) b.OnGUI();
+    forEachBehaviour(kHookOnGUI, [this](Behaviour& b) {
+        if (!b.started_ || !b.isActiveAndEnabled()) return;
+        gui_->resetState();
+        b.OnGUI();
     });
     gui_->endPass();
 

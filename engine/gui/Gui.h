@@ -108,6 +108,9 @@ public:
     Vec2 screenToLayout(Vec2 screen) const;
 
     // --- the pass (runtime and backends) --------------------------------------------------------------
+    // Matrix, depth, tint and skin go back to identity, 0, white and the default skin before each
+    // behaviour's OnGUI, so one element's settings never leak into another's.
+    void resetState();
     void beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased);
     // Sorts the pass's commands for drawing: higher depth first, call order within equal depth.
     void endPass();
