@@ -13,6 +13,11 @@
 
 namespace engine {
 
+// Unit shapes, centred on the object's origin; the object's scale sizes them.
+//   Box: 1 x 1 x 1.  Sphere: diameter 1.  Cylinder: diameter 1, height 1 along y, capped.
+//   Plane: 1 x 1 in x and z, facing +y (seen from above only).  Ring: a torus lying in the xz plane,
+//   outer diameter 1, tube thickness 0.2 (stand it up with a 90 degree turn about x).
+//   Cone: base of diameter 1 at y = -0.5, tip at y = +0.5.
 enum class PrimitiveShape { Box, Sphere, Cylinder, Plane, Ring, Cone };
 
 class MeshRenderer : public Component {
