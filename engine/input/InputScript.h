@@ -1,0 +1,100 @@
+#pragma once
+
+// Scripted input: a replayable list of timed events, read whole before anything runs so a typo is
+// reported up front instead of halfway through a run. One event a line:
+//
+//   <real seconds since start> <event>
+//
+//   key down NAME | key up NAME               a key by its engine::keyName ("Left", "Return", ...)
+//   pad down N | pad up N                     a game-pad button number
+//   axis Horizontal V | axis Vertical V       a raw axis value, -1..1, held until changed
+//   submit down | submit up                   the virtual button "Submit"
+//   touch began|moved|stationary|ended ID X Y screen pixels, origin bottom-left
+//   click X Y                                 pointer press at screen pixels, origin top-left;
+//                                             released one frame later
+//   press NAME                                tap the first active widget button named NAME
+//   call NAME                                 invoke an operation bound by name
+//
+// Blank lines are skipped; a '#' that starts a word begins a comment running to the end of the line.
+// Events that share a time keep their order in the file; lines need not be sorted by time.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Runtime;
+
+class InputScript {
+public:
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    struct PadEvent {
+        int button;
+        bool down;
+    };
+    struct AxisEvent {
+        std::string axis;
+        float value;
+    };
+    struct SubmitEvent {
+        bool down;
+    };
+    struct TouchEvent {
+        Touch touch;
+    };
+    struct ClickEvent {
+        Vec2 position;  // pixels, origin top-left
+    };
+    struct PressEvent {
+        std::string name;
+    };
+    struct CallEvent {
+        std::string name;
+    };
+    using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent, PressEvent,
+                                CallEvent>;
+
+    struct Event {
+        double time = 0;  // real seconds since start
+        int line = 0;     // in the source, for log lines
+        Action action;
+    };
+
+    // Reads a whole script. On a malformed line: nothing, and `error` names the source, the line and
+    // the problem ("input.txt:7: unknown key 'Foo'").
+    static std::optional<InputScript> parse(std::string_view text, const std::string& sourceName,
+                                            std::string& error);
+    // Reads the file at `path`; a missing or unreadable file is an error like a malformed line.
+    static std::optional<InputScript> load(const std::string& path, std::string& error);
+
+    InputScript() = default;
+    explicit InputScript(std::vector<Event> events);
+
+    // Feeds every event whose time has come (time <= realTime) to the runtime's input, widgets and
+    // actions. Called once per frame after the backend's input and before Runtime::frame.
+    void apply(Runtime& runtime, double realTime);
+
+    const std::vector<Event>& events() const { return events_; }
+    // Every event has been applied and no click is waiting for its release.
+    bool done() const { return next_ >= events_.size() && !clickHeld_ && pendingClicks_.empty(); }
+
+private:
+    void applyOne(Runtime& runtime, const Event& event);
+
+    std::vector<Event> events_;
+    size_t next_ = 0;
+    // A click presses in one frame and releases in the next; clicks that come while one is held wait
+    // their turn, so every click is seen by the GUI as a whole press and release.
+    bool clickHeld_ = false;
+    std::vector<Vec2> pendingClicks_;
+};
+
+}  // namespace engine
