@@ -1,0 +1,43 @@
+#include "game/common/AutoResize.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+
+namespace game {
+
+void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
+    // A zero reference size would divide by zero; keep the matrix as it is instead of filling it with
+    // infinities that would make every later draw and button test meaningless.
+    if (screenWidth <= 0 || screenHeight <= 0) return;
+    const engine::Platform& platform = runtime.platform();
+    const float sx = float(platform.screenWidth()) / float(screenWidth);
+    const float sy = float(platform.screenHeight()) / float(screenHeight);
+    const engine::Mat4 translation = glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 0, 0));
+    const engine::Mat4 rotation = glm::mat4_cast(engine::identityRotation());
+    const engine::Mat4 scale = glm::scale(engine::Mat4(1.0f), engine::Vec3(sx, sy, 1.0f));
+    runtime.gui().setMatrix(translation * rotation * scale);
+}
+
+void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front, const std::string& text,
+                  const engine::GuiStyleRef& styleZ0, const engine::GuiStyleRef& styleZ1) {
+    if (styleZ0)
+        gui.Label(back, text, *styleZ0);
+    else
+        gui.Label(back, text);
+    if (styleZ1)
+        gui.Label(front, text, *styleZ1);
+    else
+        gui.Label(front, text);
+}
+
+bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds) {
+    if (run != 0) return false;
+    timeleft -= stepSeconds;
+    if (timeleft < 0) {
+        run = 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+// The immediate-mode screens are laid out once, on a 1920 x 1080 reference canvas, and stretched to
+// whatever screen the game runs on. Also here: the few things every HUD element does the same way
+// (the reference size record, the layered label and the start-delay countdown).
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/gui/Gui.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+// The reference resolution an element lays itself out for.
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+
+inline constexpr int kReferenceWidth = 1920;
+inline constexpr int kReferenceHeight = 1080;
+
+// Sets the GUI matrix to scale (screen width / screenWidth, screen height / screenHeight, 1), in single
+// precision, from the screen size at the time of the call. Both scales are independent: the layout is
+// stretched to fill the screen rather than letter-boxed.
+void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
+
+// Where the front layer of a layered label goes: 2 units left of and 10 units above the back layer.
+inline engine::Rect LayerShift(const engine::Rect& r) { return {r.x - 2, r.y - 10, r.width, r.height}; }
+
+// Draws `text` with `styleZ0` at `back`, then with `styleZ1` at `front` on top of it. A missing style
+// falls back to the skin's label style, so a half-configured scene still shows its text.
+void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front, const std::string& text,
+                  const engine::GuiStyleRef& styleZ0, const engine::GuiStyleRef& styleZ1);
+
+// One fixed step of an element's start delay: counts `timeleft` down by `stepSeconds` while `run` is 0
+// and answers true exactly once, in the first step at which `timeleft` is strictly below 0 (setting
+// `run` to 1). Later calls never answer true again.
+bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds);
+
+}  // namespace game

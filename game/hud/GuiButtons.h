@@ -1,0 +1,37 @@
+#pragma once
+
+// The on-screen control images (left, right, shoot) along the bottom of a level. They take no input:
+// each lies inside the touch zone that does what it shows. Never shown on a television.
+
+#include "engine/core/Behaviour.h"
+#include "engine/gui/Gui.h"
+#include "game/common/AutoResize.h"
+
+namespace game {
+
+class GuiButtons : public engine::Behaviour {
+public:
+    static inline bool IsShowing = false;
+    float StartDelay = 3;
+    engine::TextureRef leftButton;
+    engine::TextureRef rightButton;
+    engine::TextureRef shotButton;
+    Resolution resolutions;
+    float timeleft = 0;
+    engine::Rect positionLB1, positionLB2, positionLB;
+    engine::Rect positionRB1, positionRB2, positionRB;
+    engine::Rect positionSB1, positionSB2, positionSB;
+    int run = 0;
+    bool isAndroidTV = false;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+
+    void timerOneSec();
+    void MoveLabelLB(const engine::Rect& newCoordinates);
+    void MoveLabelRB(const engine::Rect& newCoordinates);
+    void MoveLabelSB(const engine::Rect& newCoordinates);
+};
+
+}  // namespace game

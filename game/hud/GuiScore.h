@@ -1,0 +1,48 @@
+#pragma once
+
+// The points corner of a level: the points icon, the player's total points and the level's name, both
+// as layered labels. Slides in from the left a second after the HUD is shown; every change of the
+// points counts the number to its new value and flashes the front layer green.
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/gui/Gui.h"
+#include "game/common/AutoResize.h"
+
+namespace game {
+
+class GuiScore : public engine::Behaviour {
+public:
+    static inline bool IsShowing = false;
+
+    std::string scoreDisplay;
+    std::string levelName;
+    engine::TextureRef Points;
+    engine::GuiStyleRef ScoreStyleZ0;
+    engine::GuiStyleRef ScoreStyleZ1;  // its text colour is tinted by `g`
+    float g = 1;                       // 0 green .. 1 white
+    Resolution resolutions;
+    engine::Rect positionScore1;
+    engine::Rect positionScore2;
+    engine::Rect positionScore{-1000, 5, 450, 128};
+    engine::Rect positionScoreShift{-1000, 5, 450, 128};
+    engine::Rect positionScoreLevel{-1000, 5, 450, 128};
+    engine::Rect positionScoreLevelShift{-1000, 5, 450, 128};
+    engine::Rect positionPointsTexture{-1000, 5, 450, 128};
+    float timeleft = 0;
+    int run = 0;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void OnDestroy() override;
+
+    void timerOneSec();
+    void MoveLabelScore(const engine::Rect& newCoordinates);
+    void Score_OnScoreChanged(int total, int different);
+    void UpdateScoreDisplay(int newScore);
+    void UpdateScoreDisplayColorG(int g);
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+
+// The start countdown "3", "2", "1", "GO!" in the middle of the screen, 1.5 s a step, with a sound at
+// each step; OnStart is raised when it is over. The level run starts it at the level start and again
+// when the player resumes from a pause. It has no visibility flag: it always draws its text, which is
+// empty while no countdown runs.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticEvent.h"
+#include "engine/gui/Gui.h"
+#include "game/common/AutoResize.h"
+
+namespace game {
+
+class GuiStartCounter : public engine::Behaviour {
+public:
+    using StartAction = engine::StaticEvent<>;
+
+    engine::GuiStyleRef StyleStartCounterZ1;
+    engine::GuiStyleRef StyleStartCounterZ0;
+    // 1: the sound of a number; 0: the sound of "GO!".
+    std::vector<engine::AudioClipRef> Zvuky;
+    static inline StartAction OnStart;
+    static inline int StartTime = 0;
+    Resolution resolutions;
+    static inline float timeleft = 0;
+    std::string startCounterString;
+    static inline bool run = false;
+    engine::Rect position1;
+    engine::Rect position2;
+    engine::Rect position;
+
+    // The countdown's state is process-wide so the level run can start it without a reference, but its
+    // ticks start tweens and play sounds, which only a live element can do. The element of the loaded
+    // level registers itself here; only that one ticks, so a second element (or a stale one of a scene
+    // being unloaded) can never make the shared countdown run twice as fast.
+    static inline engine::Ref<GuiStartCounter> current;
+
+    // Shows `startTime` at the next fixed step, then counts down to "GO!" and raises OnStart.
+    static void StartCounter(int startTime);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void OnDestroy() override;
+
+    void timerOneSec();
+    void MoveLabel(const engine::Rect& newCoordinates);
+
+private:
+    void playClip(size_t index);
+};
+
+}  // namespace game

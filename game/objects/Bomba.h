@@ -1,0 +1,11 @@
+#pragma once
+
+// Marks a kind of scene object; it has no behaviour of its own.
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class Bomba : public engine::Behaviour {};
+
+}  // namespace game

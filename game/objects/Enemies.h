@@ -1,0 +1,48 @@
+#pragma once
+
+// What the running character's contacts with track objects do. Lives on the character, next to the
+// audio source that plays the contact sounds; every object is told apart by its tag.
+
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Prefab.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Enemies : public engine::Behaviour {
+public:
+    // 0 shield pickup, 1 obstacle knocked by the shield, 2 and 3 oxygen, 5 points, 6 bomb.
+    std::vector<engine::AudioClipRef> Zvuky;
+    engine::PrefabRef explosion;
+    engine::PrefabRef effectShield;
+    engine::PrefabRef effectKyslik;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    // Shows an effect on the character, 1 up and 1.5 ahead of it; the effect ends itself.
+    void initEffect(const engine::PrefabRef& effect);
+
+    // Lift, forward step and target height of a fly-off.
+    struct FlyOff {
+        float h;
+        float f;
+        float y;
+    };
+    static constexpr FlyOff kPickupFlyOff{0.5f, 1.5f, 3.0f};
+    static constexpr FlyOff kObstacleFlyOff{0.3f, 0.5f, 5.0f};
+    // Hangs `object` on the character and sends it off to the character's left over 2 s.
+    void flyOff(engine::GameObject& object, const FlyOff& params);
+
+private:
+    void playClip(size_t index);
+    void spawnExplosion(const engine::GameObject& at);
+};
+
+}  // namespace game
