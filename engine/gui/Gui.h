@@ -84,27 +84,34 @@ public:
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     const GuiSkinRef& skin() const { return skin_; }
-    void setSkin(GuiSkinRef skin) { skin_ = std::move(skin); }
+    // A null skin means the default one.
+    void setSkin(GuiSkinRef skin) { skin_ = skin ? std::move(skin) : defaultSkin(); }
+    // Plain white text, grey buttons and boxes: what draws when a screen sets no skin.
+    static const GuiSkinRef& defaultSkin();
 
     // --- drawing ------------------------------------------------------------------------------------------
     void Label(const Rect& rect, const std::string& text);
     void Label(const Rect& rect, const std::string& text, const GuiStyle& style);
     void DrawTexture(const Rect& rect, const TextureRef& texture);
     void Box(const Rect& rect, const std::string& text = {});
-    // Image and text buttons: true in the pass where a click completes.
+    // Image and text buttons: true in the pass where a click completes. A press belongs to the button
+    // drawn on top at the press point (lowest depth, then the latest call), so overlapping buttons
+    // never both answer one click; buttons are told apart from pass to pass by their call order.
     bool Button(const Rect& rect, const TextureRef& image);
     bool Button(const Rect& rect, const TextureRef& image, const GuiStyle& style);
     bool Button(const Rect& rect, const std::string& text);
     bool Button(const Rect& rect, const std::string& text, const GuiStyle& style);
 
-    // Layout areas: BeginArea offsets what follows by the area's origin; LayoutButton stacks buttons
-    // of `height` down the area, full width, `spacing` apart.
+    // Layout areas: BeginArea offsets what follows by the area's origin (nested areas by their
+    // parent's); LayoutButton stacks buttons of `height` down the area, full width, `spacing` apart.
+    // Outside any area the layout uses the 1920 x 1080 reference canvas.
     void BeginArea(const Rect& area);
     void EndArea();
     bool LayoutButton(const std::string& text, float height = 60, float spacing = 8);
     bool LayoutButton(const std::string& text, const GuiStyle& style, float height = 60, float spacing = 8);
 
-    // Maps a screen pixel position (origin top-left) into the current layout units.
+    // Maps a screen pixel position (origin top-left) into the current layout units: through the
+    // inverse of the current matrix, relative to the current area's origin.
     Vec2 screenToLayout(Vec2 screen) const;
 
     // --- the pass (runtime and backends) --------------------------------------------------------------
@@ -121,13 +128,32 @@ public:
     Vec2 pointer() const { return pointer_; }
 
 private:
+    // `rect` is in absolute layout units (the area offset applied).
     bool buttonLogic(const Rect& rect, bool& hover);
     GuiDrawCommand& record(DrawKind kind, const Rect& rect);
+    bool buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image, const GuiStyle& style);
+    Rect currentArea() const;
+    Rect offset(const Rect& rect) const;
+    void closeOpenAreas();
+
+    // The buttons of a pass in which a press began, to find the one the press belongs to.
+    struct PressCandidate {
+        int id;
+        Rect rect;
+        Mat4 matrix;
+        int depth;
+        long order;
+    };
+    std::vector<PressCandidate> pressCandidates_;
+    int buttonCount_ = 0;        // buttons drawn so far in this pass: each one's id
+    int claimedButton_ = -1;     // the button the held press belongs to
+    bool tapTaken_ = false;      // a press and release in one pass has made its click
+    bool warnedOpenArea_ = false;
 
     Mat4 matrix_{1.0f};
     int depth_ = 0;
     Color color_ = Color::white();
-    GuiSkinRef skin_;
+    GuiSkinRef skin_ = defaultSkin();
     std::vector<GuiDrawCommand> drawList_;
     long order_ = 0;
     std::vector<Rect> areas_;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/gui/Gui.h"
 
 namespace engine {
@@ -60,7 +61,7 @@ public:
     bool hover() const { return hover_; }
     // The pointer is over the button (set by the toolkit every frame).
     bool pointerOver() const { return pointerOver_; }
-    // Delivers "OnClick" to the button's object, as a tap does.
+    // Delivers "OnClick" to the button's object, as a tap does (so nothing while not interactable).
     void click();
 
 private:
@@ -91,9 +92,11 @@ public:
     explicit Ui(Runtime& runtime);
 
     // Taps a button by its object's name, as `press NAME` in a script does. Queued and delivered in
-    // the widget phase of the next frame. False (and a log line) when no active button has that name.
+    // the next widget phase (the coming frame's); a name that no active button has then is logged.
     void press(std::string name);
     // The widget phase of a frame: hit-tests the pointer and touches, delivers clicks and presses.
+    // A click needs the press and the release on the same button, the topmost one under the point;
+    // one button gets at most one click a frame, so a mouse that is also reported as a touch counts once.
     void update();
     // The widgets of the active scene as they are now, in drawing order.
     std::vector<UiDrawItem> drawItems() const;
@@ -108,8 +111,13 @@ private:
 
     Runtime& runtime_;
     std::vector<std::string> pendingPresses_;
-    const GameObject* pressedObject_ = nullptr;
-    int touchFinger_ = -1;
+    Ref<GameObject> pressedObject_;       // where the pointer's press began (null: on no button)
+    Ref<GameObject> touchPressedObject_;  // likewise for the tracked finger
+    int touchFinger_ = -1;                // the finger whose tap is followed, -1 when none
+    // The pointer hovers only once it has been seen to move or press: before that its position is
+    // a default, not a place the player pointed at.
+    bool pointerKnown_ = false;
+    Vec2 lastPointer_{0, 0};
 };
 
 }  // namespace engine

@@ -1,0 +1,266 @@
+#include "engine/gui/Gui.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The canvas a layout button stacks down when no area is open.
+constexpr Rect kReferenceCanvas{0, 0, 1920, 1080};
+
+TextureRef solidTexture(std::string name, Color c) {
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return makeTexture(std::move(name), 1, 1, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+}
+
+Vec2 applyInverse(const Mat4& matrix, Vec2 screen) {
+    const Vec4 p = glm::inverse(matrix) * Vec4(screen.x, screen.y, 0, 1);
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+    // Ids only need to differ between textures of one process; backends key their uploads on them.
+    static std::atomic<uint64_t> nextId{1};
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const size_t expected = size_t(width) * size_t(height) * 4;
+    if (rgba.size() != expected) {
+        // A backend would read past the pixels it was given; pad with transparency instead.
+        Log::error("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes for " +
+                   std::to_string(width) + "x" + std::to_string(height) + " pixels, expected " +
+                   std::to_string(expected));
+        rgba.resize(expected, 0);
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = std::move(name);
+    texture->width = width;
+    texture->height = height;
+    texture->rgba = std::move(rgba);
+    texture->id = nextId.fetch_add(1);
+    return texture;
+}
+
+Rect GuiDrawCommand::screenRect() const {
+    const Vec4 a = matrix * Vec4(rect.x, rect.y, 0, 1);
+    const Vec4 b = matrix * Vec4(rect.x + rect.width, rect.y + rect.height, 0, 1);
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
+}
+
+const GuiSkinRef& Gui::defaultSkin() {
+    static const GuiSkinRef skin = [] {
+        auto s = std::make_shared<GuiSkin>();
+        s->name = "default";
+        s->label.name = "label";
+        s->label.wordWrap = true;
+        s->button.name = "button";
+        s->button.alignment = TextAnchor::MiddleCenter;
+        s->button.normal.background = solidTexture("gui-button", Color::rgb(70, 70, 80, 0.9f));
+        s->button.hover.background = solidTexture("gui-button-hover", Color::rgb(100, 100, 115, 0.95f));
+        s->button.active.background = solidTexture("gui-button-active", Color::rgb(50, 50, 60, 1.0f));
+        s->button.hover.textColor = Color::white();
+        s->button.active.textColor = Color::rgb(220, 220, 220);
+        s->box.name = "box";
+        s->box.alignment = TextAnchor::UpperCenter;
+        s->box.normal.background = solidTexture("gui-box", Color::rgb(30, 30, 35, 0.8f));
+        return GuiSkinRef(std::move(s));
+    }();
+    return skin;
+}
+
+// --- state -----------------------------------------------------------------------------------------------
+
+void Gui::resetState() {
+    matrix_ = Mat4(1.0f);
+    depth_ = 0;
+    color_ = Color::white();
+    skin_ = defaultSkin();
+    closeOpenAreas();
+}
+
+void Gui::closeOpenAreas() {
+    if (!areas_.empty() && !warnedOpenArea_) {
+        // Once per GUI: a screen that forgets EndArea would otherwise fill the log every frame.
+        Log::warning("GUI: BeginArea without EndArea; the area was closed");
+        warnedOpenArea_ = true;
+    }
+    areas_.clear();
+    areaCursor_.clear();
+}
+
+Rect Gui::currentArea() const { return areas_.empty() ? kReferenceCanvas : areas_.back(); }
+
+Rect Gui::offset(const Rect& rect) const {
+    if (areas_.empty()) return rect;
+    return {rect.x + areas_.back().x, rect.y + areas_.back().y, rect.width, rect.height};
+}
+
+Vec2 Gui::screenToLayout(Vec2 screen) const {
+    Vec2 p = applyInverse(matrix_, screen);
+    if (!areas_.empty()) p -= Vec2(areas_.back().x, areas_.back().y);
+    return p;
+}
+
+// --- drawing ---------------------------------------------------------------------------------------------
+
+GuiDrawCommand& Gui::record(DrawKind kind, const Rect& rect) {
+    GuiDrawCommand& c = drawList_.emplace_back();
+    c.kind = kind;
+    c.rect = rect;
+    c.matrix = matrix_;
+    c.depth = depth_;
+    c.tint = color_;
+    c.order = order_++;
+    return c;
+}
+
+void Gui::Label(const Rect& rect, const std::string& text) { Label(rect, text, skin_->label); }
+
+void Gui::Label(const Rect& rect, const std::string& text, const GuiStyle& style) {
+    GuiDrawCommand& c = record(DrawKind::Label, offset(rect));
+    c.text = text;
+    c.style = style;
+}
+
+void Gui::DrawTexture(const Rect& rect, const TextureRef& texture) {
+    GuiDrawCommand& c = record(DrawKind::Texture, offset(rect));
+    c.texture = texture;
+}
+
+void Gui::Box(const Rect& rect, const std::string& text) {
+    GuiDrawCommand& c = record(DrawKind::Box, offset(rect));
+    c.text = text;
+    c.style = skin_->box;
+}
+
+bool Gui::Button(const Rect& rect, const TextureRef& image) { return Button(rect, image, skin_->button); }
+
+bool Gui::Button(const Rect& rect, const TextureRef& image, const GuiStyle& style) {
+    return buttonCommand(rect, {}, image, style);
+}
+
+bool Gui::Button(const Rect& rect, const std::string& text) { return Button(rect, text, skin_->button); }
+
+bool Gui::Button(const Rect& rect, const std::string& text, const GuiStyle& style) {
+    return buttonCommand(rect, text, nullptr, style);
+}
+
+bool Gui::buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image,
+                        const GuiStyle& style) {
+    const Rect absolute = offset(rect);
+    bool hover = false;
+    const bool clicked = buttonLogic(absolute, hover);
+    GuiDrawCommand& c = record(DrawKind::Button, absolute);
+    c.text = text;
+    c.texture = image;
+    c.style = style;
+    c.hover = hover;
+    return clicked;
+}
+
+bool Gui::buttonLogic(const Rect& rect, bool& hover) {
+    const int id = buttonCount_++;
+    const Vec2 pointer = applyInverse(matrix_, pointer_);
+    hover = rect.contains(pointer);
+    if (pointerPressed_) pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
+    if (!pointerReleased_ || !pressActive_) return false;
+    if (pointerPressed_) {
+        // Pressed and released within one pass: nothing is known yet about which button lies on top,
+        // so the first one under the point takes the click.
+        if (tapTaken_ || !hover) return false;
+        tapTaken_ = true;
+        return true;
+    }
+    return id == claimedButton_ && hover;
+}
+
+// --- layout ----------------------------------------------------------------------------------------------
+
+void Gui::BeginArea(const Rect& area) {
+    areas_.push_back(offset(area));
+    areaCursor_.push_back(0);
+}
+
+void Gui::EndArea() {
+    if (areas_.empty()) {
+        Log::warning("GUI: EndArea without BeginArea");
+        return;
+    }
+    areas_.pop_back();
+    areaCursor_.pop_back();
+}
+
+bool Gui::LayoutButton(const std::string& text, float height, float spacing) {
+    return LayoutButton(text, skin_->button, height, spacing);
+}
+
+bool Gui::LayoutButton(const std::string& text, const GuiStyle& style, float height, float spacing) {
+    const Rect area = currentArea();
+    float cursor = 0;
+    if (!areaCursor_.empty()) {
+        cursor = areaCursor_.back();
+        areaCursor_.back() += height + spacing;
+    }
+    // Relative to the area, which Button offsets again.
+    return Button(Rect{0, cursor, area.width, height}, text, style);
+}
+
+// --- the pass --------------------------------------------------------------------------------------------
+
+void Gui::beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased) {
+    drawList_.clear();
+    pressCandidates_.clear();
+    order_ = 0;
+    buttonCount_ = 0;
+    tapTaken_ = false;
+    pointer_ = pointer;
+    pointerHeld_ = pointerHeld;
+    pointerPressed_ = pointerPressed;
+    pointerReleased_ = pointerReleased;
+    if (pointerPressed) {
+        pressPosition_ = pointer;
+        pressActive_ = true;
+        claimedButton_ = -1;
+    } else if (!pointerHeld && !pointerReleased) {
+        // The release was never seen (focus lost): the press is over.
+        pressActive_ = false;
+        claimedButton_ = -1;
+    }
+    resetState();
+}
+
+void Gui::endPass() {
+    closeOpenAreas();
+    if (pointerPressed_ && !pointerReleased_) {
+        // The press belongs to the button drawn on top where it began.
+        const PressCandidate* top = nullptr;
+        for (const PressCandidate& c : pressCandidates_) {
+            if (!c.rect.contains(applyInverse(c.matrix, pressPosition_))) continue;
+            if (!top || c.depth < top->depth || (c.depth == top->depth && c.order > top->order)) top = &c;
+        }
+        claimedButton_ = top ? top->id : -1;
+    }
+    if (pointerReleased_) {
+        pressActive_ = false;
+        claimedButton_ = -1;
+    }
+    pressCandidates_.clear();
+    // Painter's order: higher depth first, so lower depth ends up on top; call order within a depth.
+    std::stable_sort(drawList_.begin(), drawList_.end(),
+                     [](const GuiDrawCommand& a, const GuiDrawCommand& b) { return a.depth > b.depth; });
+}
+
+std::vector<const GuiDrawCommand*> Gui::findText(const std::string& text) const {
+    std::vector<const GuiDrawCommand*> out;
+    for (const GuiDrawCommand& c : drawList_)
+        if (c.text == text) out.push_back(&c);
+    return out;
+}
+
+}  // namespace engine

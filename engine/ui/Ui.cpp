@@ -1,0 +1,279 @@
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+namespace {
+
+// Where a widget's object stands, in reference units from the canvas centre (y up), and the product
+// of the scales of its object and the panels above it.
+struct Placement {
+    Vec2 center{0, 0};
+    Vec2 scale{1, 1};
+};
+
+Placement childPlacement(const Placement& parent, const GameObject& child) {
+    const Vec3 p = child.localPosition();
+    const Vec3 s = child.localScale();
+    return {parent.center + parent.scale * Vec2(p.x, p.y), parent.scale * Vec2(s.x, s.y)};
+}
+
+// The outermost canvas at or above `object`: canvases nested in a canvas lay out as panels.
+const GameObject* outermostCanvas(const GameObject& object) {
+    const GameObject* found = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->getComponent<Canvas>()) found = o;
+    return found;
+}
+
+struct ScreenMapping {
+    float width, height;  // pixels
+    float sx, sy;         // pixels per reference unit
+
+    explicit ScreenMapping(const Platform& platform)
+        : width(float(platform.screenWidth())),
+          height(float(platform.screenHeight())),
+          sx(width / Canvas::kReferenceWidth),
+          sy(height / Canvas::kReferenceHeight) {}
+
+    Rect rect(const Placement& at, Vec2 size) const {
+        const float w = std::abs(size.x * at.scale.x) * sx;
+        const float h = std::abs(size.y * at.scale.y) * sy;
+        const float cx = width / 2 + at.center.x * sx;
+        const float cy = height / 2 - at.center.y * sy;  // reference y runs up, pixels run down
+        return {cx - w / 2, cy - h / 2, w, h};
+    }
+};
+
+// Walks the active widget trees of the scene in drawing order: canvases by sort order (creation order
+// among equals), and in each, parents before children, siblings in order.
+template <class Visit>
+void walkWidgets(const Scene& scene, Visit&& visit) {
+    std::vector<GameObject*> roots;
+    for (const auto& o : scene.objects())
+        if (o->getComponent<Canvas>() && outermostCanvas(*o) == o.get() && o->activeInHierarchy())
+            roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
+        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+    });
+    struct Frame {
+        GameObject* object;
+        Placement placement;
+    };
+    for (GameObject* root : roots) {
+        std::vector<Frame> stack{{root, Placement{}}};
+        while (!stack.empty()) {
+            const Frame f = stack.back();
+            stack.pop_back();
+            visit(*f.object, f.placement);
+            const auto& children = f.object->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if ((*it)->activeSelf()) stack.push_back({*it, childPlacement(f.placement, **it)});
+        }
+    }
+}
+
+Vec2 touchToTopLeft(const Touch& t, float screenHeight) { return {t.position.x, screenHeight - t.position.y}; }
+
+}  // namespace
+
+// --- messages --------------------------------------------------------------------------------------------
+
+void sendMessage(GameObject& object, std::string_view message) {
+    if (message != "OnClick") {
+        Log::warning("message '" + std::string(message) + "' to '" + object.name() + "' has no handler kind");
+        return;
+    }
+    // A copy: a handler may add or remove components of its own object.
+    const auto components = object.components();
+    for (const auto& c : components)
+        if (auto* handler = dynamic_cast<ClickHandler*>(c.get())) handler->OnClick();
+}
+
+void UiButton::click() {
+    if (!interactable) return;
+    sendMessage(gameObject(), "OnClick");
+}
+
+// --- the toolkit -----------------------------------------------------------------------------------------
+
+Ui::Ui(Runtime& runtime) : runtime_(runtime) {}
+
+void Ui::press(std::string name) { pendingPresses_.push_back(std::move(name)); }
+
+Rect Ui::screenRect(const GameObject& object, Vec2 size) const {
+    const GameObject* canvas = outermostCanvas(object);
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o && o != canvas; o = o->parent()) chain.push_back(o);
+    Placement at;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) at = childPlacement(at, **it);
+    return ScreenMapping(runtime_.platform()).rect(at, size);
+}
+
+std::vector<UiDrawItem> Ui::drawItems() const {
+    std::vector<UiDrawItem> items;
+    const Scene* scene = runtime_.activeScene();
+    if (!scene) return items;
+    const ScreenMapping screen(runtime_.platform());
+    walkWidgets(*scene, [&](const GameObject& object, const Placement& at) {
+        for (const auto& c : object.components()) {
+            if (auto* image = dynamic_cast<const UiImage*>(c.get())) {
+                UiDrawItem& item = items.emplace_back();
+                item.kind = UiDrawItem::Kind::Image;
+                item.rect = screen.rect(at, image->size);
+                item.color = image->color;
+                item.sprite = image->sprite;
+                item.object = &object;
+            } else if (auto* text = dynamic_cast<const UiText*>(c.get())) {
+                UiDrawItem& item = items.emplace_back();
+                item.kind = UiDrawItem::Kind::Text;
+                item.rect = screen.rect(at, text->size);
+                item.color = text->color;
+                item.text = text->text;
+                // Text keeps its shape on a stretched screen: it follows the height only.
+                item.fontSize = int(std::lround(float(text->fontSize) * std::abs(at.scale.y) * screen.sy));
+                item.alignment = text->alignment;
+                item.bold = text->bold;
+                item.object = &object;
+            } else if (auto* button = dynamic_cast<const UiButton*>(c.get())) {
+                UiDrawItem& item = items.emplace_back();
+                item.kind = UiDrawItem::Kind::Button;
+                item.rect = screen.rect(at, button->size);
+                item.highlighted = button->hover_ || (button->pointerOver_ && button->interactable);
+                item.color = item.highlighted ? button->highlightColor : button->normalColor;
+                item.sprite = button->sprite;
+                item.object = &object;
+            }
+        }
+    });
+    return items;
+}
+
+std::vector<UiButton*> Ui::activeButtons() const {
+    std::vector<UiButton*> buttons;
+    const Scene* scene = runtime_.activeScene();
+    if (!scene) return buttons;
+    walkWidgets(*scene, [&](const GameObject& object, const Placement&) {
+        for (UiButton* b : object.getComponents<UiButton>()) buttons.push_back(b);
+    });
+    return buttons;
+}
+
+UiButton* Ui::hit(Vec2 screenTopLeft) const {
+    // The last drawn is on top.
+    const std::vector<UiButton*> buttons = activeButtons();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if (screenRect((*it)->gameObject(), (*it)->size).contains(screenTopLeft)) return *it;
+    return nullptr;
+}
+
+UiButton* Ui::findButton(std::string_view name) const {
+    const Scene* scene = runtime_.activeScene();
+    if (!scene) return nullptr;
+    for (const auto& o : scene->objects())
+        if (o->name() == name && o->activeInHierarchy())
+            if (auto* b = o->getComponent<UiButton>()) return b;
+    return nullptr;
+}
+
+void Ui::update() {
+    Scene* scene = runtime_.activeScene();
+    if (!scene) {
+        pendingPresses_.clear();
+        pressedObject_.reset();
+        touchPressedObject_.reset();
+        touchFinger_ = -1;
+        return;
+    }
+    const Input& in = runtime_.input();
+    const float screenHeight = float(runtime_.platform().screenHeight());
+    auto buttonObject = [](UiButton* b) { return b ? b->gameObject().ref() : Ref<GameObject>(); };
+
+    std::vector<Ref<GameObject>> clicks;
+    auto releasedOn = [&](const Ref<GameObject>& pressed, Vec2 where) {
+        GameObject* target = pressed.get();
+        if (!target) return;
+        UiButton* b = hit(where);
+        if (!b || &b->gameObject() != target || !b->interactable) return;
+        // One click per button per frame: a mouse reported both as pointer and as touch counts once.
+        for (const auto& c : clicks)
+            if (c.get() == target) return;
+        clicks.push_back(pressed);
+    };
+
+    // The pointer.
+    const Vec2 pointer = in.pointerPosition();
+    if (in.pointerPressed() || pointer != lastPointer_) pointerKnown_ = true;
+    lastPointer_ = pointer;
+    if (in.pointerPressed()) pressedObject_ = buttonObject(hit(pointer));
+    if (in.pointerReleased()) {
+        releasedOn(pressedObject_, pointer);
+        pressedObject_.reset();
+    }
+
+    // Touches: one finger's tap is followed at a time, the first to come down.
+    const Touch* tracked = nullptr;
+    if (touchFinger_ >= 0) {
+        for (const Touch& t : in.touches())
+            if (t.fingerId == touchFinger_) tracked = &t;
+        if (!tracked) {
+            touchFinger_ = -1;
+            touchPressedObject_.reset();
+        }
+    }
+    if (!tracked) {
+        for (const Touch& t : in.touches()) {
+            if (t.phase != TouchPhase::Began) continue;
+            tracked = &t;
+            touchFinger_ = t.fingerId;
+            touchPressedObject_ = buttonObject(hit(touchToTopLeft(t, screenHeight)));
+            break;
+        }
+    }
+    if (tracked && (tracked->phase == TouchPhase::Ended || tracked->phase == TouchPhase::Canceled)) {
+        if (tracked->phase == TouchPhase::Ended)
+            releasedOn(touchPressedObject_, touchToTopLeft(*tracked, screenHeight));
+        touchFinger_ = -1;
+        touchPressedObject_.reset();
+    }
+
+    // Hover: what the pointer and the fingers on the glass are over.
+    for (const auto& o : scene->objects())
+        for (UiButton* b : o->getComponents<UiButton>()) b->pointerOver_ = false;
+    if (pointerKnown_)
+        if (UiButton* b = hit(pointer)) b->pointerOver_ = true;
+    for (const Touch& t : in.touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            if (UiButton* b = hit(touchToTopLeft(t, screenHeight))) b->pointerOver_ = true;
+
+    // Scripted presses; one queued while these are delivered waits for the next frame.
+    std::vector<std::string> presses;
+    presses.swap(pendingPresses_);
+    for (const std::string& name : presses) {
+        UiButton* b = findButton(name);
+        if (!b) {
+            Log::warning("press: no active button named '" + name + "'");
+        } else if (!b->interactable) {
+            Log::warning("press: button '" + name + "' is not interactable");
+        } else {
+            clicks.push_back(buttonObject(b));
+        }
+    }
+
+    for (const auto& ref : clicks) {
+        // An earlier click of this frame may have closed the panel this button is on.
+        GameObject* o = ref.get();
+        if (o && o->activeInHierarchy()) sendMessage(*o, "OnClick");
+    }
+}
+
+}  // namespace engine
