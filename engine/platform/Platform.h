@@ -89,6 +89,8 @@ public:
     void setDataDirectory(std::string directory);
     const std::string& persistentDataPath() const;
     bool hasStorage() const { return storage_ != nullptr; }
+    // A data directory is set and can be written (an unwritable one has been logged once already).
+    bool storageWritable() const { return storage_ && storage_->writable(); }
 
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
     UrlOpener& urlOpener() { return *opener_; }

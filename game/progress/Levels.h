@@ -1,0 +1,33 @@
+#pragma once
+
+// The highest unlocked level, kept in "levels.jv" as bare decimal digits ("1" at the first start).
+
+#include <string>
+
+namespace engine {
+class Platform;
+}
+
+namespace game {
+
+class Levels {
+public:
+    // Loads the unlocked level, creating the file with "1" when it is missing. A file that does not
+    // parse counts as 1 and is left as it is; one that cannot be read leaves the value as it was.
+    static void LoadLevels(const engine::Platform& platform);
+    static void LoadLevels(const std::string& dataDir);
+    // 0 until the first successful load.
+    static int MaxAllowLevel() { return maxAllowLevel; }
+    // Kept for the callers that still name it; the unlock goes through the level completion.
+    static void SaveLevels(int level) {}
+
+    // The value stored in "levels.jv": 1 when the file is missing or does not parse.
+    static int readSaved(const std::string& dataDir);
+
+    static void resetForTests() { maxAllowLevel = 0; }
+
+private:
+    static inline int maxAllowLevel = 0;
+};
+
+}  // namespace game

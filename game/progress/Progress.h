@@ -1,0 +1,25 @@
+#pragma once
+
+// The progress operations that copy between "score.xml" and Score. They catch every failure and log
+// it; nothing is shown to the player. Without a usable data directory (none set, or one that cannot
+// be written, which the platform has already logged) they do nothing, and the game plays on unsaved.
+
+#include <string>
+
+namespace engine {
+class Platform;
+}
+
+namespace game {
+
+// Writes "score.xml" from Score's points and upgrade levels.
+void saveScore(const engine::Platform& platform);
+// Reads "score.xml" into Score without raising any event, or creates it (from the current values)
+// when it is missing. A broken file changes nothing. Upgrade levels outside 0..3 are clamped.
+void loadScore(const engine::Platform& platform);
+
+// The same operations on an explicit data directory (tools and tests).
+void saveScore(const std::string& dataDir);
+void loadScore(const std::string& dataDir);
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#pragma once
+
+// The behaviour that runs a level for the player: it prepares the level, holds play back for two
+// real seconds and starts the countdown, turns the countdown's end into running, reads the player's
+// input, moves the character model toward its lane, drains energy, and handles the pause menu, the
+// shield, death, the finish, the level's files and its own overlay. The forward run along the track
+// belongs to the track builder (RunScript), reached through `runScript`.
+//
+// The statics are process-wide and outlive the scene, so track objects and bullets can test and
+// trigger the shield and death without a reference to the controller.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Renderables.h"
+#include "engine/core/Routine.h"
+#include "engine/core/StaticEvent.h"
+#include "engine/gui/Gui.h"
+#include "game/common/AutoResize.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class RunScript;
+
+class PlayerMovement : public engine::Behaviour {
+public:
+    using StartAction = engine::StaticEvent<>;
+
+    // A ray-cast hit record; kept from the level's first design, nothing casts rays now.
+    struct RayHit {
+        engine::Vec3 point{0, 0, 0};
+        float distance = 0;
+    };
+
+    // --- fields, in the order the level scene knows them ---------------------------------------------
+    engine::Ref<engine::GameObject> CameraNewPosioion;  // where the camera glides after death or finish
+    engine::Ref<engine::GameObject> MainCamera;
+    engine::TextureRef ScoreTexture, Star, StarOff;    // not used
+    engine::GuiStyleRef textZ0;                        // the shield countdown
+    engine::GuiStyleRef textPauseZ0, textPauseZ1;      // the blinking "Pause" and its shadow
+    engine::GuiStyleRef textScoreZ0, textScoreZ1;      // not used
+    static inline engine::Ref<PlayerMovement> instance;
+    bool androidA = false, androidD = false, androidW = false;  // touch requests: down, up, shoot
+    bool allowNextTouch = false;
+    engine::Vec2 touchBegan{0, 0}, touchEnded{0, 0};
+    engine::PrefabRef shot;                            // the bullet
+    engine::Ref<engine::GameObject> shotSpawn;         // where bullets appear
+    float speed = 30;                                  // bullet speed
+    float shootDelay = 0;
+    float shootTime = 0;
+    static inline StartAction OnDead, OnFinish;
+    int textureIndex = 2;
+    std::vector<engine::AudioClipRef> Zvuky;           // 0: shot, 1: death
+    engine::Ref<engine::GameObject> Player;            // the character model ("Blana", "Hviezdicky")
+    std::vector<engine::TextureRef> PlayerTexture;     // not used
+    std::vector<engine::Ref<engine::GameObject>> PlayerPath;  // the lane anchors, in lane order
+    int PlayerPathLenght = 0;
+    int currentPathIndex = 1;
+    int oldPathIndex = 0;                              // not used
+    float pathPosition = 0;                            // not used
+    float walkAccelaration = 0;                        // not used
+    RayHit hit;                                        // not used
+    float rayLength = 0;                               // not used
+    bool allowButton = false;
+    static inline bool dead = false, protect = false, IsBlanaActive = false;
+    float endDeadTime = 0;
+    float deadTimeDefine = 5;
+    static inline float endProtect = 0;
+    engine::Ref<engine::Animator> animator;
+    bool moving = false;                               // not used
+    float duration = 0;                                // not used
+    Resolution resolutions;
+    Resolution trueResolutions;
+    bool pause = true;
+    bool loading = false;
+    engine::TextureRef LoadingTexture;
+    engine::TextureRef blackTexture;                   // not used
+    bool isAngry = false;                              // not used
+    float isAngryStartTime = 0;                        // not used
+    float minusEnergy = 0;
+    float pauseBlinkTime1 = 0, pauseBlinkTime2 = 0;
+    bool showPauseText = false;
+    float endProtectPauseTime = 0;
+    bool isFinish = false;
+    bool isOpenNextLevel = false;
+    engine::Ref<RunScript> runScript;
+    float finishTimeDefine = 0;                        // not used
+    std::string scoreString1, scoreString2;            // not used
+    std::string nextLevel;
+    int nextLevelInt = 0;
+    engine::GuiStyleRef ButtonStyleNextLevel, ButtonStyleRptLevel, ButtonStyleFB;  // not used
+    float tmpTimeCounter = 2;
+    bool enable = true;
+    bool isPressed = false;
+
+    // Bullets fired in this level (the command line's report reads it).
+    int shotsFired = 0;
+
+    // --- hooks -----------------------------------------------------------------------------------
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void OnDestroy() override;
+
+    // --- operations used elsewhere -----------------------------------------------------------------
+    // Kills the character: the first call sets `dead` and raises OnDead, later ones do nothing.
+    static void Dead();
+    // Raises the shield for 10 s of game time from now. "Now" is the game clock of the live
+    // controller's runtime (`instance`); without a live controller there is no clock to read, so the
+    // end is set from 0 and the next level's set-up clears the shield anyway.
+    static void Protect();
+    // Sets the GUI transform for a layout of that size, as the HUD does.
+    static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
+    void shoot();
+    void BlanaActive(bool active);
+    void StarActive(bool active);
+    void shareScore();
+    // The share link as shareScore opens it.
+    std::string shareLink() const;
+
+    // --- handlers ----------------------------------------------------------------------------------
+    void GuiStartCounter_OnStart();
+    void GuiPauseButton_OnClickedPause();
+    void GuiPauseButton_OnClickedMenu();
+    void GuiPauseButton_OnClickedMute();
+    void Score_OnEnergyZero(int total, int different);
+    void PlayerMovement_OnDead();
+    void PlayerMovement_Dead();
+    void GuiUpgradeButton_OnClickedGo();
+
+private:
+    void scanTouchScreen2();
+    void DetectKeys();
+    void movePlayer();
+    void smootMove(engine::Vec3 curPos, engine::Vec3 newPos);
+    void minusEnergyMethod();
+    void checkIsProtect();
+    void checkIsDead();
+    void checkIsFinish();
+    void Finished();
+    void OpenNextLevel();
+    void loadTexture();
+    engine::Routine showAds();
+    void setChildrenActive(const char* name, bool active);
+    void unsubscribeAll();
+};
+
+}  // namespace game
