@@ -4,10 +4,8 @@
 // objects does not move in step.
 
 #include "engine/core/Behaviour.h"
-
-namespace engine {
-class Animator;
-}
+#include "engine/core/Ref.h"
+#include "engine/core/Renderables.h"
 
 namespace game {
 
@@ -21,7 +19,7 @@ public:
     float waited() const { return delayDelta; }
 
 private:
-    engine::Animator* animator = nullptr;  // a component of this same object, so it outlives us
+    engine::Ref<engine::Animator> animator;
     float delayDelta = 0;
 };
 

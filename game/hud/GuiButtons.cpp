@@ -1,0 +1,49 @@
+#include "game/hud/GuiButtons.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "game/menus/AndroidUtils.h"
+#include "engine/tween/Tweens.h"
+
+namespace game {
+
+void GuiButtons::Start() {
+    resolutions = {kReferenceWidth, kReferenceHeight};
+    positionLB1 = {-1000, 0, 200, 200};
+    positionLB2 = {50, 800, 200, 200};
+    positionRB1 = {-1000, 0, 200, 200};
+    positionRB2 = {550, 800, 200, 200};
+    positionSB1 = {2920, 700, 200, 200};
+    positionSB2 = {1692, 700, 200, 200};
+    timeleft = StartDelay;
+    run = 0;
+    isAndroidTV = AndroidUtils::IsAndroidTv(platform());
+}
+
+void GuiButtons::FixedUpdate() {
+    if (IsShowing && !isAndroidTV) timerOneSec();
+}
+
+void GuiButtons::timerOneSec() {
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    const auto curve = engine::Ease::EaseInOutBack;
+    tweens().rect(*this, positionLB1, positionLB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelLB(r); });
+    tweens().rect(*this, positionRB1, positionRB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelRB(r); });
+    tweens().rect(*this, positionSB1, positionSB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelSB(r); });
+}
+
+void GuiButtons::MoveLabelLB(const engine::Rect& newCoordinates) { positionLB = newCoordinates; }
+void GuiButtons::MoveLabelRB(const engine::Rect& newCoordinates) { positionRB = newCoordinates; }
+void GuiButtons::MoveLabelSB(const engine::Rect& newCoordinates) { positionSB = newCoordinates; }
+
+void GuiButtons::OnGUI() {
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (!IsShowing) return;
+    engine::Gui& ui = gui();
+    if (leftButton) ui.DrawTexture(positionLB, leftButton);
+    if (rightButton) ui.DrawTexture(positionRB, rightButton);
+    if (shotButton) ui.DrawTexture(positionSB, shotButton);
+}
+
+}  // namespace game

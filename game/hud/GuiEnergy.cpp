@@ -1,0 +1,61 @@
+#include "game/hud/GuiEnergy.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/progress/Score.h"
+
+namespace game {
+
+void GuiEnergy::Start() {
+    resolutions = {kReferenceWidth, kReferenceHeight};
+    positionStart = {-1000, 110, 400, 128};
+    positionEndEmpty = {95, 165, 348, 64};
+    positionEndFull = {95, 165, 0, 64};
+    positionEndFrame = {5, 110, 450, 128};
+    timeleft = StartDelay;
+    energyDisplay = float(Score::Energy) * kUnitsPerEnergy;
+    positionFull.width = energyDisplay;
+    Score::subscribeOnEnergyChanged(this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
+}
+
+void GuiEnergy::FixedUpdate() {
+    if (IsShowing) timerOneSec();
+}
+
+void GuiEnergy::timerOneSec() {
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    const auto curve = engine::Ease::EaseInOutBack;
+    tweens().rect(*this, positionStart, positionEndEmpty, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelEmpty(r); });
+    tweens().rect(*this, positionStart, positionEndFull, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelFull(r); });
+    tweens().rect(*this, positionStart, positionEndFrame, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelFrame(r); });
+}
+
+void GuiEnergy::MoveLabelEmpty(const engine::Rect& newCoordinates) { positionEmpty = newCoordinates; }
+void GuiEnergy::MoveLabelFull(const engine::Rect& newCoordinates) { positionFull = newCoordinates; }
+void GuiEnergy::MoveLabelFrame(const engine::Rect& newCoordinates) { positionFrame = newCoordinates; }
+
+void GuiEnergy::Score_OnEnergyChanged(int total, int different) {
+    // Unfinished slides stop where they stand: the gauge's edge must follow the energy from now on.
+    tweens().stopAll(*this);
+    tweens().value(*this, float(total - different), float(total), 0.5f, engine::Ease::EaseInBack,
+                   [this](float v) { UpdateEnergyDisplay(v); });
+}
+
+void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
+    energyDisplay = newEnergy * kUnitsPerEnergy;
+    positionFull.width = energyDisplay;
+}
+
+void GuiEnergy::OnGUI() {
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (!IsShowing) return;
+    engine::Gui& ui = gui();
+    if (progressBarEmpty) ui.DrawTexture(positionEmpty, progressBarEmpty);
+    if (progressBarFull) ui.DrawTexture(positionFull, progressBarFull);
+    if (progressBarFrame) ui.DrawTexture(positionFrame, progressBarFrame);
+}
+
+void GuiEnergy::OnDestroy() { Score::unsubscribeOnEnergyChanged(this); }
+
+}  // namespace game

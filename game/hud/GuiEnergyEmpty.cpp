@@ -1,0 +1,42 @@
+#include "game/hud/GuiEnergyEmpty.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+
+namespace game {
+
+void GuiEnergyEmpty::Start() {
+    resolutions = {kReferenceWidth, kReferenceHeight};
+    positionScore1 = {-1000, 400, 128, 128};
+    positionScore2 = {900, 400, 128, 128};
+    timeleft = 0.2f;
+}
+
+void GuiEnergyEmpty::FixedUpdate() {
+    if (!IsShowing) return;
+    switch (TextEnum) {
+        case newRecord: energyEmptyDisplay = "Yes! New record!"; break;
+        case energyEmpty: energyEmptyDisplay = "Oops! Your energy is empty!"; break;
+    }
+    timerOneSec();
+}
+
+void GuiEnergyEmpty::timerOneSec() {
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    tweens().rect(*this, positionScore1, positionScore2, 1.0f, engine::Ease::EaseInOutBack,
+                  [this](const engine::Rect& r) { MoveLabelScore(r); });
+}
+
+void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {
+    positionScore = newCoordinates;
+    positionScoreShift = LayerShift(newCoordinates);
+}
+
+void GuiEnergyEmpty::OnGUI() {
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (!IsShowing) return;
+    LayeredLabel(gui(), positionScore, positionScoreShift, energyEmptyDisplay, ScoreStyleZ0, ScoreStyleZ1);
+}
+
+}  // namespace game

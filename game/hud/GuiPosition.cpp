@@ -1,0 +1,50 @@
+#include "game/hud/GuiPosition.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/progress/Score.h"
+
+namespace game {
+
+void GuiPosition::Start() {
+    resolutions = {kReferenceWidth, kReferenceHeight};
+    positionStartBar = {-1000, 10, 800, 64};
+    positionEndBar = {600, 10, 800, 64};
+    positionStartBacteria = {-1000, 10, 64, 64};
+    positionEndBacteria = {600, 10, 64, 64};
+    timeleft = StartDelay;
+}
+
+void GuiPosition::FixedUpdate() {
+    if (!IsShowing) return;
+    timerOneSec();
+    if (run == 1) {
+        // Integer arithmetic first, as the position is counted: a float product could round a
+        // far position differently from one step to the next.
+        const int x = 620 + 7 * Score::Position;
+        positionBacteria = {float(x), 10, 64, 64};
+    }
+}
+
+void GuiPosition::timerOneSec() {
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    const auto curve = engine::Ease::EaseInOutBack;
+    tweens().rect(*this, positionStartBacteria, positionEndBacteria, 1.0f, curve,
+                  [this](const engine::Rect& r) { MoveLabelBacteria(r); });
+    tweens().rect(*this, positionStartBar, positionEndBar, 1.0f, curve,
+                  [this](const engine::Rect& r) { MoveLabelBarEmpty(r); });
+}
+
+void GuiPosition::MoveLabelBacteria(const engine::Rect& newCoordinates) { positionBacteria = newCoordinates; }
+void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) { positionBar = newCoordinates; }
+
+void GuiPosition::OnGUI() {
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (!IsShowing) return;
+    engine::Gui& ui = gui();
+    if (BarEmpty) ui.DrawTexture(positionBar, BarEmpty);
+    if (BacteriaBar) ui.DrawTexture(positionBacteria, BacteriaBar);
+}
+
+}  // namespace game

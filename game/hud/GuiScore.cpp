@@ -1,0 +1,69 @@
+#include "game/hud/GuiScore.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/progress/Score.h"
+
+namespace game {
+
+void GuiScore::Start() {
+    resolutions = {kReferenceWidth, kReferenceHeight};
+    scoreDisplay = std::to_string(Score::Points);
+    Score::subscribeOnScoreChanged(this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
+    positionScore1 = {-1000, 20, 128, 128};
+    positionScore2 = {90, 20, 128, 128};
+    timeleft = 1;
+    levelName = runtime().activeSceneName();
+}
+
+void GuiScore::FixedUpdate() {
+    if (IsShowing) timerOneSec();
+}
+
+void GuiScore::timerOneSec() {
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    tweens().rect(*this, positionScore1, positionScore2, 1.0f, engine::Ease::EaseInOutBack,
+                  [this](const engine::Rect& r) { MoveLabelScore(r); });
+}
+
+void GuiScore::MoveLabelScore(const engine::Rect& newCoordinates) {
+    const engine::Rect& r = newCoordinates;
+    positionScore = r;
+    positionScoreShift = LayerShift(r);
+    positionScoreLevel = {r.x + 250, r.y, r.width, r.height};
+    positionScoreLevelShift = {r.x - 2 + 250, r.y - 10, r.width, r.height};
+    positionPointsTexture = {r.x - 85, r.y - 10, 64, 64};
+}
+
+void GuiScore::Score_OnScoreChanged(int total, int different) {
+    // A new change takes over from whatever was moving, the slide-in included: the count starts
+    // again from the value before this change, so the label never shows a stale intermediate.
+    tweens().stopAll(*this);
+    tweens().value(*this, float(total - different), float(total), 0.5f, engine::Ease::Linear,
+                   [this](float v) { UpdateScoreDisplay(int(std::lround(v))); });
+    tweens().value(*this, 0.0f, 100.0f, 0.5f, engine::Ease::Linear,
+                   [this](float v) { UpdateScoreDisplayColorG(int(std::lround(v))); });
+}
+
+void GuiScore::UpdateScoreDisplay(int newScore) { scoreDisplay = std::to_string(newScore); }
+
+void GuiScore::UpdateScoreDisplayColorG(int value) { g = float(value) / 100.0f; }
+
+void GuiScore::OnGUI() {
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (!IsShowing) return;
+    if (ScoreStyleZ1) ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
+    engine::Gui& ui = gui();
+    if (Points) ui.DrawTexture(positionPointsTexture, Points);
+    LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay, ScoreStyleZ0, ScoreStyleZ1);
+    LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName, ScoreStyleZ0, ScoreStyleZ1);
+}
+
+void GuiScore::OnDestroy() { Score::unsubscribeOnScoreChanged(this); }
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include "game/objects/Enemies.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/progress/Score.h"
+#include "game/run/PlayerMovement.h"
+
+namespace game {
+
+namespace {
+bool isObstacleTag(const std::string& tag) { return tag == "Enemies" || tag == "Enemies2" || tag == "Enemies3"; }
+
+void switchOffColliders(engine::GameObject& object) {
+    for (engine::Collider* c : object.getComponents<engine::Collider>()) c->setEnabled(false);
+}
+}  // namespace
+
+void Enemies::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& taken = other.gameObject();
+    const std::string& tag = taken.tag();
+    if (tag == "Protect") {
+        Score::AddPoints(10);
+        PlayerMovement::Protect();
+        // The pickup must vanish at once; it is removed for good a second later.
+        other.setEnabled(false);
+        taken.setLocalScale({0, 0, 0});
+        initEffect(effectShield);
+        destroy(taken, 1);
+        playClip(0);
+    } else if (tag == "EnergiaO2" && !PlayerMovement::dead) {
+        Score::AddPoints(1);
+        Score::AddEnergy(10);
+        initEffect(effectKyslik);
+        flyOff(taken, kPickupFlyOff);
+        destroy(taken, 2);
+        playClip(size_t(runtime().randomRange(2, 4)));
+    } else if (tag == "points") {
+        Score::AddPoints(2);
+        flyOff(taken, kPickupFlyOff);
+        destroy(taken, 2);
+        playClip(5);
+    } else if (tag == "Bomba" && !PlayerMovement::IsBlanaActive) {
+        Score::AddEnergy(-5);
+        playClip(6);
+        spawnExplosion(taken);
+        taken.setLocalScale({0, 0, 0});
+        destroy(taken, 1);
+    }
+}
+
+void Enemies::OnCollisionEnter(const engine::Collision& collision) {
+    const std::string& tag = collision.tag();
+    engine::Log::info("Collision with " + tag);
+    if (tag == "Stlp") {
+        PlayerMovement::Dead();
+        return;
+    }
+    if (!isObstacleTag(tag) || !collision.gameObject) return;
+    if (PlayerMovement::IsBlanaActive) {
+        engine::GameObject& hit = *collision.gameObject;
+        flyOff(hit, kObstacleFlyOff);
+        Score::AddPoints(5);
+        playClip(1);
+        spawnExplosion(hit);
+        destroy(hit, 1);
+    } else {
+        PlayerMovement::Dead();
+    }
+}
+
+void Enemies::initEffect(const engine::PrefabRef& effect) {
+    if (!effect) return;
+    engine::GameObject& character = gameObject();
+    engine::GameObject& shown = runtime().instantiate(*effect, character.position(), engine::identityRotation());
+    shown.setParent(&character, true);
+    shown.setLocalPosition(shown.localPosition() + engine::Vec3(0, 1, 1.5f));
+}
+
+void Enemies::flyOff(engine::GameObject& object, const FlyOff& params) {
+    switchOffColliders(object);
+    object.setParent(&gameObject(), true);
+    const engine::Vec3 p = object.localPosition();
+    object.setLocalPosition({p.x, p.y + params.h, p.z + params.f});
+    engine::MoveOptions move;
+    move.duration = 2;
+    move.ease = engine::Ease::EaseInOutSine;
+    move.local = true;
+    // Hung on the character, the object keeps pace with it while it drifts off to the left.
+    tweens().move(object, {-50, params.y, p.z + params.f + 20}, move);
+}
+
+void Enemies::playClip(size_t index) {
+    auto* source = gameObject().getComponent<engine::AudioSource>();
+    if (!source || index >= Zvuky.size() || !Zvuky[index]) {
+        engine::Log::warning("Enemies: no sound source or clip " + std::to_string(index));
+        return;
+    }
+    source->PlayOneShot(Zvuky[index]);
+}
+
+void Enemies::spawnExplosion(const engine::GameObject& at) {
+    if (explosion) runtime().instantiate(*explosion, at.position(), gameObject().rotation());
+}
+
+}  // namespace game
