@@ -1,0 +1,34 @@
+#include "game/menus/Finish.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/common/AutoResize.h"
+
+namespace game {
+
+void Finish::AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
+    game::AutoResize(runtime, screenWidth, screenHeight);
+}
+
+// A level may have been left paused; this screen always runs at normal speed.
+void Finish::Awake() { time().setTimeScale(1); }
+
+void Finish::OnGUI() {
+    AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
+    gui().setDepth(-2);
+
+    gui().BeginArea(engine::Rect{0, 450, 1920, 500});
+    const engine::GuiStyle& button = CreditsStyle ? *CreditsStyle : gui().skin()->button;
+    if (gui().LayoutButton("", button, 500, 0)) runtime().loadScene("Menu");
+    gui().EndArea();
+
+    LayeredLabel(gui(), engine::Rect{900, 50, 128, 128}, engine::Rect{898, 40, 128, 128}, "Congratulations! ",
+                 textScoreZ0, textScoreZ1);
+}
+
+void Finish::Update() {
+    if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");
+}
+
+}  // namespace game

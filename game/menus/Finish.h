@@ -1,0 +1,28 @@
+#pragma once
+
+// The congratulations screen: a wide button without text, styled by the scene, and the Backspace key
+// both lead back to the menu.
+
+#include "engine/core/Behaviour.h"
+#include "engine/gui/Gui.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class Finish : public engine::Behaviour {
+public:
+    engine::GuiStyleRef CreditsStyle;  // the button (scene)
+    engine::GuiStyleRef textScoreZ0;   // back layer of the text (scene)
+    engine::GuiStyleRef textScoreZ1;   // front layer of the text (scene)
+
+    static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
+
+    void Awake() override;
+    void OnGUI() override;
+    void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/menus/MainMenuButtons.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "game/menus/Fader.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Progress.h"
+
+namespace game {
+
+void MainMenuButtons::Start() {
+    Levels::LoadLevels(platform());
+    loadScore();
+    // Nothing sets it back: the display stays lit for the rest of the process.
+    platform().setSleepTimeout(engine::Platform::kSleepNever);
+}
+
+void MainMenuButtons::NewGame() { loadLevel(1); }
+
+void MainMenuButtons::loadLevel(int index) { runtime().loadScene(index); }
+
+void MainMenuButtons::Tutorial() {}
+
+void MainMenuButtons::Exit() { startRoutine(exitGame()); }
+
+// The shared progress operations create the file from the current values when it is missing, and
+// leave Score untouched when it cannot be read.
+void MainMenuButtons::loadScore() { game::loadScore(platform()); }
+
+void MainMenuButtons::saveScore() { game::saveScore(platform()); }
+
+engine::Routine MainMenuButtons::exitGame() {
+    if (Fader* fader = gameObject().getComponent<Fader>()) fader->FadeOut();
+    else engine::Log::warning("main menu has no fader; quitting without a fade");
+    co_await engine::WaitForSeconds{2};
+    platform().quit();
+}
+
+}  // namespace game

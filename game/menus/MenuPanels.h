@@ -1,0 +1,35 @@
+#pragma once
+
+// Switches the menu between its panels (main, level select, shop) and keeps the widgets asleep while
+// the rules screen covers them, so a tap or "Submit" meant for the rules never reaches a menu button.
+// The back keys (Backspace, Escape, the pad's back button) lead from a sub-panel to the main one.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class Pravidla;
+
+class MenuPanels : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> Canvas;       // scene: holds the panels
+    engine::Ref<engine::GameObject> MainPanel;    // scene
+    engine::Ref<engine::GameObject> LevelsPanel;  // scene
+    engine::Ref<engine::GameObject> ShopPanel;    // scene
+    engine::Ref<Pravidla> Rules;                  // scene; may be null
+
+    void ShowMain();
+    void ShowLevels();
+    void ShowShop();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void show(const engine::Ref<engine::GameObject>& panel);
+    void syncCanvasWithRules();
+};
+
+}  // namespace game

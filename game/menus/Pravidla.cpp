@@ -1,0 +1,34 @@
+#include "game/menus/Pravidla.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "game/common/AutoResize.h"
+#include "game/progress/Score.h"
+
+namespace game {
+
+void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
+    game::AutoResize(runtime, screenWidth, screenHeight);
+}
+
+void Pravidla::Start() { isShow = true; }
+
+bool Pravidla::showing() const { return isShow && Score::Points < kPointsToSkip; }
+
+void Pravidla::Update() {
+    if (!showing()) return;
+    if (input().getButtonUp("Submit") || input().getKeyDown(engine::Key::Backspace) ||
+        input().getKeyDown(engine::Key::Escape) || input().getPadButtonDown(6))
+        isShow = false;
+}
+
+void Pravidla::OnGUI() {
+    if (!showing()) return;
+    AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
+    gui().setDepth(-2);
+    gui().DrawTexture(engine::Rect{0, 0, 1920, 1080}, BackBroundTexture);
+    const engine::GuiStyle& button = ButtonStyleBack ? *ButtonStyleBack : gui().skin()->button;
+    if (gui().Button(engine::Rect{1320, 880, 550, 150}, "", button)) isShow = false;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+// The rules screen: a full-screen picture with a close button, shown to players who have fewer than
+// 500 points. Once closed it stays closed until its scene loads again.
+
+#include "engine/core/Behaviour.h"
+#include "engine/gui/Gui.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class Pravidla : public engine::Behaviour {
+public:
+    engine::TextureRef BackBroundTexture;  // the rules picture (scene)
+    engine::GuiStyleRef ButtonStyleBack;   // the close button (scene)
+    bool isShow = true;
+
+    // Players with at least this many points know the rules.
+    static constexpr int kPointsToSkip = 500;
+
+    static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
+
+    // Whether the screen is up this pass.
+    bool showing() const;
+
+    void Start() override;
+    // Without a pointer (a remote, keys, a pad) "Submit" or a back key closes the screen.
+    void Update() override;
+    void OnGUI() override;
+};
+
+}  // namespace game
