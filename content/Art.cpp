@@ -1,0 +1,694 @@
+#include "content/Art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// --- painting --------------------------------------------------------------------------------------
+//
+// Shapes are painted from signed distances (negative inside), which gives a one-pixel soft edge for
+// free, so the pictures stay smooth when the GUI stretches them.
+
+class Image {
+public:
+    Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0) {}
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Lays `color` over the picture wherever sdf(p) < 0.5, p in pixel units (pixel centres at +0.5).
+    void paint(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& color) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+                if (coverage > 0) blend(x, y, color(p), coverage);
+            }
+    }
+    void paint(const std::function<float(Vec2)>& sdf, Color color) {
+        paint(sdf, [color](Vec2) { return color; });
+    }
+    void fill(Color c) {
+        paint([](Vec2) { return -1.0f; }, c);
+    }
+
+    engine::TextureRef finish(std::string name) && {
+        return engine::makeTexture(std::move(name), w_, h_, std::move(px_));
+    }
+
+private:
+    void blend(int x, int y, Color c, float coverage) {
+        uint8_t* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+        const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
+        const float da = float(d[3]) / 255.0f;
+        const float outA = a + da * (1 - a);
+        auto mix = [&](uint8_t dst, float src) {
+            if (outA <= 0) return uint8_t(0);
+            const float v = (src * a + (float(dst) / 255.0f) * da * (1 - a)) / outA;
+            return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        d[0] = mix(d[0], c.r);
+        d[1] = mix(d[1], c.g);
+        d[2] = mix(d[2], c.b);
+        d[3] = uint8_t(std::lround(outA * 255.0f));
+    }
+
+    int w_, h_;
+    std::vector<uint8_t> px_;
+};
+
+float sdCircle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+
+float sdRing(Vec2 p, Vec2 c, float r, float thickness) { return std::abs(glm::length(p - c) - r) - thickness / 2; }
+
+// A box centred on c with half extents h and corner radius r.
+float sdRoundBox(Vec2 p, Vec2 c, Vec2 h, float r) {
+    const Vec2 q = glm::abs(p - c) - h + Vec2(r);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+// A stroke from a to b, `thickness` wide, with round caps.
+float sdSegment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * t) - thickness / 2;
+}
+
+// A closed polygon (any winding): distance to the nearest edge, negative inside.
+float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+std::vector<Vec2> star(Vec2 c, float outer, float inner, int points, float turn = 0) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = turn + float(i) * engine::kPi / float(points) - engine::kPi / 2;
+        const float r = i % 2 == 0 ? outer : inner;
+        v.emplace_back(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
+    }
+    return v;
+}
+
+Color shade(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a}; }
+Color lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+// A vertical gradient between y0 (top colour) and y1.
+std::function<Color(Vec2)> vgrad(Color top, Color bottom, float y0, float y1) {
+    return [=](Vec2 p) { return lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); };
+}
+
+// --- a 5 x 7 pixel font for the words painted into pictures -----------------------------------------
+
+struct Glyph {
+    char c;
+    const char* rows[7];
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", ".....", "..#.."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {':', {".....", "..#..", ".....", ".....", ".....", "..#..", "....."}},
+    {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+};
+
+const Glyph* findGlyph(char c) {
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+// Width in pixels of `text` at `scale` pixels per font dot.
+float textWidth(std::string_view text, float scale) { return float(text.size()) * 6 * scale - scale; }
+
+// Paints `text` with its top-left corner at `origin`, each font dot a rounded square.
+void drawText(Image& img, std::string_view text, Vec2 origin, float scale, Color color) {
+    std::vector<Vec2> dots;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* g = findGlyph(text[i]);
+        if (!g) continue;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (g->rows[r][c] == '#')
+                    dots.emplace_back(origin.x + (float(i) * 6 + float(c) + 0.5f) * scale,
+                                      origin.y + (float(r) + 0.5f) * scale);
+    }
+    const float h = scale * 0.5f;
+    const Vec2 lo = origin - Vec2(2), hi = origin + Vec2(textWidth(text, scale), 7 * scale) + Vec2(2);
+    img.paint(
+        [&](Vec2 p) {
+            if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return 1e9f;
+            float d = 1e9f;
+            for (const Vec2& dot : dots)
+                if (std::abs(p.x - dot.x) < scale && std::abs(p.y - dot.y) < scale)
+                    d = std::min(d, sdRoundBox(p, dot, Vec2(h + 0.3f), scale * 0.25f));
+            return d;
+        },
+        color);
+}
+
+// Centred text with a dark drop shadow, the way every painted word is shown.
+void drawTextCentred(Image& img, std::string_view text, Vec2 centre, float scale, Color color) {
+    const Vec2 origin(centre.x - textWidth(text, scale) / 2, centre.y - 3.5f * scale);
+    drawText(img, text, origin + Vec2(scale * 0.4f, scale * 0.5f), scale, Color::rgb(20, 5, 20, 0.7f));
+    drawText(img, text, origin, scale, color);
+}
+
+// --- the pictures --------------------------------------------------------------------------------------
+
+// The tumbleberry: a round berry of little drupelets with a leafy crown, the game's emblem.
+void drawBerry(Image& img, Vec2 c, float r) {
+    img.paint([&](Vec2 p) { return sdCircle(p, c, r); }, vgrad(shade(palette::berry, 1.3f), shade(palette::berry, 0.7f), c.y - r, c.y + r));
+    for (int i = 0; i < 7; ++i) {
+        const float a = float(i) * engine::kPi * 2 / 7;
+        const Vec2 d = c + Vec2(std::cos(a), std::sin(a)) * (r * 0.55f);
+        img.paint([&](Vec2 p) { return sdCircle(p, d, r * 0.28f); }, shade(palette::berry, 1.15f));
+        img.paint([&](Vec2 p) { return sdCircle(p, d - Vec2(r * 0.08f), r * 0.09f); }, Color::rgb(255, 200, 230, 0.8f));
+    }
+    img.paint([&](Vec2 p) { return sdCircle(p, c, r * 0.28f); }, shade(palette::berry, 1.2f));
+    const Vec2 top = c - Vec2(0, r * 0.95f);
+    img.paint([&](Vec2 p) { return sdPolygon(p, star(top, r * 0.45f, r * 0.15f, 5)); }, Color::rgb(90, 200, 90));
+}
+
+engine::TextureRef pointsIcon() {
+    Image img(128, 128);
+    drawBerry(img, Vec2(64, 70), 46);
+    return std::move(img).finish("points icon");
+}
+
+engine::TextureRef energyBar(bool full) {
+    Image img(348, 64);
+    if (full) {
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(174, 32), Vec2(174, 26), 14); },
+                  [](Vec2 p) {
+                      const Color left = Color::rgb(40, 170, 255), right = Color::rgb(120, 255, 220);
+                      Color c = lerp(left, right, p.x / 348.0f);
+                      return p.y < 22 ? shade(c, 1.25f) : c;
+                  });
+        // Bubbles rising through the oxygen.
+        for (int i = 0; i < 9; ++i) {
+            const Vec2 b(20.0f + float(i) * 38.0f, 24.0f + float((i * 7) % 5) * 5.0f);
+            img.paint([&](Vec2 p) { return sdRing(p, b, 5, 2); }, Color::rgb(255, 255, 255, 0.6f));
+        }
+    } else {
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(174, 32), Vec2(174, 26), 14); }, Color::rgb(40, 20, 45, 0.85f));
+    }
+    return std::move(img).finish(full ? "energy full" : "energy empty");
+}
+
+engine::TextureRef energyFrame() {
+    // 450 x 128; the bar sits at (90, 55, 348, 64) inside it.
+    Image img(450, 128);
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(264, 87), Vec2(180, 37), 22)) - 4; },
+              Color::rgb(255, 255, 255, 0.9f));
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(50, 78), 40); }, vgrad(Color::rgb(140, 230, 255), Color::rgb(30, 120, 220), 38, 118));
+    img.paint([](Vec2 p) { return sdRing(p, Vec2(50, 78), 40, 5); }, Color::white());
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(36, 64), 9); }, Color::rgb(255, 255, 255, 0.7f));
+    drawTextCentred(img, "O2", Vec2(52, 82), 5, Color::white());
+    return std::move(img).finish("energy frame");
+}
+
+engine::TextureRef progressBar() {
+    Image img(800, 64);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(400, 32), Vec2(396, 14), 14); }, Color::rgb(40, 20, 45, 0.8f));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(400, 32), Vec2(396, 14), 14)) - 2; }, Color::rgb(255, 255, 255, 0.8f));
+    for (int i = 1; i < 10; ++i) {
+        const float x = 20.0f + float(i) * 76.0f;
+        img.paint([x](Vec2 p) { return sdSegment(p, Vec2(x, 26), Vec2(x, 38), 3); }, Color::rgb(255, 255, 255, 0.35f));
+    }
+    // The chequered finish at the right end.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            if ((r + c) % 2 == 0) {
+                const Vec2 centre(766.0f + float(c) * 8, 28.0f + float(r) * 8);
+                img.paint([centre](Vec2 p) { return sdRoundBox(p, centre, Vec2(4), 0.5f); }, Color::white());
+            }
+    return std::move(img).finish("progress bar");
+}
+
+engine::TextureRef progressMarker() {
+    Image img(64, 64);
+    drawBerry(img, Vec2(32, 35), 22);
+    return std::move(img).finish("progress marker");
+}
+
+// A round HUD button with a pictogram drawn by `glyph`.
+engine::TextureRef hudButtonPicture(const char* name, Color tone, const std::function<void(Image&)>& glyph) {
+    Image img(128, 128);
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(64, 66), 58); }, Color::rgb(20, 5, 20, 0.45f));
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(64, 62), 56); }, vgrad(shade(tone, 1.3f), shade(tone, 0.75f), 6, 118));
+    img.paint([](Vec2 p) { return sdRing(p, Vec2(64, 62), 54, 4); }, Color::rgb(255, 255, 255, 0.85f));
+    glyph(img);
+    return std::move(img).finish(name);
+}
+
+engine::TextureRef pauseButton() {
+    return hudButtonPicture("pause button", Color::rgb(90, 150, 240), [](Image& img) {
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(48, 62), Vec2(9, 28), 4); }, Color::white());
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(80, 62), Vec2(9, 28), 4); }, Color::white());
+    });
+}
+
+engine::TextureRef menuButton() {
+    return hudButtonPicture("menu button", Color::rgb(240, 150, 60), [](Image& img) {
+        // A little house: home, the menu.
+        img.paint([](Vec2 p) { return sdPolygon(p, {{64, 28}, {98, 60}, {30, 60}}); }, Color::white());
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 74), Vec2(24, 20), 2); }, Color::white());
+        img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 82), Vec2(7, 12), 1); }, shade(Color::rgb(240, 150, 60), 0.8f));
+    });
+}
+
+engine::TextureRef muteButton() {
+    return hudButtonPicture("mute button", Color::rgb(150, 90, 220), [](Image& img) {
+        img.paint([](Vec2 p) { return sdPolygon(p, {{34, 50}, {50, 50}, {70, 32}, {70, 92}, {50, 74}, {34, 74}}); }, Color::white());
+        img.paint([](Vec2 p) {
+            const float d = sdRing(p, Vec2(70, 62), 20, 5);
+            return p.x < 78 ? 1e9f : d;
+        }, Color::white());
+        img.paint([](Vec2 p) {
+            const float d = sdRing(p, Vec2(70, 62), 32, 5);
+            return p.x < 84 ? 1e9f : d;
+        }, Color::white());
+    });
+}
+
+// The on-screen control images: a translucent pad with an arrow or a crosshair.
+engine::TextureRef controlPicture(const char* name, const std::function<void(Image&)>& glyph) {
+    Image img(200, 200);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(100, 100), Vec2(92), 36); }, Color::rgb(255, 255, 255, 0.18f));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(100, 100), Vec2(92), 36)) - 3; }, Color::rgb(255, 255, 255, 0.7f));
+    glyph(img);
+    return std::move(img).finish(name);
+}
+
+engine::TextureRef arrowControl(bool left) {
+    return controlPicture(left ? "left control" : "right control", [left](Image& img) {
+        const float s = left ? -1.0f : 1.0f;
+        const std::vector<Vec2> arrow = {{100 + s * 55, 100}, {100 + s * 5, 50}, {100 + s * 5, 78}, {100 - s * 50, 78},
+                                         {100 - s * 50, 122}, {100 + s * 5, 122}, {100 + s * 5, 150}};
+        img.paint([&](Vec2 p) { return sdPolygon(p, arrow); }, Color::rgb(255, 255, 255, 0.9f));
+    });
+}
+
+engine::TextureRef shotControl() {
+    return controlPicture("shot control", [](Image& img) {
+        const Color c = Color::rgb(255, 230, 120, 0.95f);
+        img.paint([](Vec2 p) { return sdRing(p, Vec2(100), 44, 8); }, c);
+        img.paint([](Vec2 p) { return sdCircle(p, Vec2(100), 12); }, c);
+        img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(100, 30), Vec2(100, 60), 7), sdSegment(p, Vec2(100, 140), Vec2(100, 170), 7)); }, c);
+        img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(30, 100), Vec2(60, 100), 7), sdSegment(p, Vec2(140, 100), Vec2(170, 100), 7)); }, c);
+    });
+}
+
+engine::TextureRef loadingBanner() {
+    // Drawn over (0, 450, 1920, 200): a dark band with the word, at a quarter of the layout size.
+    Image img(480, 50);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(240, 25), Vec2(240, 22), 0); }, vgrad(Color::rgb(60, 15, 50, 0.9f), Color::rgb(30, 5, 30, 0.9f), 3, 47));
+    img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(0, 4), Vec2(480, 4), 2), sdSegment(p, Vec2(0, 46), Vec2(480, 46), 2)); }, palette::points);
+    drawTextCentred(img, "LOADING...", Vec2(240, 25), 4, Color::white());
+    return std::move(img).finish("loading banner");
+}
+
+engine::TextureRef lockPicture() {
+    Image img(128, 128);
+    const Color metal = Color::rgb(255, 200, 60);
+    img.paint([](Vec2 p) {
+        const float d = sdRing(p, Vec2(64, 52), 24, 10);
+        return p.y > 56 ? 1e9f : d;
+    }, Color::rgb(200, 200, 215));
+    img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(40, 52), Vec2(40, 64), 10), sdSegment(p, Vec2(88, 52), Vec2(88, 64), 10)); }, Color::rgb(200, 200, 215));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 86), Vec2(38, 30), 8); }, vgrad(shade(metal, 1.2f), shade(metal, 0.7f), 56, 116));
+    img.paint([](Vec2 p) { return std::min(sdCircle(p, Vec2(64, 80), 8), sdSegment(p, Vec2(64, 82), Vec2(64, 100), 6)); }, Color::rgb(70, 40, 20));
+    return std::move(img).finish("lock");
+}
+
+engine::TextureRef buttonBackground(bool lit) {
+    Image img(256, 96);
+    const Color top = lit ? Color::rgb(255, 210, 90) : Color::rgb(210, 70, 140);
+    const Color bottom = lit ? Color::rgb(240, 140, 40) : Color::rgb(130, 30, 90);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 50), Vec2(124, 44), 26); }, Color::rgb(20, 5, 20, 0.5f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26); }, vgrad(top, bottom, 4, 88));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 24), Vec2(108, 12), 12); }, Color::rgb(255, 255, 255, 0.22f));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26)) - 2; }, Color::rgb(255, 255, 255, 0.8f));
+    return std::move(img).finish(lit ? "button hover" : "button");
+}
+
+engine::TextureRef hudButtonBackground() {
+    Image img(64, 64);
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(32), 30); }, Color::rgb(255, 255, 255, 0.08f));
+    return std::move(img).finish("hud button");
+}
+
+engine::TextureRef blackPicture() {
+    Image img(4, 4);
+    img.fill(Color::black());
+    return std::move(img).finish("fader black");
+}
+
+// The rules screen's picture: what each track object does, one row per kind, with the controls.
+engine::TextureRef rulesPicture() {
+    Image img(960, 540);
+    img.fill(Color::rgb(45, 12, 40));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30); }, vgrad(Color::rgb(110, 30, 80), Color::rgb(60, 15, 50), 20, 520));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30)) - 3; }, palette::points);
+    drawTextCentred(img, "HOW TO PLAY", Vec2(480, 52), 6, palette::points);
+
+    struct Row {
+        const char* text;
+        Color color;
+        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle
+    };
+    const Row rows[] = {
+        {"BERRIES  +2", palette::points, 0},      {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
+        {"SHIELD  10 SECONDS", palette::shield, 1}, {"BOMB  -5 ENERGY", palette::bomb, 2},
+        {"PILLAR  AVOID!", palette::pillar, 3},     {"THORNS  SHOOT THEM", palette::enemy, 4},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int col = i % 2, row = i / 2;
+        const Vec2 icon(95.0f + float(col) * 430.0f, 130.0f + float(row) * 80.0f);
+        const Row& r = rows[i];
+        switch (r.shape) {
+            case 0:
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 24); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 24, icon.y + 24));
+                break;
+            case 1:
+                img.paint([icon](Vec2 p) { return sdRing(p, icon, 20, 9); }, r.color);
+                break;
+            case 2:
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 21); }, Color::rgb(70, 60, 80));
+                img.paint([icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -14), icon + Vec2(16, -26), 5); }, palette::bombFuse);
+                break;
+            case 3:
+                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(12, 28), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 28, icon.y + 28));
+                break;
+            default:
+                img.paint([icon](Vec2 p) { return sdPolygon(p, star(icon, 28, 13, 7)); }, r.color);
+                break;
+        }
+        drawText(img, r.text, Vec2(icon.x + 45, icon.y - 10.5f), 3, Color::white());
+    }
+    drawTextCentred(img, "TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", Vec2(480, 385), 3, Color::rgb(255, 220, 235));
+    drawTextCentred(img, "TAP RIGHT: SHOOT   KEYS: ARROWS AND SPACE", Vec2(480, 415), 3, Color::rgb(255, 220, 235));
+    drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(480, 455), 4, palette::oxygen);
+    return std::move(img).finish("rules");
+}
+
+engine::TextureRef winPanelPicture() {
+    Image img(400, 300);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 154), Vec2(194, 142), 36); }, Color::rgb(20, 5, 20, 0.5f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36); }, vgrad(Color::rgb(120, 40, 100, 0.95f), Color::rgb(60, 15, 55, 0.95f), 6, 290));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36)) - 3; }, palette::points);
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 c(130.0f + float(i) * 70.0f, i == 1 ? 52.0f : 62.0f);
+        const float r = i == 1 ? 30.0f : 24.0f;
+        img.paint([&](Vec2 p) { return sdPolygon(p, star(c, r, r * 0.45f, 5)); }, vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
+    }
+    drawTextCentred(img, "WELL DONE!", Vec2(200, 118), 5, Color::white());
+    return std::move(img).finish("win panel");
+}
+
+engine::TextureRef pip(bool on) {
+    Image img(48, 48);
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(24), 20); }, on ? vgrad(Color::rgb(160, 255, 150), Color::rgb(40, 170, 60), 4, 44) : std::function<Color(Vec2)>([](Vec2) { return Color::rgb(60, 30, 60, 0.8f); }));
+    img.paint([](Vec2 p) { return sdRing(p, Vec2(24), 20, 3); }, Color::rgb(255, 255, 255, 0.85f));
+    return std::move(img).finish(on ? "pip on" : "pip off");
+}
+
+engine::TextureRef titlePicture() {
+    Image img(640, 160);
+    drawBerry(img, Vec2(70, 84), 50);
+    drawTextCentred(img, "TUMBLEBERRY", Vec2(380, 56), 7, palette::points);
+    drawTextCentred(img, "RUSH!", Vec2(380, 118), 8, Color::rgb(255, 120, 170));
+    return std::move(img).finish("title");
+}
+
+// --- the sounds --------------------------------------------------------------------------------------------
+
+constexpr int kRate = 22050;
+
+// A buffer of float samples with a few synthesis steps, turned into 16-bit PCM at the end.
+class Synth {
+public:
+    explicit Synth(float seconds) : s_(size_t(seconds * kRate), 0.0f) {}
+
+    // A tone whose frequency glides from f0 to f1, shaped by an attack/decay envelope.
+    // wave: 0 sine, 1 square, 2 triangle.
+    Synth& tone(float start, float length, float f0, float f1, float gain, int wave = 0, float attack = 0.005f,
+                float vibratoHz = 0, float vibratoDepth = 0) {
+        double phase = 0;
+        const size_t a = size_t(start * kRate), n = size_t(length * kRate);
+        for (size_t i = 0; i < n && a + i < s_.size(); ++i) {
+            const float t = float(i) / float(kRate);
+            const float u = float(i) / float(n);
+            float f = f0 * std::pow(f1 / f0, u);
+            if (vibratoHz > 0) f *= 1 + vibratoDepth * std::sin(2 * engine::kPi * vibratoHz * t);
+            phase += double(f) / kRate;
+            const float x = float(phase - std::floor(phase));
+            float v;
+            if (wave == 1) v = x < 0.5f ? 0.6f : -0.6f;
+            else if (wave == 2) v = 4 * std::abs(x - 0.5f) - 1;
+            else v = std::sin(2 * engine::kPi * x);
+            s_[a + i] += v * gain * envelope(t, length, attack);
+        }
+        return *this;
+    }
+
+    // Filtered noise: `brightness` 0..1 picks between a low rumble and a hiss.
+    Synth& noise(float start, float length, float gain, float brightness, float attack = 0.002f) {
+        const size_t a = size_t(start * kRate), n = size_t(length * kRate);
+        float lp = 0;
+        for (size_t i = 0; i < n && a + i < s_.size(); ++i) {
+            seed_ = seed_ * 1664525u + 1013904223u;
+            const float white = float(seed_ >> 8) / float(1u << 24) * 2 - 1;
+            lp += (white - lp) * (0.02f + brightness * 0.9f);
+            const float t = float(i) / float(kRate);
+            s_[a + i] += lp * gain * envelope(t, length, attack);
+        }
+        return *this;
+    }
+
+    engine::AudioClipRef finish(std::string name) {
+        float peak = 0;
+        for (float v : s_) peak = std::max(peak, std::abs(v));
+        const float norm = peak > 0 ? 0.8f / peak : 0;
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->name = std::move(name);
+        clip->sampleRate = kRate;
+        clip->samples.reserve(s_.size());
+        // A short fade at both ends so no clip starts or stops with a click.
+        const size_t fade = std::min<size_t>(s_.size() / 4, 64);
+        for (size_t i = 0; i < s_.size(); ++i) {
+            float v = s_[i] * norm;
+            if (i < fade) v *= float(i) / float(fade);
+            if (s_.size() - 1 - i < fade) v *= float(s_.size() - 1 - i) / float(fade);
+            clip->samples.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+        }
+        return clip;
+    }
+
+private:
+    // Quick attack, exponential decay over the note.
+    static float envelope(float t, float length, float attack) {
+        const float up = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
+        return up * std::exp(-4.0f * t / length);
+    }
+
+    std::vector<float> s_;
+    uint32_t seed_ = 0x7b3a11u;
+};
+
+Sounds makeSounds() {
+    Sounds s;
+    s.shot = Synth(0.16f).tone(0, 0.16f, 1400, 380, 0.8f, 1).noise(0, 0.05f, 0.3f, 0.9f).finish("shot");
+    s.death = Synth(1.0f)
+                  .tone(0, 1.0f, 520, 90, 0.8f, 2, 0.01f, 7, 0.06f)
+                  .tone(0.05f, 0.9f, 390, 70, 0.4f, 0, 0.01f, 5, 0.05f)
+                  .finish("death");
+    s.shieldPickup = Synth(0.55f)
+                         .tone(0.00f, 0.25f, 523, 523, 0.5f, 2)
+                         .tone(0.08f, 0.25f, 659, 659, 0.5f, 2)
+                         .tone(0.16f, 0.25f, 784, 784, 0.5f, 2)
+                         .tone(0.24f, 0.30f, 1047, 1047, 0.6f, 0, 0.005f, 9, 0.01f)
+                         .finish("shield pickup");
+    s.obstacleKnocked = Synth(0.35f).noise(0, 0.25f, 0.8f, 0.35f).tone(0, 0.3f, 180, 60, 0.7f).finish("obstacle knocked");
+    s.oxygen1 = Synth(0.22f).tone(0, 0.2f, 300, 900, 0.8f, 0, 0.004f).finish("oxygen 1");
+    s.oxygen2 = Synth(0.3f).tone(0, 0.13f, 350, 800, 0.7f).tone(0.12f, 0.16f, 450, 1100, 0.7f).finish("oxygen 2");
+    s.spare = Synth(0.25f).noise(0, 0.25f, 0.5f, 0.6f, 0.08f).finish("whoosh");
+    s.points = Synth(0.3f).tone(0, 0.12f, 1319, 1319, 0.6f).tone(0.08f, 0.22f, 1976, 1976, 0.6f).finish("points");
+    s.bomb = Synth(0.8f).noise(0, 0.8f, 1.0f, 0.12f).noise(0, 0.2f, 0.5f, 0.7f).tone(0, 0.5f, 110, 40, 0.8f).finish("bomb");
+    s.countdownTick = Synth(0.18f).tone(0, 0.18f, 880, 880, 0.7f, 2).finish("countdown tick");
+    s.countdownGo = Synth(0.6f)
+                        .tone(0, 0.6f, 1175, 1175, 0.5f, 2)
+                        .tone(0, 0.6f, 1480, 1480, 0.4f, 2)
+                        .tone(0, 0.6f, 1760, 1760, 0.35f, 0)
+                        .finish("countdown go");
+    s.uiClick = Synth(0.05f).tone(0, 0.05f, 2200, 1500, 0.6f).noise(0, 0.02f, 0.3f, 1.0f).finish("ui click");
+    return s;
+}
+
+Textures makeTextures() {
+    Textures t;
+    t.pointsIcon = pointsIcon();
+    t.energyEmpty = energyBar(false);
+    t.energyFull = energyBar(true);
+    t.energyFrame = energyFrame();
+    t.progressBar = progressBar();
+    t.progressMarker = progressMarker();
+    t.pauseButton = pauseButton();
+    t.menuButton = menuButton();
+    t.muteButton = muteButton();
+    t.leftControl = arrowControl(true);
+    t.rightControl = arrowControl(false);
+    t.shotControl = shotControl();
+    t.loadingBanner = loadingBanner();
+    t.hudButton = hudButtonBackground();
+    t.lock = lockPicture();
+    t.buttonNormal = buttonBackground(false);
+    t.buttonHover = buttonBackground(true);
+    t.black = blackPicture();
+    t.rules = rulesPicture();
+    t.winPanel = winPanelPicture();
+    t.pipOn = pip(true);
+    t.pipOff = pip(false);
+    t.title = titlePicture();
+    return t;
+}
+
+}  // namespace
+
+const Textures& textures() {
+    // Immutable once made: the pictures are shared, read-only, by every scene of the process.
+    static const Textures cache = makeTextures();
+    return cache;
+}
+
+const Sounds& sounds() {
+    static const Sounds cache = makeSounds();
+    return cache;
+}
+
+std::vector<engine::AudioClipRef> allSounds() {
+    const Sounds& s = sounds();
+    return {s.shot, s.death, s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare,
+            s.points, s.bomb, s.countdownTick, s.countdownGo, s.uiClick};
+}
+
+std::vector<engine::TextureRef> allTextures() {
+    const Textures& t = textures();
+    return {t.pointsIcon, t.energyEmpty, t.energyFull, t.energyFrame, t.progressBar, t.progressMarker,
+            t.pauseButton, t.menuButton, t.muteButton, t.leftControl, t.rightControl, t.shotControl,
+            t.loadingBanner, t.hudButton, t.lock, t.buttonNormal, t.buttonHover, t.black, t.rules,
+            t.winPanel, t.pipOn, t.pipOff, t.title};
+}
+
+engine::GuiStyleRef makeTextStyle(int fontSize, Color color, engine::TextAnchor alignment, bool bold) {
+    auto style = std::make_shared<engine::GuiStyle>();
+    style->name = "text";
+    style->fontSize = fontSize;
+    style->bold = bold;
+    style->alignment = alignment;
+    style->wordWrap = false;
+    style->normal.textColor = color;
+    style->hover.textColor = color;
+    style->active.textColor = color;
+    return style;
+}
+
+engine::GuiStyleRef makeButtonStyle(int fontSize) {
+    auto style = makeTextStyle(fontSize, Color::white());
+    style->name = "button";
+    style->normal.background = textures().buttonNormal;
+    style->hover.background = textures().buttonHover;
+    style->active.background = textures().buttonHover;
+    return style;
+}
+
+HudStyles makeHudStyles() {
+    const Color shadow = Color::rgb(40, 5, 35);
+    HudStyles s;
+    // The score labels are 128 units square beside the icon; the number reads from their left edge.
+    s.scoreZ0 = makeTextStyle(72, shadow, engine::TextAnchor::MiddleLeft);
+    s.scoreZ1 = makeTextStyle(72, Color::white(), engine::TextAnchor::MiddleLeft);
+    // 128-unit rectangles at x 900 with centred, unwrapped text: the message centres on the screen.
+    s.energyEmptyZ0 = makeTextStyle(80, shadow);
+    s.energyEmptyZ1 = makeTextStyle(80, Color::rgb(255, 120, 120));
+    s.counterZ0 = makeTextStyle(320, shadow);
+    s.counterZ1 = makeTextStyle(320, palette::points);
+    s.shieldTime = makeTextStyle(90, palette::shield);
+    s.pauseZ0 = makeTextStyle(120, Color::white());
+    s.pauseZ1 = makeTextStyle(120, shadow);
+    s.unused = makeTextStyle(40, Color::white());
+    return s;
+}
+
+engine::GuiSkinRef makeHudSkin() {
+    auto skin = std::make_shared<engine::GuiSkin>(*engine::Gui::defaultSkin());
+    skin->name = "hud";
+    skin->button.name = "hud button";
+    skin->button.normal.background = textures().hudButton;
+    skin->button.hover.background = textures().hudButton;
+    skin->button.active.background = textures().hudButton;
+    skin->button.normal.textColor = Color::white();
+    skin->label.fontSize = 48;
+    return skin;
+}
+
+}  // namespace content
