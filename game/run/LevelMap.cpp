@@ -1,0 +1,82 @@
+#include "game/run/LevelMap.h"
+
+#include "game/progress/Parse.h"
+
+namespace game {
+
+namespace {
+
+bool blank(std::string_view s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') return false;
+    return true;
+}
+
+std::vector<std::string> splitAt(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(separator, begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text.substr(begin, end - begin);
+        // A carriage return left alone by a line end is no cell and no field.
+        if (!blank(piece)) out.emplace_back(piece);
+        begin = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelMap::splitCells(const std::string& text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (char c : text)
+        if (c != '\n') joined.push_back(c);
+    return splitAt(joined, '-');
+}
+
+std::vector<std::string> LevelMap::splitFields(const std::string& entry) { return splitAt(entry, ','); }
+
+std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int enemyCount, CellFields& out) {
+    const std::vector<std::string> fields = splitFields(entry);
+    CellFields parsed{};
+    // Numbers first, then the count, so the message points at the field a person would look for.
+    for (size_t i = 0; i < fields.size() && i < size_t(kFieldCount); ++i)
+        if (!parseInt32(fields[i], parsed[i])) return "field " + std::to_string(i) + " is not a number";
+    if (fields.size() != size_t(kFieldCount))
+        return std::to_string(fields.size()) + " fields instead of " + std::to_string(kFieldCount);
+    if (parsed[0] < 0 || parsed[0] >= terrainCount)
+        return "terrain index " + std::to_string(parsed[0]) + " is outside 0.." + std::to_string(terrainCount - 1);
+    for (int i = 1; i < kFieldCount; ++i)
+        if (parsed[size_t(i)] < 0 || parsed[size_t(i)] >= enemyCount)
+            return "field " + std::to_string(i) + ": track object index " + std::to_string(parsed[size_t(i)]) +
+                   " is outside 0.." + std::to_string(enemyCount - 1);
+    out = parsed;
+    return {};
+}
+
+std::string LevelMap::validate(const std::string& text, int level, int terrainCount, int enemyCount) {
+    const std::vector<std::string> cells = splitCells(text);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        CellFields fields;
+        const std::string problem = parseCell(cells[i], terrainCount, enemyCount, fields);
+        if (!problem.empty())
+            return "level " + std::to_string(level) + ", cell " + std::to_string(i + 1) + ": " + problem;
+    }
+    return {};
+}
+
+bool LevelMap::levelNumberOf(const std::string& sceneName, int& out) {
+    // One pass, as a plain replace would do it: the pieces left around an occurrence are not rescanned.
+    std::string rest;
+    size_t from = 0;
+    for (size_t at = sceneName.find("Level"); at != std::string::npos; at = sceneName.find("Level", from)) {
+        rest.append(sceneName, from, at - from);
+        from = at + 5;
+    }
+    rest.append(sceneName, from, std::string::npos);
+    return parseInt32(rest, out);
+}
+
+}  // namespace game

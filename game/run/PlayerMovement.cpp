@@ -1,0 +1,509 @@
+#include "game/run/PlayerMovement.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+#include "engine/tween/Tweens.h"
+#include "game/hud/GuiButtons.h"
+#include "game/hud/GuiEnergy.h"
+#include "game/hud/GuiEnergyEmpty.h"
+#include "game/hud/GuiPauseButton.h"
+#include "game/hud/GuiPosition.h"
+#include "game/hud/GuiScore.h"
+#include "game/hud/GuiStartCounter.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Parse.h"
+#include "game/progress/Progress.h"
+#include "game/progress/Score.h"
+#include "game/run/LevelMap.h"
+#include "game/run/RunScript.h"
+
+namespace game {
+
+using engine::Log;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPauseTimeScale = 0.001f;
+constexpr float kShieldSeconds = 10;
+constexpr float kLaneFollowRate = 5;
+
+void setHudShowing(bool showing) {
+    GuiPauseButton::IsShowing = showing;
+    GuiScore::IsShowing = showing;
+    GuiPosition::IsShowing = showing;
+    GuiButtons::IsShowing = showing;
+    GuiEnergy::IsShowing = showing;
+}
+
+void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text, const engine::GuiStyleRef& style) {
+    if (style)
+        gui.Label(rect, text, *style);
+    else
+        gui.Label(rect, text);
+}
+
+}  // namespace
+
+// --- set-up and clean-up ----------------------------------------------------------------------------
+
+void PlayerMovement::Awake() {
+    instance = gameObject().componentRef(*this);
+    pause = true;
+    loading = false;
+    PlayerPathLenght = int(PlayerPath.size());
+    try {
+        loadTexture();
+        Log::info("texture index " + std::to_string(textureIndex));
+
+        if (!Player) throw std::runtime_error("no Player model");
+        engine::Animator* found = Player->getComponentInChildren<engine::Animator>();
+        if (!found) throw std::runtime_error("the Player model has no animator");
+        animator = Player->componentRef(*found);
+        animator->SetInteger("run", 0);
+
+        resolutions = {kReferenceWidth, kReferenceHeight};
+        trueResolutions = {platform().screenWidth(), platform().screenHeight()};
+
+        GuiStartCounter::OnStart.add(this, [this] { GuiStartCounter_OnStart(); });
+        GuiPauseButton::OnClickedMenu.add(this, [this] { GuiPauseButton_OnClickedMenu(); });
+        GuiPauseButton::OnClickedPause.add(this, [this] { GuiPauseButton_OnClickedPause(); });
+        GuiPauseButton::OnClickedMute.add(this, [this] { GuiPauseButton_OnClickedMute(); });
+        runtime().actions().bind("shareScore", this, [this] { shareScore(); });
+
+        setHudShowing(false);
+
+        dead = false;
+        allowButton = false;
+        BlanaActive(false);
+        shootDelay = 0.5f;
+
+        OnDead.add(this, [this] { PlayerMovement_OnDead(); });
+        GuiEnergyEmpty::IsShowing = false;
+        Score::subscribeOnEnergyZero(this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
+
+        platform().setSleepTimeout(engine::Platform::kSleepNever);
+        platform().setTargetFrameRate(999);
+
+        showPauseText = false;
+        minusEnergy = 1;
+
+        Score::Energy = 11;
+        Score::Position = 0;
+        isFinish = false;
+        isOpenNextLevel = false;
+        Score::PointsInLevel = 0;
+
+        loadScore(platform());
+
+        int level = 0;
+        if (!LevelMap::levelNumberOf(gameObject().scene().name(), level))
+            throw std::runtime_error("scene name '" + gameObject().scene().name() + "' carries no level number");
+        nextLevelInt = level + 1;
+        nextLevel = "Level" + std::to_string(nextLevelInt);
+        Log::info("next level " + nextLevel);
+
+        loading = true;
+    } catch (const std::exception& e) {
+        Log::error(std::string("level set-up: ") + e.what());
+    }
+}
+
+void PlayerMovement::unsubscribeAll() {
+    GuiStartCounter::OnStart.remove(this);
+    GuiPauseButton::OnClickedMenu.remove(this);
+    GuiPauseButton::OnClickedPause.remove(this);
+    GuiPauseButton::OnClickedMute.remove(this);
+    OnDead.remove(this);
+    Score::unsubscribeOnEnergyZero(this);
+    runtime().actions().unbind(this);
+}
+
+void PlayerMovement::OnDestroy() {
+    unsubscribeAll();
+    // The animator goes with the character model; only our hold on it ends here.
+    animator.reset();
+    time().setTimeScale(1);
+}
+
+// --- the frame step -----------------------------------------------------------------------------------
+
+void PlayerMovement::Update() {
+    if (allowButton && !isFinish && !pause) {
+        scanTouchScreen2();
+        DetectKeys();
+        movePlayer();
+    }
+    if (enable) {
+        // Real time, so a time scale left at the pause value by the previous scene cannot stall it.
+        tmpTimeCounter -= time().unscaledDeltaTime();
+        Log::debug("loading " + std::to_string(tmpTimeCounter));
+        if (tmpTimeCounter < 0) {
+            tmpTimeCounter = 0;
+            enable = false;
+            loading = false;
+            GuiUpgradeButton_OnClickedGo();
+        }
+    }
+}
+
+void PlayerMovement::GuiUpgradeButton_OnClickedGo() {
+    time().setTimeScale(1);
+    GuiStartCounter::StartCounter(3);
+    setHudShowing(true);
+    shootDelay = Score::ShootSpeed();
+}
+
+void PlayerMovement::movePlayer() {
+    if (!Player || currentPathIndex < 0 || currentPathIndex >= int(PlayerPath.size())) return;
+    engine::GameObject* lane = PlayerPath[size_t(currentPathIndex)].get();
+    if (!lane) return;
+    smootMove(Player->localPosition(), lane->localPosition());
+}
+
+void PlayerMovement::smootMove(Vec3 curPos, Vec3 newPos) {
+    const float t = std::min(1.0f, kLaneFollowRate * time().deltaTime());
+    Player->setLocalPosition(curPos + (newPos - curPos) * t);
+}
+
+// --- input ----------------------------------------------------------------------------------------------
+
+void PlayerMovement::scanTouchScreen2() {
+    if (!platform().isAndroid()) return;
+    const float w = float(trueResolutions.width);
+    const float h = float(trueResolutions.height);
+    bool anyDown = false;
+    for (const engine::Touch& touch : input().touches()) {
+        const bool down = touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved ||
+                          touch.phase == engine::TouchPhase::Stationary;
+        anyDown = anyDown || down;
+        const engine::Vec2 p = touch.position;
+        if (down && allowNextTouch && p.y < 0.8f * h) {
+            bool* request = nullptr;
+            if (p.x > 0.5f * w)
+                request = &androidW;
+            else if (p.x < 0.21f * w)
+                request = &androidA;
+            else if (p.x > 0.21f * w && p.x < 0.5f * w)
+                request = &androidD;
+            if (request) {
+                *request = true;
+                allowNextTouch = false;
+                touchBegan = {0, 0};
+            }
+        }
+        if (touch.phase == engine::TouchPhase::Ended) allowNextTouch = true;
+    }
+    if (!anyDown) allowNextTouch = true;
+}
+
+void PlayerMovement::DetectKeys() {
+    engine::Input& in = input();
+    if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) || in.getPadButtonDown(6))
+        runtime().loadScene("Menu");
+
+    const float horizontal = in.getAxisRaw("Horizontal");
+    if (horizontal == 0 && in.getAxisRaw("Vertical") == 0) isPressed = false;
+    if (dead) return;
+
+    if (in.getButtonUp("Submit") || androidW) {
+        shoot();
+        androidA = androidD = androidW = false;
+        isPressed = true;
+    }
+    if (((horizontal > 0 && !isPressed) || androidD) && currentPathIndex < PlayerPathLenght - 1) {
+        androidA = androidD = androidW = false;
+        ++currentPathIndex;
+        isPressed = true;
+    }
+    if (((horizontal < 0 && !isPressed) || androidA) && currentPathIndex > 0) {
+        --currentPathIndex;
+        androidA = androidD = androidW = false;
+        isPressed = true;
+    }
+}
+
+void PlayerMovement::shoot() {
+    const float now = float(time().time());
+    if (!(shootTime < now)) return;
+    shootTime = now + shootDelay;
+    if (!shot || !shotSpawn) return;
+    engine::GameObject& bullet = runtime().instantiate(*shot, shotSpawn->position(), shotSpawn->rotation());
+    ++shotsFired;
+    if (!Zvuky.empty() && Zvuky[0])
+        if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->PlayOneShot(Zvuky[0]);
+    if (auto* body = bullet.getComponent<engine::Rigidbody>()) body->velocity = gameObject().forward() * speed;
+}
+
+// --- fixed step: shield, death, finish, energy ------------------------------------------------------------
+
+void PlayerMovement::FixedUpdate() {
+    checkIsProtect();
+    checkIsDead();
+    checkIsFinish();
+    minusEnergyMethod();
+}
+
+void PlayerMovement::minusEnergyMethod() {
+    if (!allowButton || dead || pause || isFinish) return;
+    minusEnergy -= time().fixedDeltaTime();
+    if (minusEnergy < 0) {
+        minusEnergy = 1;
+        Score::AddEnergy(-1);
+    }
+}
+
+void PlayerMovement::Protect() {
+    protect = true;
+    const PlayerMovement* live = instance.get();
+    endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
+}
+
+void PlayerMovement::setChildrenActive(const char* name, bool active) {
+    if (!Player) return;
+    for (engine::GameObject* child : Player->children())
+        if (child->name() == name) child->setActive(active);
+}
+
+void PlayerMovement::BlanaActive(bool active) {
+    setChildrenActive("Blana", active);
+    // The flags follow even without a shield model, so a pickup can never leave protection on for good.
+    IsBlanaActive = active;
+    protect = active;
+}
+
+void PlayerMovement::StarActive(bool active) { setChildrenActive("Hviezdicky", active); }
+
+void PlayerMovement::checkIsProtect() {
+    if (!protect) return;
+    const float now = float(time().time());
+    if (IsBlanaActive && pause) endProtect = now + endProtectPauseTime;
+    if (!IsBlanaActive) BlanaActive(true);
+    if (IsBlanaActive && endProtect < now) BlanaActive(false);
+}
+
+void PlayerMovement::Dead() {
+    if (dead) return;
+    dead = true;
+    OnDead.raise();
+}
+
+void PlayerMovement::PlayerMovement_OnDead() {
+    if (runScript) runScript->PlayerMovement_OnDead();
+    try {
+        endDeadTime = float(time().time()) + deadTimeDefine;
+        if (animator) {
+            animator->SetInteger("run", 0);
+            animator->SetInteger("dead", 1);
+        }
+        StarActive(true);
+        if (auto* source = gameObject().getComponent<engine::AudioSource>(); source && Zvuky.size() > 1 && Zvuky[1])
+            source->PlayOneShot(Zvuky[1]);
+        GuiButtons::IsShowing = false;
+        if (platform().isAndroid()) startRoutine(showAds());
+        Log::info("Dead");
+    } catch (...) {
+        // The run has already stopped; nothing here is worth more than that.
+    }
+}
+
+engine::Routine PlayerMovement::showAds() { co_await engine::WaitForSeconds{1}; }
+
+void PlayerMovement::checkIsDead() {
+    if (dead) PlayerMovement_Dead();
+}
+
+void PlayerMovement::PlayerMovement_Dead() {
+    if (MainCamera && CameraNewPosioion && Player)
+        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 5, time().deltaTime());
+    Log::debug("pohyb camery");
+    if (endDeadTime < float(time().time())) runtime().loadScene(runtime().activeSceneIndex());
+}
+
+void PlayerMovement::Score_OnEnergyZero(int /*total*/, int /*different*/) {
+    Dead();
+    GuiEnergyEmpty::TextEnum = GuiEnergyEmpty::energyEmpty;
+    GuiEnergyEmpty::IsShowing = true;
+}
+
+void PlayerMovement::checkIsFinish() {
+    if (!runScript) return;
+    const float p = runScript->playerPosition;
+    const float end = float(runScript->cellCount + 1);
+    if (p + 0.6f > end && animator) animator->SetInteger("finish", 1);
+    if (p + 0.02f >= end) {
+        GuiScore::IsShowing = false;
+        GuiPosition::IsShowing = false;
+        GuiButtons::IsShowing = false;
+        GuiEnergy::IsShowing = false;
+        GuiPauseButton::IsShowing = false;
+        Finished();
+        isFinish = true;
+        runScript->GuiPauseButton_OnClickedPause();
+        OnFinish.raise();
+    }
+}
+
+void PlayerMovement::Finished() {
+    if (MainCamera && CameraNewPosioion && Player)
+        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 3, time().deltaTime());
+    if (!isOpenNextLevel) {
+        isOpenNextLevel = true;
+        OpenNextLevel();
+        saveScore(platform());
+    }
+}
+
+void PlayerMovement::OpenNextLevel() {
+    try {
+        if (!platform().storageWritable()) return;
+        const std::string dir = platform().persistentDataPath();
+        const int saved = Levels::readSaved(dir);
+        int next = 0;
+        if (!LevelMap::levelNumberOf(nextLevel, next)) next = 0;
+        // A finished level never lowers the saved value.
+        if (saved < next && !engine::Storage::writeAll(dir + "/levels.jv", std::to_string(next)))
+            throw std::runtime_error("cannot write " + dir + "/levels.jv");
+    } catch (const std::exception& e) {
+        Log::warning(std::string("OpenNextLevel: ") + e.what());
+    }
+}
+
+void PlayerMovement::loadTexture() {
+    try {
+        if (!platform().hasStorage()) return;
+        const std::string path = platform().persistentDataPath() + "/texture.jv";
+        Log::info(path);
+        if (!engine::Storage::exists(path)) {
+            if (platform().storageWritable() && !engine::Storage::writeAll(path, "0"))
+                throw std::runtime_error("cannot write " + path);
+        } else {
+            const std::optional<std::string> text = engine::Storage::readAll(path);
+            if (!text) throw std::runtime_error("cannot read " + path);
+            int index = 0;
+            textureIndex = parseInt32(*text, index) ? index : 0;
+        }
+        Log::info("Load texture index " + std::to_string(textureIndex));
+    } catch (const std::exception& e) {
+        Log::warning(std::string("loadTexture: ") + e.what());
+    }
+}
+
+// --- the pause menu -------------------------------------------------------------------------------------------
+
+void PlayerMovement::GuiStartCounter_OnStart() {
+    try {
+        saveScore(platform());
+        if (runScript) runScript->GuiStartCounter_OnStart();
+        allowButton = true;
+        pause = false;
+        if (animator) animator->SetInteger("run", 1);
+    } catch (const std::exception& e) {
+        Log::error(std::string("start: ") + e.what());
+    }
+}
+
+void PlayerMovement::GuiPauseButton_OnClickedPause() {
+    if (runScript) runScript->GuiPauseButton_OnClickedPause();
+    if (pause) {
+        time().setTimeScale(1);
+        showPauseText = false;
+        GuiStartCounter::StartCounter(3);
+    } else {
+        time().setTimeScale(kPauseTimeScale);
+        pause = true;
+        if (animator) animator->SetInteger("run", 0);
+        showPauseText = true;
+        endProtectPauseTime = endProtect - float(time().time());
+    }
+}
+
+void PlayerMovement::GuiPauseButton_OnClickedMenu() {
+    loading = true;
+    runtime().loadScene("Menu");
+}
+
+void PlayerMovement::GuiPauseButton_OnClickedMute() {
+    try {
+        // 100, not 1: the volume the mute toggle has always restored.
+        audio().setListenerVolume(audio().listenerVolume() > 0 ? 0.0f : 100.0f);
+    } catch (const std::exception& e) {
+        Log::error(std::string("mute: ") + e.what());
+    }
+}
+
+// --- sharing ----------------------------------------------------------------------------------------------------
+
+std::string PlayerMovement::shareLink() const {
+    // No encoding of any kind: the dialog takes the pieces as they are.
+    std::string link = TB_SHARE_DIALOG_URL;
+    link += "app_id=";
+    link += TB_SHARE_APP_ID;
+    link += "&link=";
+    link += TB_SHARE_STORE_LINK;
+    link += "&display=popup&caption=Tumbleberry Rush";
+    link += "&caption=Best score in " + gameObject().scene().name();
+    link += "&name=Tumbleberry Rush";
+    link += "&description=I want to share my score : " + std::to_string(Score::Points) + " Points." + "Overcome me!!!";
+    link += "&picture=";
+    link += TB_SHARE_PICTURE_URL;
+    link += "&redirect_uri=";
+    link += TB_SHARE_REDIRECT_URL;
+    return link;
+}
+
+void PlayerMovement::shareScore() {
+    platform().openURL(shareLink());
+    if (!Score::isAddFBBonusScore) {
+        Score::isAddFBBonusScore = true;
+        Score::Points += 9999;
+        saveScore(platform());
+    }
+}
+
+// --- the overlay --------------------------------------------------------------------------------------------------
+
+void PlayerMovement::AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
+    game::AutoResize(runtime, screenWidth, screenHeight);
+}
+
+void PlayerMovement::OnGUI() {
+    engine::Gui& g = gui();
+    AutoResize(runtime(), resolutions.width, resolutions.height);
+    if (loading && LoadingTexture) {
+        g.setDepth(-2);
+        g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
+    }
+    if (protect && !pause) {
+        const float left = std::max(0.0f, endProtect - float(time().time()));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(left));
+        label(g, {900, 400, 128, 128}, text, textZ0);
+    }
+    if (showPauseText) {
+        const float step = 1000 * time().deltaTime();
+        pauseBlinkTime1 -= step;
+        if (pauseBlinkTime1 < 0) {
+            pauseBlinkTime2 -= step;
+            if (pauseBlinkTime2 <= 0) {
+                pauseBlinkTime1 = 1;
+                pauseBlinkTime2 = 2;
+            } else {
+                label(g, {900, 400, 128, 128}, "Pause", textPauseZ1);
+                label(g, {898, 390, 128, 128}, "Pause", textPauseZ0);
+            }
+        }
+    }
+}
+
+}  // namespace game
