@@ -1,0 +1,134 @@
+#pragma once
+
+// Draws a frame of the runtime with OpenGL 3.3 core: the scene's primitive meshes lit by one
+// directional light with ambient and fog, particle bursts, the animator's procedural motion, then
+// the retained widgets and the immediate-mode GUI's draw list over it. Every mesh of one shape is
+// drawn in one instanced call, which batches static scenery and moving objects alike.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/GlHandles.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/core/Math.h"
+#include "engine/core/Renderables.h"
+#include "engine/core/Runtime.h"
+#include "engine/gui/Gui.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace engine::sdl {
+
+struct RendererStats {
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int drawCalls = 0;
+    int guiQuads = 0;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    // Null, with `error` set, when the shaders do not build on this context.
+    static std::unique_ptr<GlRenderer> create(std::string& error);
+    ~GlRenderer() override;
+
+    void render(Runtime& runtime) override;
+    // The drawable's size in pixels; the viewport and the 2D layer follow it.
+    void setViewport(int width, int height);
+    const RendererStats& stats() const { return stats_; }
+    // Reads the frame just drawn (before it is presented): RGB rows from the top.
+    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
+
+private:
+    GlRenderer() = default;
+    bool init(std::string& error);
+
+    struct Instance {
+        Mat4 model;
+        Vec3 normal0, normal1, normal2;  // columns of the normal matrix
+        Color color;
+        float emissive;
+    };
+    struct Transparent {
+        PrimitiveShape shape;
+        Instance instance;
+        float depth;
+    };
+    struct AnimationState {
+        std::weak_ptr<Component> owner;
+        double deadSince = -1;
+        double finishSince = -1;
+        long seenFrame = 0;
+    };
+    struct View {
+        Mat4 view{1}, projection{1}, viewProjection{1};
+        Vec3 eye{0};
+        std::array<Vec4, 6> planes{};
+        bool have = false;
+    };
+
+    void collectScene(Runtime& runtime, const View& view);
+    void visit(Runtime& runtime, GameObject& object, const Mat4& parentWorld, const View& view);
+    Mat4 animationMotion(const Animator& animator);
+    void addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive, const View& view,
+                     bool cull);
+    void addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view);
+    void drawScene(Runtime& runtime, const View& view);
+    void drawInstances(PrimitiveShape shape, const Instance* instances, size_t count);
+
+    // --- 2D layer -----------------------------------------------------------------------------------
+    void drawWidgets(Runtime& runtime);
+    void drawGui(Runtime& runtime);
+    GLuint textureFor(const TextureRef& texture);
+    void quad(GLuint texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void frameRect(Rect r, float thickness, Color c);
+    void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap, TextAnchor anchor,
+              Color c);
+    void flush2D();
+
+    GlProgram meshProgram_, uiProgram_;
+    struct MeshBuffers {
+        GlVertexArray vao;
+        GlBuffer vertices, indices;
+        GLsizei indexCount = 0;
+    };
+    std::array<MeshBuffers, 6> meshes_;
+    GlBuffer instanceBuffer_;
+    GlVertexArray uiVao_;
+    GlBuffer uiBuffer_;
+    GlTexture white_;
+    std::unique_ptr<TextCache> text_;
+
+    struct UploadedTexture {
+        std::weak_ptr<const Texture> source;
+        GlTexture texture;
+    };
+    std::map<uint64_t, UploadedTexture> textures_;
+
+    std::array<std::vector<Instance>, 6> opaque_;
+    std::vector<Transparent> transparent_;
+    std::map<const Animator*, AnimationState> animations_;
+    long frame_ = 0;
+
+    struct UiVertex {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+    std::vector<UiVertex> uiVertices_;
+    GLuint uiTexture_ = 0;
+
+    int width_ = 1, height_ = 1;
+    RendererStats stats_;
+    GLint meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshFog_ = -1,
+          meshFogColor_ = -1, meshEye_ = -1;
+    GLint uiScreen_ = -1;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,45 @@
+#pragma once
+
+// engine::AudioDevice on SDL_mixer. Each clip is converted to the device's format once, the first
+// time it is played, and kept by name. Without a sound device the game plays silent.
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+namespace engine::sdl {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    bool open() const { return open_; }
+    void play(const AudioClip& clip, float volume) override;
+
+private:
+    struct ChunkCloser {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    struct Converted {
+        std::vector<Uint8> pcm;  // owned here: the chunk only points at it
+        std::unique_ptr<Mix_Chunk, ChunkCloser> chunk;
+    };
+    Mix_Chunk* chunkFor(const AudioClip& clip);
+
+    bool open_ = false;
+    bool audioStarted_ = false;
+    int frequency_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+    std::map<std::string, Converted> chunks_;
+};
+
+}  // namespace engine::sdl

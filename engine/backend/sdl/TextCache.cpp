@@ -1,0 +1,101 @@
+#include "engine/backend/sdl/TextCache.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+// A label not drawn for this many frames loses its texture.
+constexpr long kKeepFrames = 90;
+constexpr int kMinPixelSize = 4;
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+TextCache::TextCache(std::string regularPath, std::string boldPath)
+    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {
+    if (TTF_Init() != 0) {
+        Log::error(std::string("text is left out: the font library did not start: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    usable_ = font(20, false) != nullptr;
+    if (!usable_) Log::error("text is left out: cannot open the font " + regularPath_ + ": " + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    entries_.clear();
+    fonts_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold) {
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
+    if (!f && bold) f.reset(TTF_OpenFont(regularPath_.c_str(), pixelSize));  // plain rather than nothing
+    TTF_Font* raw = f.get();
+    if (raw) fonts_.emplace(key, std::move(f));
+    return raw;
+}
+
+TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int column) {
+    if (!usable_ || text.empty()) return {};
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    wrapWidth = std::max(0, wrapWidth);
+    Key key{text, pixelSize, bold, wrapWidth, column};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return {it->second.texture.get(), it->second.width, it->second.height};
+    }
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return {};
+    const bool multiline = text.find('\n') != std::string::npos;
+    int singleWidth = 0;
+    const bool tooWide = wrapWidth > 0 && TTF_SizeUTF8(f, text.c_str(), &singleWidth, nullptr) == 0 &&
+                         singleWidth > wrapWidth;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* drawn = nullptr;
+    if (multiline || tooWide) {
+        TTF_SetFontWrappedAlign(f, column == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                   : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                 : TTF_WRAPPED_ALIGN_LEFT);
+        // A wrap length of 0 breaks at the text's own newlines only.
+        drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(tooWide ? wrapWidth : 0));
+    } else {
+        drawn = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!drawn) return {};
+    // Bytes R, G, B, A in memory whatever the machine's byte order.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return {};
+
+    Entry entry;
+    entry.texture = makeTexture();
+    entry.width = rgba->w;
+    entry.height = rgba->h;
+    entry.lastUsed = frame_;
+    glBindTexture(GL_TEXTURE_2D, entry.texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+
+    const TextTexture result{entry.texture.get(), entry.width, entry.height};
+    entries_.emplace(std::move(key), std::move(entry));
+    return result;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    std::erase_if(entries_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace engine::sdl

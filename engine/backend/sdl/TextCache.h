@@ -1,0 +1,63 @@
+#pragma once
+
+// Text rasterised with SDL_ttf into GL textures. Texts are drawn white and tinted when drawn, so a
+// label that only changes colour (the score's flash) is rasterised once; entries unused for a while
+// are dropped so a counting number does not pile up textures.
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/backend/sdl/GlHandles.h"
+
+namespace engine::sdl {
+
+struct TextTexture {
+    GLuint texture = 0;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+};
+
+class TextCache {
+public:
+    TextCache(std::string regularPath, std::string boldPath);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // False when no font could be opened (texts are then left out, said once in the log).
+    bool usable() const { return usable_; }
+    // The text at `pixelSize`. A text wider than `wrapWidth` pixels (when that is above 0) is broken
+    // into lines aligned by `column` (0 left, 1 centre, 2 right). Null texture for an empty text or
+    // when the font is missing.
+    TextTexture get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int column = 0);
+    // Ends a frame: drops entries that have not been drawn for a while.
+    void endFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct FontCloser {
+        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    };
+    using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    TTF_Font* font(int pixelSize, bool bold);
+
+    struct Entry {
+        GlTexture texture;
+        int width = 0, height = 0;
+        long lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, bool, int, int>;
+
+    std::string regularPath_, boldPath_;
+    bool usable_ = false;
+    bool ttfStarted_ = false;
+    std::map<std::pair<int, bool>, FontPtr> fonts_;
+    std::map<Key, Entry> entries_;
+    long frame_ = 0;
+};
+
+}  // namespace engine::sdl
