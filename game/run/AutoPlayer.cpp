@@ -1,0 +1,162 @@
+#include "game/run/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "game/progress/Score.h"
+#include "game/run/PlayerMovement.h"
+#include "game/run/RunScript.h"
+
+namespace game {
+
+namespace {
+
+enum Release { kNone = 0, kAxis = 1, kSubmit = 2 };
+
+// How far ahead the player looks, in seconds of running, and how close a shot still helps.
+constexpr float kLookAheadSeconds = 1.6f;
+constexpr float kShootRange = 8.0f;
+constexpr float kTooCloseToShoot = 2.5f;
+constexpr int kLowEnergy = 6;
+
+struct Lane {
+    float danger = std::numeric_limits<float>::infinity();  // distance to the nearest thing that kills
+    float shootable = std::numeric_limits<float>::infinity();
+    float value = 0;
+};
+
+bool live(const engine::GameObject& o) {
+    if (o.destroyQueued() || !o.activeInHierarchy()) return false;
+    // A collected pickup flies off with its collider switched off: it no longer counts.
+    const auto colliders = o.getComponents<engine::Collider>();
+    if (colliders.empty()) return true;
+    for (const engine::Collider* c : colliders)
+        if (c->enabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+void AutoPlayer::feed(engine::Runtime& runtime) {
+    engine::Input& in = runtime.input();
+    // Every press is released in the next frame, so the following press is a fresh one.
+    if (pendingRelease_ == kAxis) {
+        in.setAxis("Horizontal", 0);
+        pendingRelease_ = kNone;
+        return;
+    }
+    if (pendingRelease_ == kSubmit) {
+        in.setSubmit(false);
+        pendingRelease_ = kNone;
+        return;
+    }
+
+    PlayerMovement* pm = PlayerMovement::instance.get();
+    if (!pm || !pm->allowButton || pm->pause || pm->isFinish || PlayerMovement::dead) return;
+    RunScript* rs = pm->runScript.get();
+    if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty()) return;
+
+    const int laneCount = int(pm->PlayerPath.size());
+    std::vector<float> laneX;
+    for (const auto& anchor : pm->PlayerPath) laneX.push_back(anchor ? anchor->position().x : 0.0f);
+    auto laneOf = [&](float x) {
+        int best = 0;
+        for (int i = 1; i < laneCount; ++i)
+            if (std::fabs(x - laneX[size_t(i)]) < std::fabs(x - laneX[size_t(best)])) best = i;
+        return best;
+    };
+
+    const float runSpeed = rs->cellSpacing * rs->playerRunSpeed;
+    const float horizon = runSpeed * kLookAheadSeconds;
+    const float playerZ = rs->player->position().z;
+    const double now = runtime.time().time();
+    const bool lowEnergy = Score::Energy <= kLowEnergy;
+    const bool shootsArmoured = Score::ShootSpeedIndex >= 1;
+
+    std::vector<Lane> lanes(static_cast<size_t>(laneCount));
+    for (auto cell = rs->playerCell; cell; cell = cell->NextCell) {
+        for (const auto& ref : cell->m_mines) {
+            const engine::GameObject* o = ref.get();
+            if (!o || !live(*o)) continue;
+            const float dz = o->position().z - playerZ;
+            if (dz < -0.7f || dz > horizon) continue;
+            Lane& lane = lanes[size_t(laneOf(o->position().x))];
+            const std::string& tag = o->tag();
+            // The shield has to last until the obstacle is reached.
+            const bool shielded =
+                PlayerMovement::IsBlanaActive && PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
+            const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
+            if (tag == "Stlp") {
+                lane.danger = std::min(lane.danger, dz);
+            } else if (tag == "Enemies" || tag == "Enemies2" || tag == "Enemies3") {
+                if (shielded) {
+                    lane.value += 1.5f * weight;  // knocked away for points
+                } else if (tag == "Enemies" || (tag == "Enemies2" && shootsArmoured)) {
+                    lane.shootable = std::min(lane.shootable, dz);
+                    if (dz < kTooCloseToShoot) lane.danger = std::min(lane.danger, dz);
+                } else {
+                    lane.danger = std::min(lane.danger, dz);
+                }
+            } else if (tag == "Bomba") {
+                if (PlayerMovement::IsBlanaActive) continue;
+                if (lowEnergy)
+                    lane.danger = std::min(lane.danger, dz);
+                else
+                    lane.value -= 3 * weight;
+            } else if (tag == "EnergiaO2") {
+                lane.value += (lowEnergy ? 8.0f : Score::Energy < 30 ? 3.0f : 0.5f) * weight;
+            } else if (tag == "Protect") {
+                lane.value += 3 * weight;
+            } else if (tag == "points") {
+                lane.value += 2 * weight;
+            }
+        }
+    }
+
+    const int current = pm->currentPathIndex;
+    auto safe = [&](int l) { return l >= 0 && l < laneCount && !std::isfinite(lanes[size_t(l)].danger); };
+    auto step = [&](int direction) {
+        in.setAxis("Horizontal", float(direction));
+        pendingRelease_ = kAxis;
+    };
+
+    const Lane& here = lanes[size_t(current)];
+    const bool threatened = std::isfinite(here.danger);
+    if (!threatened && here.shootable < kShootRange) {
+        in.setSubmit(true);
+        pendingRelease_ = kSubmit;
+        return;
+    }
+    // Dodge first, then go for what helps; one lane at a time, and only into a lane that is clear.
+    int best = 0;
+    float bestScore = threatened ? -std::numeric_limits<float>::infinity() : here.value + 0.5f;
+    for (int direction : {-1, +1}) {
+        const int l = current + direction;
+        if (!safe(l)) continue;
+        float score = lanes[size_t(l)].value;
+        // Further lanes beyond a clear neighbour count a little: the middle keeps options open.
+        if (safe(l + direction)) score += 0.25f * lanes[size_t(l + direction)].value;
+        if (score > bestScore) {
+            bestScore = score;
+            best = direction;
+        }
+    }
+    if (best != 0) {
+        step(best);
+        return;
+    }
+    if (threatened && here.shootable < kShootRange) {
+        // Nowhere to go: a shot is the last chance.
+        in.setSubmit(true);
+        pendingRelease_ = kSubmit;
+    }
+}
+
+}  // namespace game
