@@ -26,16 +26,17 @@ void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
 
 void MenuPanels::syncCanvasWithRules() {
     if (!Canvas) return;
-    const bool covered = Rules && Rules->showing();
+    // The menu wakes one frame after the rules have closed, whichever of the two behaviours runs
+    // first: the key or tap that closed them is never read a second time by a menu button.
+    const bool up = Rules && Rules->showing();
+    const bool covered = up || rulesWereUp_;
+    rulesWereUp_ = up;
     if (Canvas->activeSelf() == covered) Canvas->setActive(!covered);
 }
 
 void MenuPanels::Update() {
-    // Decided from the state the previous frame left: the frame in which the rules close is not the
-    // frame in which the menu wakes, so the key that closed them is not read twice.
-    const bool wasCovered = Canvas && !Canvas->activeSelf();
     syncCanvasWithRules();
-    if (wasCovered) return;
+    if (!Canvas || !Canvas->activeSelf()) return;
 
     const bool back = input().getKeyDown(engine::Key::Backspace) || input().getKeyDown(engine::Key::Escape) ||
                       input().getPadButtonDown(kPadBack);

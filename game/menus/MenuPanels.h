@@ -30,6 +30,8 @@ public:
 private:
     void show(const engine::Ref<engine::GameObject>& panel);
     void syncCanvasWithRules();
+
+    bool rulesWereUp_ = false;
 };
 
 }  // namespace game

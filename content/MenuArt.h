@@ -1,0 +1,15 @@
+#pragma once
+
+// Pictures of the menus' own: the close button of the rules screen and the way-home button of the
+// congratulations screen. Both buttons carry no text, so the picture says what they do.
+
+#include "engine/gui/Gui.h"
+
+namespace content {
+
+// A round button with a cross; lit while pressed or hovered.
+engine::GuiStyleRef makeCloseButtonStyle();
+// A wide bar with a house in its middle.
+engine::GuiStyleRef makeHomeButtonStyle();
+
+}  // namespace content

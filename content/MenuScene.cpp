@@ -1,0 +1,211 @@
+// The "Menu" scene: the main panel, the level select and the upgrade shop on one canvas, the fader
+// the exit fades through, and the rules screen for players who are new to the game.
+
+#include <string>
+#include <vector>
+
+#include "content/Art.h"
+#include "content/MenuArt.h"
+#include "content/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Renderables.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
+#include "game/menus/ArrowDetect.h"
+#include "game/menus/ButtonAction.h"
+#include "game/menus/ButtonLevel.h"
+#include "game/menus/Fader.h"
+#include "game/menus/LevelsButtons.h"
+#include "game/menus/MainMenuButtons.h"
+#include "game/menus/MenuPanels.h"
+#include "game/menus/Pravidla.h"
+#include "game/menus/UpgradePanel.h"
+#include "game/progress/Score.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+const engine::Color kTextColor = engine::Color::white();
+const engine::Color kPipUnlit = engine::Color::rgb(90, 60, 90);
+
+engine::UiText& addText(GameObject& object, const std::string& text, int fontSize, Vec2 size) {
+    auto& label = object.addComponent<engine::UiText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.size = size;
+    label.color = kTextColor;
+    label.bold = true;
+    return label;
+}
+
+GameObject& makeButton(engine::Scene& scene, GameObject& parent, const std::string& name, Vec3 at, Vec2 size,
+                       const std::string& text, int fontSize = 56) {
+    GameObject& object = scene.createObject(name, &parent);
+    object.setLocalPosition(at);
+    auto& button = object.addComponent<engine::UiButton>();
+    button.size = size;
+    button.sprite = textures().buttonNormal;
+    button.normalColor = engine::Color::white();
+    button.highlightColor = engine::Color::rgb(255, 220, 120);
+    if (!text.empty()) addText(scene.createObject("Label", &object), text, fontSize, size);
+    return object;
+}
+
+engine::Ref<engine::UiButton> buttonRef(GameObject& object) {
+    return object.componentRef(*object.getComponent<engine::UiButton>());
+}
+
+// The level button template: the number on "Label", the padlock on "Lock".
+engine::PrefabRef levelButtonPrefab() {
+    return engine::makePrefab("LevelButton", [](GameObject& root) {
+        auto& button = root.addComponent<engine::UiButton>();
+        button.size = {140, 140};
+        button.sprite = textures().buttonNormal;
+        button.normalColor = engine::Color::white();
+        button.highlightColor = engine::Color::rgb(255, 220, 120);
+        root.addComponent<game::ButtonLevel>();
+        addText(root.scene().createObject("Label", &root), "", 64, {140, 140});
+        GameObject& lock = root.scene().createObject("Lock", &root);
+        lock.setLocalPosition({38, -38, 0});
+        auto& picture = lock.addComponent<engine::UiImage>();
+        picture.size = {64, 64};
+        picture.sprite = textures().lock;
+    });
+}
+
+GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainMenuButtons& menu,
+                           game::MenuPanels& panels) {
+    GameObject& panel = scene.createObject("MainPanel", &canvas);
+    panel.setLocalPosition({0, -60, 0});
+    const Vec2 size{560, 110};
+    GameObject& newGame = makeButton(scene, panel, "NewGameButton", {0, 180, 0}, size, "NEW GAME");
+    GameObject& levels = makeButton(scene, panel, "LevelsButton", {0, 50, 0}, size, "LEVELS");
+    GameObject& shop = makeButton(scene, panel, "ShopButton", {0, -80, 0}, size, "UPGRADES");
+    GameObject& exit = makeButton(scene, panel, "ExitButton", {0, -210, 0}, size, "EXIT");
+    game::ButtonAction::Bind(newGame, menu, &game::MainMenuButtons::NewGame);
+    game::ButtonAction::Bind(levels, panels, &game::MenuPanels::ShowLevels);
+    game::ButtonAction::Bind(shop, panels, &game::MenuPanels::ShowShop);
+    game::ButtonAction::Bind(exit, menu, &game::MainMenuButtons::Exit);
+
+    // Stacked on screen but navigated as one row: down and right both step to the next button,
+    // up and left to the previous one, wrapping at both ends.
+    auto& nav = panel.addComponent<game::ArrowDetect>();
+    nav.Buttons = {buttonRef(newGame), buttonRef(levels), buttonRef(shop), buttonRef(exit)};
+    nav.countRows = 1;
+    nav.countColumns = 4;
+    return panel;
+}
+
+GameObject& buildLevelsPanel(engine::Scene& scene, GameObject& canvas, game::MenuPanels& panels) {
+    GameObject& panel = scene.createObject("LevelsPanel", &canvas);
+    // The grid's columns run from -240 to 400; shifting the panel centres them on the screen.
+    panel.setLocalPosition({-80, -60, 0});
+    GameObject& back = makeButton(scene, panel, "BackButton", {80, -310, 0}, {360, 100}, "BACK");
+    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
+
+    auto& levels = panel.addComponent<game::LevelsButtons>();
+    levels.ButtonPrefab = levelButtonPrefab();
+    levels.ButtonsStatic = {buttonRef(back)};
+    levels.startIndex = 0;
+    return panel;
+}
+
+GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuPanels& panels) {
+    GameObject& panel = scene.createObject("ShopPanel", &canvas);
+    panel.setLocalPosition({0, -60, 0});
+    auto& shop = panel.addComponent<game::UpgradePanel>();
+
+    GameObject& points = scene.createObject("Points", &panel);
+    points.setLocalPosition({0, 230, 0});
+    addText(points, std::to_string(game::Score::Points), 72, {800, 90}).color = palette::points;
+
+    GameObject& price = scene.createObject("Price", &panel);
+    price.setLocalPosition({0, -150, 0});
+    addText(price, "A STEP NEEDS MORE THAN " + std::to_string(game::Score::MultiplerPrice[0]) + " POINTS", 36,
+            {1400, 60});
+
+    struct Upgrade {
+        const char* name;
+        const char* text;
+        float x;
+        void (game::UpgradePanel::*buy)();
+    };
+    const Upgrade upgrades[] = {
+        {"ScoreButton", "SCORE x", -520, &game::UpgradePanel::ScoreUpgrade},
+        {"EnergyButton", "ENERGY x", 0, &game::UpgradePanel::EnergyUpgrade},
+        {"AmmoButton", "FIRE RATE", 520, &game::UpgradePanel::AmmoUpgrade},
+    };
+    std::vector<engine::Ref<engine::UiButton>> order;
+    for (const Upgrade& u : upgrades) {
+        GameObject& button = makeButton(scene, panel, u.name, {u.x, 30, 0}, {460, 230}, "");
+        GameObject& label = scene.createObject("Label", &button);
+        label.setLocalPosition({0, 45, 0});
+        addText(label, u.text, 52, {440, 80});
+        for (int m = 1; m <= 4; ++m) {
+            GameObject& pip = scene.createObject("Level" + std::to_string(m), &button);
+            pip.setLocalPosition({-135.0f + 90.0f * float(m - 1), -50, 0});
+            auto& sprite = pip.addComponent<engine::UiImage>();
+            sprite.size = {64, 64};
+            sprite.sprite = textures().pipOn;
+            sprite.color = kPipUnlit;
+        }
+        game::ButtonAction::Bind(button, shop, u.buy);
+        order.push_back(buttonRef(button));
+    }
+    GameObject& back = makeButton(scene, panel, "BackButton", {0, -290, 0}, {360, 100}, "BACK");
+    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
+    order.push_back(buttonRef(back));
+
+    auto& nav = panel.addComponent<game::ArrowDetect>();
+    nav.Buttons = order;
+    nav.countRows = 1;
+    nav.countColumns = int(order.size());
+    return panel;
+}
+
+}  // namespace
+
+void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
+    auto& camera = scene.createObject("Main Camera").addComponent<engine::Camera>();
+    camera.background = engine::Color::rgb(60, 15, 50);
+
+    // The panel switcher comes first: it decides from what the previous frame left.
+    GameObject& switcher = scene.createObject("MenuPanels");
+    auto& panels = switcher.addComponent<game::MenuPanels>();
+
+    GameObject& menuObject = scene.createObject("MainMenu");
+    auto& fader = menuObject.addComponent<game::Fader>();
+    fader.blackTexture = textures().black;
+    auto& menu = menuObject.addComponent<game::MainMenuButtons>();
+
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    GameObject& title = scene.createObject("Title", &canvas);
+    title.setLocalPosition({0, 400, 0});
+    auto& titlePicture = title.addComponent<engine::UiImage>();
+    titlePicture.size = {800, 200};
+    titlePicture.sprite = textures().title;
+
+    GameObject& mainPanel = buildMainPanel(scene, canvas, menu, panels);
+    GameObject& levelsPanel = buildLevelsPanel(scene, canvas, panels);
+    GameObject& shopPanel = buildShopPanel(scene, canvas, panels);
+
+    GameObject& rulesObject = scene.createObject("Rules");
+    auto& rules = rulesObject.addComponent<game::Pravidla>();
+    rules.BackBroundTexture = textures().rules;
+    rules.ButtonStyleBack = makeCloseButtonStyle();
+
+    panels.Canvas = canvas.ref();
+    panels.MainPanel = mainPanel.ref();
+    panels.LevelsPanel = levelsPanel.ref();
+    panels.ShopPanel = shopPanel.ref();
+    panels.Rules = rulesObject.componentRef(rules);
+}
+
+}  // namespace content
