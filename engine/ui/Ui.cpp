@@ -158,21 +158,21 @@ std::vector<UiDrawItem> Ui::drawItems() const {
     return items;
 }
 
-std::vector<UiButton*> Ui::activeButtons() const {
-    std::vector<UiButton*> buttons;
+std::vector<Ui::Target> Ui::hitTargets() const {
+    std::vector<Target> targets;
     const Scene* scene = runtime_.activeScene();
-    if (!scene) return buttons;
-    walkWidgets(*scene, [&](const GameObject& object, const Placement&) {
-        for (UiButton* b : object.getComponents<UiButton>()) buttons.push_back(b);
+    if (!scene) return targets;
+    const ScreenMapping screen(runtime_.platform());
+    walkWidgets(*scene, [&](const GameObject& object, const Placement& at) {
+        for (UiButton* b : object.getComponents<UiButton>()) targets.push_back({b, screen.rect(at, b->size)});
     });
-    return buttons;
+    return targets;
 }
 
-UiButton* Ui::hit(Vec2 screenTopLeft) const {
+UiButton* Ui::hit(const std::vector<Target>& targets, Vec2 screenTopLeft) {
     // The last drawn is on top.
-    const std::vector<UiButton*> buttons = activeButtons();
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-        if (screenRect((*it)->gameObject(), (*it)->size).contains(screenTopLeft)) return *it;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (it->rect.contains(screenTopLeft)) return it->button;
     return nullptr;
 }
 
@@ -196,6 +196,9 @@ void Ui::update() {
     }
     const Input& in = runtime_.input();
     const float screenHeight = float(runtime_.platform().screenHeight());
+    // Nothing runs between the hit tests below, so one list serves them all; clicks are delivered last.
+    const std::vector<Target> targets = hitTargets();
+    auto hit = [&targets](Vec2 at) { return Ui::hit(targets, at); };
     auto buttonObject = [](UiButton* b) { return b ? b->gameObject().ref() : Ref<GameObject>(); };
 
     std::vector<Ref<GameObject>> clicks;
@@ -247,13 +250,18 @@ void Ui::update() {
     }
 
     // Hover: what the pointer and the fingers on the glass are over.
-    for (const auto& o : scene->objects())
-        for (UiButton* b : o->getComponents<UiButton>()) b->pointerOver_ = false;
-    if (pointerKnown_)
-        if (UiButton* b = hit(pointer)) b->pointerOver_ = true;
+    for (const Ref<UiButton>& b : pointedAt_)
+        if (b) b->pointerOver_ = false;
+    pointedAt_.clear();
+    auto pointAt = [this](UiButton* b) {
+        if (!b) return;
+        b->pointerOver_ = true;
+        pointedAt_.push_back(b->gameObject().componentRef(*b));
+    };
+    if (pointerKnown_) pointAt(hit(pointer));
     for (const Touch& t : in.touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-            if (UiButton* b = hit(touchToTopLeft(t, screenHeight))) b->pointerOver_ = true;
+            pointAt(hit(touchToTopLeft(t, screenHeight)));
 
     // Scripted presses; one queued while these are delivered waits for the next frame.
     std::vector<std::string> presses;

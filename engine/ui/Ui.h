@@ -106,8 +106,13 @@ public:
     UiButton* findButton(std::string_view name) const;
 
 private:
-    std::vector<UiButton*> activeButtons() const;
-    UiButton* hit(Vec2 screenTopLeft) const;
+    struct Target {
+        UiButton* button;
+        Rect rect;  // pixels, origin top-left
+    };
+    // The buttons that can be hit, in drawing order, with their rectangles.
+    std::vector<Target> hitTargets() const;
+    static UiButton* hit(const std::vector<Target>& targets, Vec2 screenTopLeft);
 
     Runtime& runtime_;
     std::vector<std::string> pendingPresses_;
@@ -118,6 +123,7 @@ private:
     // a default, not a place the player pointed at.
     bool pointerKnown_ = false;
     Vec2 lastPointer_{0, 0};
+    std::vector<Ref<UiButton>> pointedAt_;  // the buttons whose pointerOver is set
 };
 
 }  // namespace engine
