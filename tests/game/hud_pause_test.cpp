@@ -1,0 +1,107 @@
+// The pause, menu and mute buttons: which click raises which event, and none of it on a television.
+
+#include <string>
+#include <vector>
+
+#include "tests/game/hud_fixture.h"
+
+namespace {
+
+using namespace hudtest;
+using game::GuiPauseButton;
+
+class PauseButtons : public GameFixture {
+protected:
+    std::vector<std::string> raised;
+    GuiPauseButton* buttons = nullptr;
+    engine::GuiSkinRef skin = std::make_shared<engine::GuiSkin>(engine::GuiSkin{"hudSkin", {}, {}, {}});
+
+    void start(engine::DeviceKind device = engine::DeviceKind::Phone, int width = 1920, int height = 1080) {
+        runtime.platform().setDevice(device);
+        runtime.platform().setScreenSize(width, height);
+        load([&](engine::Scene& s) {
+            buttons = &addElement<GuiPauseButton>(s);
+            buttons->Pause = texture("pause");
+            buttons->Menu = texture("menu");
+            buttons->Mute = texture("mute");
+            buttons->mySkin = skin;
+        });
+        GuiPauseButton::OnClickedPause.add(this, [this] { raised.push_back("pause"); });
+        GuiPauseButton::OnClickedMenu.add(this, [this] { raised.push_back("menu"); });
+        GuiPauseButton::OnClickedMute.add(this, [this] { raised.push_back("mute"); });
+        GuiPauseButton::IsShowing = true;
+        steps(1);
+    }
+};
+
+struct ClickCase {
+    engine::Vec2 at;
+    std::vector<std::string> expected;
+};
+
+class PauseButtonClicks : public PauseButtons, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(PauseButtonClicks, EachButtonRaisesOnlyItsOwnEvent) {
+    start();
+    click(GetParam().at);
+    EXPECT_EQ(raised, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtonClicks,
+                         ::testing::Values(ClickCase{{1850, 80}, {"pause"}}, ClickCase{{1720, 80}, {"menu"}},
+                                           ClickCase{{1590, 80}, {"mute"}},
+                                           ClickCase{{1789, 80}, {}},  // the 2-unit gap between pause and menu
+                                           ClickCase{{960, 540}, {}}));
+
+TEST_F(PauseButtons, PressReleasedOutsideTheButtonRaisesNothing) {
+    start();
+    pointerFrame({1850, 80}, true);
+    pointerFrame({1000, 600}, true);
+    pointerFrame({1000, 600}, false);
+    EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(PauseButtons, OnA4kScreenThePauseButtonCoversItsScaledPixels) {
+    start(engine::DeviceKind::Phone, 3840, 2160);
+    const auto draws = drawsOf(buttons->Pause);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0]->screenRect(), (engine::Rect{3580, 40, 256, 256}));
+    click({3835, 295});
+    EXPECT_EQ(raised, std::vector<std::string>{"pause"});
+}
+
+TEST_F(PauseButtons, OnATelevisionNothingIsDrawnAndNoClickIsHeard) {
+    start(engine::DeviceKind::Television);
+    EXPECT_TRUE(buttons->isAndroidTV);
+    EXPECT_TRUE(runtime.gui().drawList().empty());
+    click({1850, 80});
+    EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(PauseButtons, HiddenButtonsDrawNothingButTheSkinIsStillSet) {
+    start();
+    GuiPauseButton::IsShowing = false;
+    struct SkinSpy : engine::Behaviour {
+        std::string* seen = nullptr;
+        void OnGUI() override { *seen = gui().skin()->name; }
+    };
+    // The GUI state is reset before each element's pass, so read the skin inside the same pass.
+    std::string seen;
+    struct SkinnedButtons : GuiPauseButton {
+        std::string* seen = nullptr;
+        void OnGUI() override {
+            GuiPauseButton::OnGUI();
+            *seen = gui().skin()->name;
+        }
+    };
+    auto& spy = runtime.activeScene()->createObject("spy").addComponent<SkinnedButtons>();
+    spy.mySkin = skin;
+    spy.seen = &seen;
+    steps(2);
+    EXPECT_EQ(seen, "hudSkin");
+    EXPECT_TRUE(runtime.gui().drawList().empty());
+    click({1850, 80});
+    EXPECT_TRUE(raised.empty());
+}
+
+}  // namespace
