@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -219,8 +220,10 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 void InputScript::apply(Runtime& runtime, double realTime) {
     Input& input = runtime.input();
     bool releasedNow = false;
+    const float screenHeight = float(runtime.platform().screenHeight());
     if (clickHeld_) {
         input.setPointerButton(false);
+        if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Ended});
         clickHeld_ = false;
         releasedNow = true;
     }
@@ -229,9 +232,13 @@ void InputScript::apply(Runtime& runtime, double realTime) {
     constexpr double kSlack = 1e-9;
     while (next_ < events_.size() && events_[next_].time <= realTime + kSlack) applyOne(runtime, events_[next_++]);
     if (!clickHeld_ && !releasedNow && !pendingClicks_.empty()) {
-        input.setPointer(pendingClicks_.front());
-        input.setPointerButton(true);
+        heldAt_ = pendingClicks_.front();
         pendingClicks_.erase(pendingClicks_.begin());
+        input.setPointer(heldAt_);
+        input.setPointerButton(true);
+        // A phone (and the desktop acting as one) sees the mouse as a finger; a television does not.
+        heldAsTouch_ = !runtime.platform().isTelevision();
+        if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Began});
         clickHeld_ = true;
     }
 }

@@ -11,7 +11,8 @@
 //   submit down | submit up                   the virtual button "Submit"
 //   touch began|moved|stationary|ended ID X Y screen pixels, origin bottom-left
 //   click X Y                                 pointer press at screen pixels, origin top-left;
-//                                             released one frame later
+//                                             released one frame later. Except on a television,
+//                                             the press is also a touch, as a mouse is on a phone
 //   press NAME                                tap the first active widget button named NAME
 //   call NAME                                 invoke an operation bound by name
 //
@@ -75,6 +76,9 @@ public:
     // Reads the file at `path`; a missing or unreadable file is an error like a malformed line.
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 
+    // The finger id under which a click is reported as a touch.
+    static constexpr int kClickFinger = 1000;
+
     InputScript() = default;
     explicit InputScript(std::vector<Event> events);
 
@@ -94,6 +98,8 @@ private:
     // A click presses in one frame and releases in the next; clicks that come while one is held wait
     // their turn, so every click is seen by the GUI as a whole press and release.
     bool clickHeld_ = false;
+    Vec2 heldAt_{0, 0};
+    bool heldAsTouch_ = false;
     std::vector<Vec2> pendingClicks_;
 };
 
