@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -213,7 +214,53 @@ bool Gui::LayoutButton(const std::string& text, const GuiStyle& style, float hei
 
 // --- the pass --------------------------------------------------------------------------------------------
 
+void Gui::followTouches(const std::vector<Touch>& touches, float screenHeight) {
+    touchPressed_ = touchReleased_ = false;
+    const Touch* followed = nullptr;
+    for (const Touch& t : touches)
+        if (t.fingerId == touchFinger_) followed = &t;
+    if (!followed) {
+        // A finger that vanished without ending (cancelled by the system) takes its press with it.
+        touchHeld_ = false;
+        touchFinger_ = -1;
+        for (const Touch& t : touches) {
+            if (t.phase != TouchPhase::Began) continue;
+            followed = &t;
+            touchFinger_ = t.fingerId;
+            touchPressed_ = true;
+            break;
+        }
+    }
+    if (!followed) return;
+    touchPosition_ = {followed->position.x, screenHeight - followed->position.y};
+    switch (followed->phase) {
+        case TouchPhase::Began:
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: touchHeld_ = true; break;
+        case TouchPhase::Ended:
+            touchHeld_ = false;
+            touchReleased_ = true;
+            touchFinger_ = -1;
+            break;
+        case TouchPhase::Canceled:
+            // Released nowhere: no button may take it.
+            touchHeld_ = false;
+            touchReleased_ = true;
+            touchPosition_ = {-1e9f, -1e9f};
+            touchFinger_ = -1;
+            break;
+    }
+}
+
 void Gui::beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased) {
+    if (!pointerHeld && !pointerPressed && !pointerReleased && (touchHeld_ || touchPressed_ || touchReleased_)) {
+        pointer = touchPosition_;
+        pointerHeld = touchHeld_;
+        pointerPressed = touchPressed_;
+        pointerReleased = touchReleased_;
+    }
+    // The edges belong to this pass only, whether or not the toolkit reports the next frame's.
+    touchPressed_ = touchReleased_ = false;
     drawList_.clear();
     pressCandidates_.clear();
     order_ = 0;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct Touch;
+
 // A picture: RGBA pixels generated in code. Backends upload it once per id.
 struct Texture {
     std::string name;
@@ -119,6 +121,10 @@ public:
     // behaviour's OnGUI, so one element's settings never leak into another's.
     void resetState();
     void beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased);
+    // The touches of the coming pass (positions from the bottom-left, as Input keeps them). While the
+    // mouse is idle, the first finger down acts as the pointer, so buttons answer taps on a phone.
+    // The widget toolkit hands them over in its phase of every frame, before the pass.
+    void followTouches(const std::vector<Touch>& touches, float screenHeight);
     // Sorts the pass's commands for drawing: higher depth first, call order within equal depth.
     void endPass();
     const std::vector<GuiDrawCommand>& drawList() const { return drawList_; }
@@ -148,6 +154,10 @@ private:
     int buttonCount_ = 0;        // buttons drawn so far in this pass: each one's id
     int claimedButton_ = -1;     // the button the held press belongs to
     bool tapTaken_ = false;      // a press and release in one pass has made its click
+    // The finger that acts as the pointer, and what it did in the coming pass.
+    int touchFinger_ = -1;
+    Vec2 touchPosition_{0, 0};  // pixels, origin top-left
+    bool touchHeld_ = false, touchPressed_ = false, touchReleased_ = false;
     bool warnedOpenArea_ = false;
 
     Mat4 matrix_{1.0f};

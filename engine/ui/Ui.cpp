@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
@@ -196,6 +197,7 @@ void Ui::update() {
     }
     const Input& in = runtime_.input();
     const float screenHeight = float(runtime_.platform().screenHeight());
+    runtime_.gui().followTouches(in.touches(), screenHeight);
     // Nothing runs between the hit tests below, so one list serves them all; clicks are delivered last.
     const std::vector<Target> targets = hitTargets();
     auto hit = [&targets](Vec2 at) { return Ui::hit(targets, at); };

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -64,7 +65,18 @@ struct ClickCase {
     bool clicks;
 };
 
-class GuiButtonClicks : public GuiFrames, public ::testing::WithParamInterface<ClickCase> {};
+// Each case is played with the mouse and with a finger (touches come from the bottom-left).
+class GuiButtonClicks : public GuiFrames, public ::testing::WithParamInterface<std::tuple<ClickCase, bool>> {
+protected:
+    const ClickCase& param() const { return std::get<0>(GetParam()); }
+    void input(Vec2 at, bool held, bool first) {
+        if (!std::get<1>(GetParam())) return frame(at, held);
+        runtime.input().beginFrame();
+        const TouchPhase phase = !held ? TouchPhase::Ended : first ? TouchPhase::Began : TouchPhase::Moved;
+        runtime.input().setTouch(Touch{7, {at.x, 2160 - at.y}, phase});
+        runtime.frame(1.0 / 60.0);
+    }
+};
 
 // The pause button of the HUD on a 3840 x 2160 screen covers pixels 3580..3836 x 40..296.
 TEST_P(GuiButtonClicks, ClickNeedsPressAndReleaseInsideUnderTheMatrix) {
@@ -80,25 +92,25 @@ TEST_P(GuiButtonClicks, ClickNeedsPressAndReleaseInsideUnderTheMatrix) {
         }
     }});
     frame({0, 0}, false);
-    for (Vec2 at : GetParam().heldAt) {
+    for (size_t i = 0; i < param().heldAt.size(); ++i) {
         ++frameNo;
-        frame(at, true);
+        input(param().heldAt[i], true, i == 0);
     }
     ++frameNo;
     const int releaseFrame = frameNo;
-    frame(GetParam().releaseAt, false);
+    input(param().releaseAt, false, false);
     ++frameNo;
-    frame(GetParam().releaseAt, false);  // a click is reported in one pass only
+    frame(param().releaseAt, false);  // a click is reported in one pass only
 
-    EXPECT_EQ(clicks, GetParam().clicks ? 1 : 0);
-    if (GetParam().clicks) {
+    EXPECT_EQ(clicks, param().clicks ? 1 : 0);
+    if (param().clicks) {
         EXPECT_EQ(clickFrame, releaseFrame);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GuiButtonClicks,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         ClickCase{"InsideInside", {{3700, 150}}, {3700, 150}, true},
         ClickCase{"TopLeftCornerToBottomRightEdge", {{3580, 40}}, {3835.5f, 295.5f}, true},
         ClickCase{"HeldOverSeveralFramesDraggedOutAndBack", {{3700, 150}, {3000, 900}, {3600, 100}}, {3650, 200},
@@ -108,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"JustPastTheRightEdge", {{3837, 150}}, {3837, 150}, false},
         // Unscaled layout coordinates would hit if the matrix were ignored.
         ClickCase{"LayoutCoordinatesAreNotPixels", {{1800, 30}}, {1800, 30}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ByTouch" : "ByPointer");
+    });
 
 TEST_F(GuiFrames, ButtonCommandCarriesItsScreenRectangleAndHover) {
     runtime.platform().setScreenSize(3840, 2160);
