@@ -6,6 +6,9 @@
 // both objects: OnTriggerEnter when either collider is a trigger, OnCollisionEnter otherwise. A
 // contact is only looked for where at least one of the two objects has a rigid body. Overlap is
 // tested on world-space bounding boxes (spheres as spheres), which fits the game's upright objects.
+// A collider with no volume (its object scaled to 0) touches nothing. The callbacks go to the
+// behaviours of the collider's object, and also to those of its rigid body's object when the body
+// sits on an ancestor, so a character whose collider is on a child still hears its contacts.
 
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -60,6 +64,9 @@ public:
     Vec3 velocity{0, 0, 0};
     // Moved by its transform, never by the world; still takes part in contacts.
     bool isKinematic = false;
+
+    void onAttach() override;
+    void onDetach() override;
 };
 
 // What a collision callback receives: the other object and its collider.
@@ -72,18 +79,30 @@ struct Collision {
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Integration, then contact-begin callbacks.
     void step(float dt);
     void add(Collider& collider);
     void remove(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
     size_t colliderCount() const { return colliders_.size(); }
-
-private:
+    size_t bodyCount() const { return bodies_.size(); }
+    // Pairs that touched at the end of the last step.
+    size_t touchingCount() const { return touching_.size(); }
+    // Whether the two colliders overlap now (ignoring whether they are enabled).
     bool overlaps(const Collider& a, const Collider& b) const;
 
+private:
+    void integrate(float dt);
+    void dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject, bool trigger);
+
     Runtime& runtime_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // in registration order, so contacts come in a fixed order
+    std::vector<Rigidbody*> bodies_;
     std::set<std::pair<const Collider*, const Collider*>> touching_;
 };
 

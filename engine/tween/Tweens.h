@@ -6,6 +6,7 @@
 // whose behaviour or object is gone is dropped without a call.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,11 +32,18 @@ class Tweens {
 public:
     using TweenId = long;
 
+    Tweens();
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
     TweenId value(Behaviour& owner, float from, float to, float duration, Ease ease,
                   std::function<void(float)> onUpdate);
     TweenId rect(Behaviour& owner, Rect from, Rect to, float duration, Ease ease,
                  std::function<void(const Rect&)> onUpdate);
-    // Moves `object` to `target`. The tween belongs to the object: stopAll(object) ends it.
+    // Moves `object` to `target`. The tween belongs to the object: stopAll(object) ends it. The start
+    // point is where the object stands when the delay is over; with ping-pong the object waits the
+    // delay again after each leg and then runs that leg backwards, until it is destroyed or stopped.
     TweenId move(GameObject& object, Vec3 target, const MoveOptions& options);
 
     // Stops every tween started for this behaviour, and only those.
@@ -43,8 +51,10 @@ public:
     // Stops every move tween of this object.
     void stopAll(const GameObject& object);
     void stop(TweenId id);
-    size_t activeCount() const { return tweens_.size(); }
+    // Tweens still running (stopped ones no longer count, even before they are swept away).
+    size_t activeCount() const;
     size_t countFor(const Behaviour& owner) const;
+    size_t countFor(const GameObject& object) const;
 
     // One step of a follow: moves `object` toward `point` and turns it to face `lookAt`. `moveTime`
     // and `lookTime` are the seconds in which it would cover most of the way; called every step, the
@@ -55,26 +65,17 @@ public:
     void advance(float dt);
 
 private:
-    struct Tween {
-        TweenId id;
-        enum class Kind { Value, Rect, Move } kind;
-        const void* ownerKey;
-        Ref<Behaviour> owner;
-        Ref<GameObject> object;
-        float duration, delay, elapsed = 0;
-        Ease ease;
-        TweenLoop loop = TweenLoop::None;
-        bool local = false;
-        bool started = false;
-        bool forward = true;
-        float fromValue = 0, toValue = 0;
-        Rect fromRect, toRect;
-        Vec3 fromPos{0}, toPos{0};
-        std::function<void(float)> onValue;
-        std::function<void(const Rect&)> onRect;
-    };
-    std::vector<Tween> tweens_;
+    struct Tween;
+    // Advances one tween; false once it has ended (or lost its owner).
+    bool step(Tween& t, float dt);
+    void sweep();
+
+    // Held by pointer so a callback that starts tweens (and so grows the list) never moves the tween
+    // whose callback is running; stopped tweens are only marked, and swept once no walk is under way.
+    std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;
+    int walking_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace engine
