@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -65,7 +66,14 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 void GameObject::lookAt(Vec3 worldPoint, Vec3 up) { setRotation(lookRotation(worldPoint - position(), up)); }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_) return;
+    // An object hung under itself or its own descendant would make the hierarchy a loop.
+    for (const GameObject* o = parent; o; o = o->parent_) {
+        if (o == this) {
+            Log::error("cannot parent '" + name_ + "' under '" + parent->name_ + "', which is part of it");
+            return;
+        }
+    }
     const bool wasActive = activeInHierarchy();
     const Vec3 pos = position();
     const Quat rot = rotation();

@@ -323,7 +323,10 @@ void Runtime::frame(double realDeltaSeconds) {
     while (accumulator_ >= fixed) {
         if (steps == options_.maxFixedStepsPerFrame) {
             // Too far behind (a hitch, or a huge time scale): drop the rest rather than stall further.
-            accumulator_ = std::fmod(accumulator_, fixed);
+            // The fixed clock skips the dropped steps, so it keeps reading the game time.
+            const double kept = std::fmod(accumulator_, fixed);
+            time_.skipFixedTime(accumulator_ - kept);
+            accumulator_ = kept;
             break;
         }
         fixedStep();
@@ -390,8 +393,13 @@ void Runtime::startRoutine(Behaviour& owner, Routine routine) {
 }
 
 void Runtime::stopRoutines(const Behaviour& owner) {
-    for (RoutineSlot& r : routines_)
-        if (r.ownerKey == &owner) r.routine.reset();
+    for (RoutineSlot& r : routines_) {
+        if (r.ownerKey != &owner) continue;
+        // The routine that is running right now has been moved out of its slot; the flag ends it
+        // when it reaches its next wait.
+        r.routine.reset();
+        r.stopped = true;
+    }
 }
 
 void Runtime::resumeRoutines() {
@@ -406,13 +414,13 @@ void Runtime::resumeRoutines() {
         // Resuming may start other routines, which may move the vector: take the slot by index again.
         Routine r = std::move(routines_[i].routine);
         r.resume();
-        if (!r.done()) {
+        if (!r.done() && !routines_[i].stopped) {
             routines_[i].clock = r.promise().clock;
             routines_[i].wakeAt = wakeTime(time_, r.promise());
             routines_[i].routine = std::move(r);
         }
     }
-    std::erase_if(routines_, [](const RoutineSlot& r) { return r.routine.done(); });
+    std::erase_if(routines_, [](const RoutineSlot& r) { return r.routine.done() || r.stopped; });
 }
 
 void Runtime::runTimers() {

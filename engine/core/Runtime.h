@@ -184,6 +184,7 @@ private:
         Routine routine;
         double wakeAt;
         WaitClock clock;
+        bool stopped = false;  // stopped while it was running: dropped at its next wait
     };
     std::vector<RoutineSlot> routines_;
     unsigned rng_ = 1;

@@ -32,6 +32,8 @@ public:
     // The fixed clock moves at the start of a step, so inside step k it reads k x fixed duration.
     void beginFixedStep();
     void endFixedStep() { inFixedStep_ = false; }
+    // Fixed steps the loop dropped after a hitch: the fixed clock moves on without them.
+    void skipFixedTime(double seconds) { fixedTime_ += seconds; }
     // Scaled seconds this frame added to the fixed-step accumulator.
     double scaledFrameDelta() const { return deltaTime_; }
 
