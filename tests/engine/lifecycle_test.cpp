@@ -1,0 +1,232 @@
+// The lifecycle order behaviours rely on: set-up across a scene load, Start before the first step or
+// frame, objects made mid-frame, deferred and delayed destruction, activation, and statics that live
+// on across loads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/SceneFixture.h"
+#include "engine/core/Prefab.h"
+
+using namespace engine;
+using enginetest::Journal;
+using enginetest::Probe;
+using enginetest::SceneFixture;
+
+namespace {
+
+class LifecycleTest : public SceneFixture {};
+
+// Makes a probed object when told to, from inside its own Update.
+class Spawner : public Behaviour {
+public:
+    Prefab prefab;
+    bool spawnNow = false;
+    Ref<GameObject> spawned;
+    void Update() override {
+        if (!spawnNow) return;
+        spawnNow = false;
+        spawned = instantiate(prefab, Vec3(1, 2, 3), identityRotation()).ref();
+    }
+};
+
+// Counts its set-ups in a process-wide static, as the game's classes keep their state.
+class Counted : public Behaviour {
+public:
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+// Only Update is defined: no other hook may reach it.
+class UpdateOnly : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneLoadSetsEveryoneUpBeforeAnyStart) {
+    load([&](Scene& s) {
+        probe(s.createObject("A"), "A");
+        GameObject& b = s.createObject("B");
+        probe(b, "B");
+        probe(s.createObject("B child", &b), "C");
+        GameObject& hidden = s.createObject("Hidden");
+        hidden.setActive(false);
+        probe(hidden, "H");
+        GameObject& off = s.createObject("Off");
+        probe(off, "D").setEnabled(false);
+    });
+    // Set-up in creation order right at the load, each OnEnable after its Awake; nothing started.
+    const Journal atLoad{"Awake A", "OnEnable A", "Awake B", "OnEnable B", "Awake C", "OnEnable C", "Awake D"};
+    EXPECT_EQ(journal, atLoad);
+
+    frames(2);
+    const long lastAwake = indexOf("Awake D");
+    for (const char* name : {"Start A", "Start B", "Start C"}) EXPECT_GT(indexOf(name), lastAwake) << name;
+    // Start comes before the first fixed step and before the first frame of every behaviour.
+    EXPECT_LT(indexOf("Start C"), indexOf("FixedUpdate A"));
+    EXPECT_LT(indexOf("Start C"), indexOf("Update A"));
+    // The inactive object and the disabled behaviour get nothing more.
+    EXPECT_EQ(indexOf("Awake H"), -1);
+    EXPECT_EQ(indexOf("Start D"), -1);
+    EXPECT_EQ(indexOf("Update D"), -1);
+}
+
+TEST_F(LifecycleTest, ActivationAndEnablingSetUpAndStartLate) {
+    GameObject* hidden = nullptr;
+    Probe* off = nullptr;
+    load([&](Scene& s) {
+        hidden = &s.createObject("Hidden");
+        hidden->setActive(false);
+        probe(*hidden, "H");
+        off = &probe(s.createObject("Off"), "D");
+        off->setEnabled(false);
+    });
+    frames(3);
+    journal.clear();
+
+    hidden->setActive(true);
+    off->setEnabled(true);
+    EXPECT_EQ(journal, (Journal{"Awake H", "OnEnable H", "OnEnable D"}));
+    frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Start H"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Start D"), 1);
+
+    journal.clear();
+    hidden->setActive(false);
+    hidden->setActive(true);
+    frames(1);
+    // Enabled again, but set up and started only once in its life.
+    EXPECT_EQ(entries("OnDisable"), (std::vector<std::string>{"OnDisable H"}));
+    EXPECT_EQ(entries("OnEnable"), (std::vector<std::string>{"OnEnable H"}));
+    EXPECT_TRUE(entries("Awake").empty());
+    EXPECT_TRUE(entries("Start").empty());
+}
+
+TEST_F(LifecycleTest, InstantiatedObjectIsSetUpAtOnceAndStartsBeforeItsNextFrame) {
+    Spawner* spawner = nullptr;
+    load([&](Scene& s) {
+        spawner = &s.createObject("Spawner").addComponent<Spawner>();
+        spawner->prefab = {"Spawned", [this](GameObject& root) {
+                               probe(root, "S");
+                               probe(root.scene().createObject("Spawned child", &root), "SC");
+                           }};
+    });
+    frames(1);
+    spawner->spawnNow = true;
+    frames(1);
+    // Set up inside the Update that made it, the whole template built first; no Update yet.
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 4),
+              (Journal{"Awake S", "OnEnable S", "Awake SC", "OnEnable SC"}));
+    EXPECT_EQ(indexOf("Update S"), -1);
+    EXPECT_EQ(indexOf("Start S"), -1);
+    ASSERT_TRUE(spawner->spawned);
+    EXPECT_EQ(spawner->spawned->position(), Vec3(1, 2, 3));
+
+    journal.clear();
+    frames(1);  // this frame has a fixed step: 0.0133 s were left over, and 1/60 s more comes in
+    const long start = indexOf("Start S");
+    ASSERT_GE(start, 0);
+    ASSERT_GE(indexOf("FixedUpdate S"), 0);
+    EXPECT_LT(start, indexOf("FixedUpdate S"));
+    EXPECT_LT(start, indexOf("Update S"));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
+    GameObject* parent = nullptr;
+    load([&](Scene& s) {
+        parent = &s.createObject("Parent");
+        probe(*parent, "P");
+        probe(s.createObject("Child", parent), "C");
+        probe(s.createObject("Other"), "O");
+    });
+    frames(1);
+    Ref<GameObject> parentRef = parent->ref();
+    Ref<GameObject> childRef = parent->children().front()->ref();
+    journal.clear();
+
+    runtime.destroy(*parent);
+    runtime.destroy(*parent);  // twice does nothing more
+    EXPECT_TRUE(parentRef) << "still there until the frame ends";
+    frames(1);
+    // It lived through the rest of the frame, then both went, each told once.
+    EXPECT_LT(indexOf("OnGUI P"), indexOf("OnDestroy P"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy P"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy C"), 1);
+    EXPECT_EQ(indexOf("OnDestroy O"), -1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_TRUE(childRef == nullptr);
+    EXPECT_EQ(runtime.activeScene()->objects().size(), 1u);
+
+    journal.clear();
+    frames(2);
+    EXPECT_EQ(indexOf("Update P"), -1);
+    EXPECT_GE(indexOf("Update O"), 0);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    GameObject* target = nullptr;
+    load([&](Scene& s) {
+        target = &s.createObject("Target");
+        probe(*target, "T");
+    });
+    Ref<GameObject> ref = target->ref();
+    runtime.destroy(*target, 1.0f);
+    runtime.destroy(*target, 0.5f);  // a second, earlier timer: the first one due wins, once
+    runFor(0.45);
+    EXPECT_TRUE(ref);
+    runFor(0.1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy T"), 1);
+    runFor(1);  // the later timer finds nothing and does nothing
+
+    // At the pause's time scale a second of game time takes a thousand real ones.
+    GameObject& slow = runtime.activeScene()->createObject("Slow");
+    Ref<GameObject> slowRef = slow.ref();
+    runtime.time().setTimeScale(0.001f);
+    runtime.destroy(slow, 1.0f);
+    runFor(5);
+    EXPECT_TRUE(slowRef);
+    runtime.time().setTimeScale(1);
+    runFor(1.05);
+    EXPECT_FALSE(slowRef);
+}
+
+TEST_F(LifecycleTest, SceneLoadAtTheEndOfTheFrameKeepsStatics) {
+    Counted::awakes = 0;
+    const auto build = [&](Scene& s) {
+        s.createObject("Counted").addComponent<Counted>();
+        probe(s.createObject("Probe"), "P");
+    };
+    runtime.addScene("First", build);
+    runtime.addScene("Second", build);
+    runtime.loadSceneNow(0);
+    frames(1);
+    Ref<GameObject> old = runtime.activeScene()->find("Probe")->ref();
+    journal.clear();
+
+    runtime.loadScene("Second");
+    runtime.loadScene("Nowhere");  // logged and ignored: the pending load stays
+    EXPECT_EQ(runtime.activeSceneName(), "First");
+    frames(1);
+    EXPECT_EQ(runtime.activeSceneName(), "Second");
+    EXPECT_EQ(runtime.activeSceneIndex(), 1);
+    EXPECT_FALSE(old);
+    // The old scene ran its whole frame, was told it was going, and then the new one was set up.
+    EXPECT_LT(indexOf("OnGUI P"), indexOf("OnDestroy P"));
+    EXPECT_LT(indexOf("OnDestroy P"), indexOf("Awake P"));
+    EXPECT_EQ(Counted::awakes, 2);
+    EXPECT_EQ(runtime.scenesLoaded(), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(LifecycleTest, HooksReachOnlyTheClassesThatDefineThem) {
+    UpdateOnly* u = nullptr;
+    load([&](Scene& s) { u = &s.createObject("U").addComponent<UpdateOnly>(); });
+    EXPECT_EQ(u->hooks(), uint32_t(kHookUpdate));
+    frames(3);
+    EXPECT_EQ(u->updates, 3);
+}

@@ -1,0 +1,206 @@
+// Contact-begin detection on a small track: a kinematic runner, trigger pickups, a solid obstacle and
+// bullets with velocities. Contacts begin once per touch, triggers and collisions are told apart, the
+// other object's tag is reachable, and callbacks may rearrange the world while contacts are told.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/SceneFixture.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+using enginetest::SceneFixture;
+
+namespace {
+
+// Keeps the contacts its object hears, as "trigger <tag>" or "collision <tag>".
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string> contacts;
+    std::function<void(Collider&)> onTrigger;
+    void OnTriggerEnter(Collider& other) override {
+        contacts.push_back("trigger " + other.gameObject().tag());
+        if (onTrigger) onTrigger(other);
+    }
+    void OnCollisionEnter(const Collision& collision) override {
+        contacts.push_back("collision " + collision.tag());
+        lastCollided = collision.gameObject;
+        EXPECT_EQ(&collision.collider->gameObject(), collision.gameObject);
+    }
+    GameObject* lastCollided = nullptr;
+};
+
+using Contacts = std::vector<std::string>;
+
+class PhysicsTest : public SceneFixture {
+protected:
+    GameObject* runner = nullptr;
+    ContactLog* runnerLog = nullptr;
+
+    GameObject& box(const std::string& tag, Vec3 at, bool trigger, ContactLog** log = nullptr) {
+        GameObject& o = runtime.activeScene()->createObject(tag);
+        o.setTag(tag);
+        o.setPosition(at);
+        auto& c = o.addComponent<BoxCollider>();
+        c.size = Vec3(0.6f);
+        c.isTrigger = trigger;
+        auto& l = o.addComponent<ContactLog>();
+        if (log) *log = &l;
+        return o;
+    }
+
+    void SetUp() override {
+        load([&](Scene& s) {
+            runner = &s.createObject("Player");
+            runner->setTag("Player");
+            runner->addComponent<Rigidbody>().isKinematic = true;
+            runner->addComponent<BoxCollider>().size = Vec3(0.6f);
+            runnerLog = &runner->addComponent<ContactLog>();
+        });
+    }
+
+    // Puts the runner somewhere and runs one fixed step (two frames of 1/100 s).
+    void moveTo(Vec3 p) {
+        runner->setPosition(p);
+        frames(2, 0.01);
+    }
+    BoxCollider& colliderOf(GameObject& o) { return *o.getComponent<BoxCollider>(); }
+};
+
+TEST_F(PhysicsTest, ContactBeginsOncePerTouchOnBothSides) {
+    ContactLog* pickupLog = nullptr;
+    box("points", Vec3(0, 0, 5), true, &pickupLog);
+    moveTo(Vec3(0, 0, 0));
+    for (float z = 4.5f; z <= 5.5f; z += 0.25f) moveTo(Vec3(0, 0, z));  // overlapping for several steps
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
+    EXPECT_EQ(pickupLog->contacts, (Contacts{"trigger Player"}));
+    EXPECT_EQ(runtime.physics().touchingCount(), 1u);
+
+    moveTo(Vec3(0, 0, 8));  // apart
+    EXPECT_EQ(runtime.physics().touchingCount(), 0u);
+    moveTo(Vec3(0, 0, 5));  // and again
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points", "trigger points"}));
+}
+
+TEST_F(PhysicsTest, TriggerAndCollisionAreToldApart) {
+    ContactLog* obstacleLog = nullptr;
+    GameObject& obstacle = box("Enemies", Vec3(0, 0, 5), false, &obstacleLog);
+    box("EnergiaO2", Vec3(1, 0, 5), true);  // the next lane: colliders narrower than a lane never touch
+    moveTo(Vec3(0, 0, 5));
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"collision Enemies"}));
+    EXPECT_EQ(runnerLog->lastCollided, &obstacle);
+    EXPECT_EQ(obstacleLog->contacts, (Contacts{"collision Player"}));
+
+    moveTo(Vec3(1, 0, 5));
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"collision Enemies", "trigger EnergiaO2"}));
+}
+
+TEST_F(PhysicsTest, OnlyPairsWithABodyAndOnlyLiveCollidersTouch) {
+    // Two static colliders overlapping each other never report.
+    ContactLog* wallLog = nullptr;
+    box("Stlp", Vec3(0, 0, 20), false, &wallLog);
+    box("Stlp", Vec3(0.2f, 0, 20), false);
+    // A switched-off collider, a zero scale and an inactive object are all out of reach.
+    GameObject& off = box("Protect", Vec3(0, 0, 5), true);
+    colliderOf(off).setEnabled(false);
+    GameObject& shrunk = box("points", Vec3(0, 0, 10), true);
+    shrunk.setLocalScale(Vec3(0));
+    GameObject& hidden = box("Bomba", Vec3(0, 0, 15), true);
+    hidden.setActive(false);
+    for (float z : {5.0f, 10.0f, 15.0f, 0.0f}) moveTo(Vec3(0, 0, z));
+    EXPECT_TRUE(runnerLog->contacts.empty());
+    EXPECT_TRUE(wallLog->contacts.empty());
+
+    // Switched on while overlapping counts as a new touch.
+    moveTo(Vec3(0, 0, 5));
+    colliderOf(off).setEnabled(true);
+    frames(2, 0.01);
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger Protect"}));
+    // Off and on again while still overlapping: separated in between, so reported again.
+    colliderOf(off).setEnabled(false);
+    frames(2, 0.01);
+    colliderOf(off).setEnabled(true);
+    frames(2, 0.01);
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger Protect", "trigger Protect"}));
+    // Scale matters: a bigger object reaches further.
+    shrunk.setLocalScale(Vec3(4));
+    moveTo(Vec3(0.9f, 0, 10));
+    EXPECT_EQ(runnerLog->contacts.back(), "trigger points");
+}
+
+TEST_F(PhysicsTest, BodiesMoveByVelocityAndHitWhatIsAhead) {
+    GameObject& bullet = runtime.activeScene()->createObject("Bullet");
+    bullet.setPosition(Vec3(0, 0.5f, 1));
+    auto& body = bullet.addComponent<Rigidbody>();
+    body.velocity = Vec3(0, 0, 10);
+    auto& sphere = bullet.addComponent<SphereCollider>();
+    sphere.radius = 0.1f;
+    auto& bulletLog = bullet.addComponent<ContactLog>();
+    box("Enemies2", Vec3(0, 0.5f, 6), false);
+    runner->setPosition(Vec3(-1, 0, 0));
+
+    runFor(0.2, 0.02);  // ten fixed steps
+    EXPECT_NEAR(bullet.position().z, 3, 1e-4f);
+    runFor(0.3, 0.02);
+    EXPECT_EQ(bulletLog.contacts, (Contacts{"collision Enemies2"}));
+    EXPECT_TRUE(runnerLog->contacts.empty()) << "two bodies a lane apart";
+
+    // A kinematic body is not moved by the world.
+    runner->getComponent<Rigidbody>()->velocity = Vec3(0, 0, 10);
+    runFor(0.2, 0.02);
+    EXPECT_EQ(runner->position(), Vec3(-1, 0, 0));
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildReportsToTheBodysObjectToo) {
+    GameObject& shield = runtime.activeScene()->createObject("Blana", runner);
+    shield.addComponent<SphereCollider>().radius = 1;
+    auto& shieldLog = shield.addComponent<ContactLog>();
+    box("Bomba", Vec3(0, 0, 5.9f), true);  // reached by the shield, not by the runner's own box
+    moveTo(Vec3(0, 0, 5));
+    EXPECT_EQ(shieldLog.contacts, (Contacts{"trigger Bomba"}));
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger Bomba"}));
+}
+
+TEST_F(PhysicsTest, CallbacksMayRearrangeTheWorldWhileContactsAreTold) {
+    // Two pickups entered in the same step. The first one's handler does what taking a pickup does:
+    // switches its collider off, shrinks it, parents it to the runner, makes an effect and queues
+    // its destruction; it also switches off the second pickup, which then causes no contact.
+    ContactLog* firstLog = nullptr;
+    ContactLog* secondLog = nullptr;
+    GameObject& first = box("points", Vec3(0, 0, 5), true, &firstLog);
+    GameObject& second = box("EnergiaO2", Vec3(0, 0.2f, 5), true, &secondLog);
+    const Prefab effect{"Effect", [](GameObject& root) { root.addComponent<BoxCollider>().isTrigger = true; }};
+    runnerLog->onTrigger = [&](Collider& other) {
+        GameObject& g = other.gameObject();
+        other.setEnabled(false);
+        g.setLocalScale(Vec3(0));
+        g.setParent(runner, true);
+        runtime.instantiate(effect, runner->position(), identityRotation(), runner);
+        colliderOf(second).setEnabled(false);
+        runtime.destroy(g);
+    };
+    Contacts firstHeard;  // the pickup is gone after the frame, so what it heard is kept here
+    firstLog->onTrigger = [&](Collider& other) { firstHeard.push_back(other.gameObject().tag()); };
+    Ref<GameObject> firstRef = first.ref();
+    moveTo(Vec3(0, 0, 5));
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
+    EXPECT_EQ(firstHeard, (Contacts{"Player"})) << "both sides of a contact are told";
+    EXPECT_TRUE(secondLog->contacts.empty());
+    EXPECT_FALSE(firstRef);
+    // The destroyed collider left the world with its pair; further steps touch nothing stale.
+    frames(10, 0.01);
+    EXPECT_EQ(runtime.physics().touchingCount(), 0u);
+    EXPECT_EQ(runnerLog->contacts.size(), 1u);
+}
+
+TEST_F(PhysicsTest, DisabledBehaviourHearsNothing) {
+    ContactLog* pickupLog = nullptr;
+    box("points", Vec3(0, 0, 5), true, &pickupLog);
+    runnerLog->setEnabled(false);
+    moveTo(Vec3(0, 0, 5));
+    EXPECT_TRUE(runnerLog->contacts.empty());
+    EXPECT_EQ(pickupLog->contacts, (Contacts{"trigger Player"}));
+}
+
+}  // namespace

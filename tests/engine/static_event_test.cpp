@@ -1,0 +1,65 @@
+// Static events: subscription order, and a raise under way keeping the list it started with while
+// handlers subscribe and unsubscribe.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/StaticEvent.h"
+
+using engine::StaticEvent;
+
+namespace {
+
+TEST(StaticEventTest, RaisesInSubscriptionOrderWithArguments) {
+    StaticEvent<int, int> changed;
+    changed.raise(1, 2);  // empty: nothing happens
+    std::vector<std::string> calls;
+    int a = 0, b = 0;
+    changed.add(&a, [&](int total, int different) { calls.push_back("a " + std::to_string(total) + " " + std::to_string(different)); });
+    changed.add(&b, [&](int total, int different) { calls.push_back("b " + std::to_string(total) + " " + std::to_string(different)); });
+    changed.raise(12, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a 12 2", "b 12 2"}));
+
+    changed.remove(&a);
+    changed.remove(&a);  // removing what is not there is harmless
+    calls.clear();
+    changed.raise(10, -2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b 10 -2"}));
+}
+
+TEST(StaticEventTest, RaiseUnderWayCallsTheListItStartedWith) {
+    StaticEvent<> event;
+    std::vector<std::string> calls;
+    int first = 0, second = 0, late = 0;
+    // The first handler unsubscribes itself and the second, and subscribes a third.
+    event.add(&first, [&] {
+        calls.push_back("first");
+        event.remove(&first);
+        event.remove(&second);
+        event.add(&late, [&] { calls.push_back("late"); });
+    });
+    event.add(&second, [&] { calls.push_back("second"); });
+
+    event.raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    event.raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+    EXPECT_EQ(event.size(), 1u);
+}
+
+TEST(StaticEventTest, NestedRaiseFromAHandler) {
+    StaticEvent<int> event;
+    std::vector<int> seen;
+    int owner = 0;
+    event.add(&owner, [&](int depth) {
+        seen.push_back(depth);
+        if (depth < 2) event.raise(depth + 1);
+    });
+    event.raise(0);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace

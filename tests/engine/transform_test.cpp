@@ -1,0 +1,152 @@
+// Transforms: Euler angles in degrees and their order, world placement through parents, and
+// re-parenting that keeps the world placement (how pickups and effects are hung on the runner).
+
+#include <gtest/gtest.h>
+
+#include "engine/SceneFixture.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+using enginetest::SceneFixture;
+
+namespace {
+
+void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The same rotation may be written with other angles; compare what they do to the axes.
+void expectSameRotation(Quat a, Quat b) {
+    expectNear(a * Vec3(0, 0, 1), b * Vec3(0, 0, 1));
+    expectNear(a * Vec3(0, 1, 0), b * Vec3(0, 1, 0));
+}
+
+struct EulerRow {
+    Vec3 degrees;
+    Vec3 forward;  // where +z goes
+    Vec3 up;       // where +y goes
+};
+
+class EulerTest : public ::testing::TestWithParam<EulerRow> {};
+
+TEST_P(EulerTest, AxesAndRoundTrip) {
+    const EulerRow row = GetParam();
+    const Quat q = quatFromEuler(row.degrees);
+    expectNear(q * Vec3(0, 0, 1), row.forward);
+    expectNear(q * Vec3(0, 1, 0), row.up);
+    const Vec3 back = eulerFromQuat(q);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0);
+        EXPECT_LT(back[i], 360);
+    }
+    expectSameRotation(quatFromEuler(back), q);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EulerTest,
+    ::testing::Values(EulerRow{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                      // Half a turn about the vertical: the track's +z becomes -z.
+                      EulerRow{{0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
+                      // A quarter turn right, and a pitch down (x first positive looks down).
+                      EulerRow{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}}, EulerRow{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                      // Roll leaves forward alone.
+                      EulerRow{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
+                      // Roll first, then pitch, then yaw: yaw is outermost.
+                      EulerRow{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
+                      EulerRow{{-30, 0, 0}, {0, 0.5f, 0.8660254f}, {0, 0.8660254f, -0.5f}},
+                      EulerRow{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}, {-0.4355957f, 0.4330127f, 0.7891491f}}));
+
+TEST(EulerTest, ReadBackAnglesAreTheOnesWritten) {
+    for (Vec3 d : {Vec3(30, 45, 60), Vec3(350, 10, 0), Vec3(10, 270, 5), Vec3(0, 180, 0)})
+        expectNear(eulerFromQuat(quatFromEuler(d)), d, 1e-2f);
+    // Negative angles read back wrapped into [0, 360).
+    expectNear(eulerFromQuat(quatFromEuler(Vec3(-10, -90, 0))), Vec3(350, 270, 0), 1e-2f);
+}
+
+class TransformTest : public SceneFixture {
+protected:
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    void SetUp() override {
+        load([&](Scene& s) {
+            parent = &s.createObject("Parent");
+            child = &s.createObject("Child");
+        });
+        parent->setPosition(Vec3(10, 0, 0));
+        parent->setEulerAngles(Vec3(0, 90, 0));
+        parent->setLocalScale(Vec3(2));
+    }
+};
+
+TEST_F(TransformTest, ReparentKeepingWorldPlacement) {
+    child->setPosition(Vec3(1, 2, 3));
+    child->setEulerAngles(Vec3(0, 30, 0));
+    child->setLocalScale(Vec3(3));
+    child->setParent(parent, true);
+    expectNear(child->position(), Vec3(1, 2, 3));
+    expectSameRotation(child->rotation(), quatFromEuler(Vec3(0, 30, 0)));
+    expectNear(child->lossyScale(), Vec3(3));
+    expectNear(child->localScale(), Vec3(1.5f));
+    // The parent's +z is the world's +x; 9 units back along it, scaled by 2, is local z = -4.5.
+    expectNear(child->localPosition(), Vec3(-1.5f, 1, -4.5f));
+    expectNear(child->localEulerAngles(), Vec3(0, 300, 0), 1e-2f);
+
+    // The child now moves with the parent.
+    parent->translate(Vec3(0, 0, 1));  // along its own forward, the world's +x
+    expectNear(child->position(), Vec3(2, 2, 3));
+    // Back to the root, keeping its place.
+    child->setParent(nullptr, true);
+    expectNear(child->position(), Vec3(2, 2, 3));
+    expectNear(child->localScale(), Vec3(3));
+}
+
+TEST_F(TransformTest, ReparentKeepingLocalPlacement) {
+    child->setLocalPosition(Vec3(0, 0, 1));
+    child->setParent(parent, false);
+    expectNear(child->localPosition(), Vec3(0, 0, 1));
+    expectNear(child->position(), Vec3(12, 0, 0));
+    expectNear(child->forward(), Vec3(1, 0, 0));
+    EXPECT_EQ(parent->findChild("Child"), child);
+}
+
+TEST_F(TransformTest, ParentingIntoItsOwnSubtreeIsRefused) {
+    child->setParent(parent, true);
+    ScopedLogCapture log;
+    parent->setParent(child, true);
+    parent->setParent(parent, true);
+    EXPECT_EQ(parent->parent(), nullptr);
+    EXPECT_EQ(child->parent(), parent);
+    EXPECT_TRUE(log.contains("Parent"));
+}
+
+TEST_F(TransformTest, DeactivatedParentHidesItsChildren) {
+    child->setParent(parent, true);
+    parent->setActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(runtime.activeScene()->find("Child"), nullptr);
+    parent->setActive(true);
+    EXPECT_EQ(runtime.activeScene()->find("Child"), child);
+}
+
+TEST_F(TransformTest, LookAtAndRotateAround) {
+    child->setPosition(Vec3(0, 0, 0));
+    child->lookAt(Vec3(0, 0, -5));
+    expectNear(child->forward(), Vec3(0, 0, -1));
+    expectNear(child->up(), Vec3(0, 1, 0));
+    // Turning about the world's vertical through a pivot carries position and heading.
+    child->setPosition(Vec3(1, 0, 0));
+    child->setRotation(identityRotation());
+    child->rotateAround(Vec3(0, 0, 0), Vec3(0, 1, 0), 90);
+    expectNear(child->position(), Vec3(0, 0, -1));
+    expectNear(child->forward(), Vec3(1, 0, 0));
+    // Own-axes rotation composes after the current one.
+    child->setRotation(identityRotation());
+    child->rotate(Vec3(0, 90, 0));
+    child->rotate(Vec3(90, 0, 0));
+    expectNear(child->forward(), Vec3(0, -1, 0));
+}
+
+}  // namespace
