@@ -1,0 +1,286 @@
+// The running character's contacts with every kind of track object, decided by its Enemies component.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/game/hud_fixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "game/objects/Enemies.h"
+
+namespace {
+
+using namespace hudtest;
+using game::PlayerMovement;
+using game::Score;
+
+class Contacts : public GameFixture {
+protected:
+    engine::GameObject* character = nullptr;
+    std::vector<std::pair<int, int>> pointChanges;
+    int deaths = 0;
+    int energyZero = 0;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        load([&](engine::Scene& s) {
+            character = &s.createObject("Character");
+            character->setTag("Player");
+            character->setPosition({0, 0, 10});
+            character->addComponent<engine::BoxCollider>().size = {0.6f, 1, 0.6f};
+            character->addComponent<engine::Rigidbody>().isKinematic = true;
+            character->addComponent<engine::AudioSource>();
+            auto& e = character->addComponent<game::Enemies>();
+            for (int i = 0; i < 7; ++i) {
+                auto clip = std::make_shared<engine::AudioClip>();
+                clip->name = "z" + std::to_string(i);
+                e.Zvuky.push_back(clip);
+            }
+            e.explosion = named("explosion");
+            e.effectShield = named("effectShield");
+            e.effectKyslik = named("effectKyslik");
+        });
+        Score::subscribeOnScoreChanged(this, [this](int total, int diff) { pointChanges.emplace_back(total, diff); });
+        Score::subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
+        PlayerMovement::OnDead.add(this, [this] { ++deaths; });
+        steps(1);
+    }
+
+    static engine::PrefabRef named(const std::string& name) {
+        return engine::makePrefab(name, [](engine::GameObject&) {});
+    }
+
+    // A track object right where the character is: the next physics step reports the contact.
+    engine::GameObject& place(const std::string& tag, bool trigger) {
+        engine::GameObject& o = runtime.activeScene()->createObject("track " + tag);
+        o.setTag(tag);
+        o.setPosition(character->position());
+        auto& c = o.addComponent<engine::BoxCollider>();
+        c.isTrigger = trigger;
+        c.size = {0.6f, 1, 0.6f};
+        return o;
+    }
+
+    engine::GameObject* find(const std::string& name) { return runtime.activeScene()->find(name); }
+    size_t countNamed(const std::string& name) {
+        size_t n = 0;
+        for (const auto& o : runtime.activeScene()->objects()) n += o->name() == name && !o->destroyQueued();
+        return n;
+    }
+    size_t played(const std::string& clip) { return runtime.audio().countPlayed(clip); }
+    size_t playedTotal() { return runtime.audio().history().size(); }
+};
+
+TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead) {
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead" : "alive");
+        PlayerMovement::dead = dead;
+        PlayerMovement::protect = false;
+        Score::ScoreMultiplerIndex = 1;  // x2
+        const int before = Score::Points;
+        const size_t effects = countNamed("effectShield");
+        engine::GameObject& pickup = place("Protect", true);
+        auto ref = pickup.ref();
+        steps(1);
+        EXPECT_EQ(Score::Points, before + 20);
+        EXPECT_TRUE(PlayerMovement::protect);
+        EXPECT_EQ(pickup.localScale(), engine::Vec3(0));
+        EXPECT_FALSE(pickup.getComponent<engine::Collider>()->enabled());
+        EXPECT_EQ(countNamed("effectShield"), effects + 1);
+        engine::GameObject* effect = find("effectShield");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->parent(), character);
+        EXPECT_NEAR(glm::distance(effect->localPosition(), engine::Vec3(0, 1, 1.5f)), 0, 1e-4);
+        seconds(0.9);
+        EXPECT_TRUE(ref);
+        seconds(0.2);
+        EXPECT_FALSE(ref);
+    }
+    EXPECT_EQ(played("z0"), 2u);
+}
+
+TEST_F(Contacts, OxygenPickupGivesPointAndEnergyAndFliesOffToTheLeft) {
+    Score::Energy = 30;
+    engine::GameObject& pickup = place("EnergiaO2", true);
+    auto ref = pickup.ref();
+    steps(1);
+    EXPECT_EQ(Score::Points, 1);
+    EXPECT_EQ(Score::Energy, 40);
+    EXPECT_EQ(countNamed("effectKyslik"), 1u);
+    EXPECT_EQ(played("z2") + played("z3"), 1u);
+    EXPECT_EQ(pickup.parent(), character);
+    EXPECT_FALSE(pickup.getComponent<engine::Collider>()->enabled());
+
+    seconds(1.88);
+    ASSERT_TRUE(ref);
+    // Rides with the character toward 50 units to its left, at height 3, 20 units further ahead.
+    EXPECT_LT(pickup.localPosition().x, -45);
+    EXPECT_NEAR(pickup.localPosition().y, 3, 0.2);
+    EXPECT_NEAR(pickup.localPosition().z, 1.5f + 20, 1.5);
+    seconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Contacts, OxygenPickupMetAfterDeathDoesNothingAndStays) {
+    PlayerMovement::dead = true;
+    engine::GameObject& pickup = place("EnergiaO2", true);
+    auto ref = pickup.ref();
+    steps(1);
+    seconds(3);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_EQ(pickup.parent(), nullptr);
+    EXPECT_TRUE(pickup.getComponent<engine::Collider>()->enabled());
+    EXPECT_EQ(playedTotal(), 0u);
+}
+
+TEST_F(Contacts, OxygenAtNinetyFiveCapsTheEnergyAndTurnsTheOverflowIntoAPoint) {
+    Score::Energy = 95;
+    Score::ScoreMultiplerIndex = 2;  // x3
+    place("EnergiaO2", true);
+    steps(1);
+    EXPECT_EQ(Score::Energy, 100);
+    const std::vector<std::pair<int, int>> expected = {{3, 3}, {6, 3}};
+    EXPECT_EQ(pointChanges, expected);
+}
+
+TEST_F(Contacts, OxygenSoundIsAlwaysClipTwoOrThree) {
+    for (int i = 0; i < 40; ++i) {
+        place("EnergiaO2", true);
+        steps(1);
+    }
+    EXPECT_GT(played("z2"), 0u);
+    EXPECT_GT(played("z3"), 0u);
+    EXPECT_EQ(played("z2") + played("z3"), 40u);
+    EXPECT_EQ(played("z4"), 0u);
+}
+
+TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
+    Score::ScoreMultiplerIndex = 1;
+    engine::GameObject& pickup = place("points", true);
+    auto ref = pickup.ref();
+    steps(1);
+    EXPECT_EQ(Score::Points, 4);
+    EXPECT_EQ(played("z5"), 1u);
+    EXPECT_EQ(pickup.parent(), character);
+    seconds(1.9);
+    EXPECT_TRUE(ref);
+    seconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
+    Score::Energy = 30;
+    Score::EnergyMultiplerIndex = 3;
+    engine::GameObject& bomb = place("Bomba", true);
+    auto ref = bomb.ref();
+    steps(1);
+    EXPECT_EQ(Score::Energy, 25);
+    EXPECT_EQ(played("z6"), 1u);
+    EXPECT_EQ(bomb.localScale(), engine::Vec3(0));
+    ASSERT_NE(find("explosion"), nullptr);
+    EXPECT_EQ(find("explosion")->position(), bomb.position());
+    seconds(1.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Contacts, BombAtThreeEnergyEmptiesIt) {
+    Score::Energy = 3;
+    place("Bomba", true);
+    steps(1);
+    EXPECT_EQ(Score::Energy, 0);
+    EXPECT_EQ(energyZero, 1);
+}
+
+TEST_F(Contacts, BombWithTheShieldUpDoesNothing) {
+    PlayerMovement::IsBlanaActive = true;
+    engine::GameObject& bomb = place("Bomba", true);
+    auto ref = bomb.ref();
+    steps(1);
+    seconds(2);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_EQ(bomb.localScale(), engine::Vec3(1));
+    EXPECT_EQ(playedTotal(), 0u);
+    EXPECT_EQ(countNamed("explosion"), 0u);
+}
+
+TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
+    PlayerMovement::IsBlanaActive = true;
+    place("Stlp", false);
+    steps(1);
+    EXPECT_TRUE(PlayerMovement::dead);
+    place("Stlp", false);
+    steps(1);
+    EXPECT_EQ(deaths, 1);
+}
+
+class ObstacleContacts : public Contacts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ObstacleContacts, WithTheShieldUpTheObstacleIsKnockedAwayForPoints) {
+    PlayerMovement::IsBlanaActive = true;
+    Score::ScoreMultiplerIndex = 1;
+    engine::GameObject& obstacle = place(GetParam(), false);
+    auto ref = obstacle.ref();
+    steps(1);
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(Score::Points, 10);
+    EXPECT_EQ(played("z1"), 1u);
+    EXPECT_EQ(countNamed("explosion"), 1u);
+    EXPECT_EQ(obstacle.parent(), character);
+    EXPECT_FALSE(obstacle.getComponent<engine::Collider>()->enabled());
+    seconds(0.9);
+    EXPECT_TRUE(ref);
+    seconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_P(ObstacleContacts, WithTheShieldDownTheObstacleKillsAndStays) {
+    engine::GameObject& obstacle = place(GetParam(), false);
+    auto ref = obstacle.ref();
+    steps(1);
+    EXPECT_TRUE(PlayerMovement::dead);
+    EXPECT_EQ(deaths, 1);
+    seconds(3);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(obstacle.parent(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, ObstacleContacts, ::testing::Values("Enemies", "Enemies2", "Enemies3"));
+
+struct WrongKind {
+    const char* tag;
+    bool trigger;
+};
+
+class WrongKindOfContact : public Contacts, public ::testing::WithParamInterface<WrongKind> {};
+
+TEST_P(WrongKindOfContact, DoesNothing) {
+    engine::ScopedLogCapture log;
+    engine::GameObject& o = place(GetParam().tag, GetParam().trigger);
+    auto ref = o.ref();
+    steps(1);
+    seconds(2.5);
+    EXPECT_TRUE(ref);
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_EQ(playedTotal(), 0u);
+    // A collision is still logged with the other object's tag.
+    if (!GetParam().trigger) {
+        EXPECT_TRUE(log.contains(GetParam().tag));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WrongKindOfContact,
+                         ::testing::Values(WrongKind{"Stlp", true}, WrongKind{"Enemies", true},
+                                           WrongKind{"Enemies3", true}, WrongKind{"points", false},
+                                           WrongKind{"Protect", false}, WrongKind{"Bomba", false},
+                                           WrongKind{"Untagged", false}));
+
+}  // namespace
