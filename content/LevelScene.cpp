@@ -1,12 +1,292 @@
+// The scene of a level: light and camera, the track with its builder, the character with its
+// controller and contact rules, the HUD, and the win panel.
+
+#include <string>
+
+#include "content/Art.h"
 #include "content/Scenes.h"
+#include "content/Templates.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Ui.h"
+#include "game/hud/GuiButtons.h"
+#include "game/hud/GuiEnergy.h"
+#include "game/hud/GuiEnergyEmpty.h"
+#include "game/hud/GuiPauseButton.h"
+#include "game/hud/GuiPosition.h"
+#include "game/hud/GuiScore.h"
+#include "game/hud/GuiStartCounter.h"
+#include "game/menus/ButtonAction.h"
+#include "game/menus/winpanel.h"
+#include "game/objects/Enemies.h"
+#include "game/objects/Rotate.h"
+#include "game/run/PlayerMovement.h"
+#include "game/run/RunScript.h"
 
 namespace content {
 
-void buildLevelScene(engine::Scene& scene, const ContentOptions&, int) {
-    scene.createObject("Main Camera").addComponent<engine::Camera>();
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveShape;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+GameObject& meshPart(GameObject& parent, const char* name, PrimitiveShape shape, Color color, Vec3 position, Vec3 scale,
+                     float emissive = 0) {
+    GameObject& o = parent.scene().createObject(name, &parent);
+    o.setLocalPosition(position);
+    o.setLocalScale(scale);
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+    mesh.emissive = emissive;
+    return o;
+}
+
+// Where the camera rides, relative to the character's root: behind and above, looking down the track.
+constexpr Vec3 kCameraOffset{0, 3.0f, -6.0f};
+constexpr Vec3 kCameraLooksAt{0, 0.6f, 5.0f};
+// The death and finish view: ahead of the character and to its right, low, so the camera turns round
+// to face it and the stars or the finish pose are seen from the front.
+constexpr Vec3 kCameraMarker{2.4f, 1.8f, 4.5f};
+
+struct Character {
+    GameObject* root = nullptr;
+    GameObject* model = nullptr;
+    GameObject* shotSpawn = nullptr;
+    std::vector<engine::Ref<GameObject>> lanes;
+};
+
+// The tumbleberry: a round berry with eyes and a leafy crown. The model moves between the lane
+// anchors inside the root, so its collider goes with it.
+Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
+    Character c;
+    GameObject& root = scene.createObject("Player");
+    root.setTag("Player");
+    c.root = &root;
+    root.addComponent<engine::Rigidbody>().isKinematic = true;
+    root.addComponent<engine::AudioSource>();
+
+    const Sounds& s = sounds();
+    auto& contacts = root.addComponent<game::Enemies>();
+    contacts.Zvuky = {s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare, s.points, s.bomb};
+    contacts.explosion = templates.explosion;
+    contacts.effectShield = templates.effectShield;
+    contacts.effectKyslik = templates.effectOxygen;
+
+    for (float x : {-1.0f, 0.0f, 1.0f}) {
+        GameObject& lane = scene.createObject("Lane " + std::to_string(int(x) + 1), &root);
+        lane.setLocalPosition(Vec3(x, 0, 0));
+        c.lanes.push_back(lane.ref());
+    }
+
+    GameObject& model = scene.createObject("Tumbleberry", &root);
+    // The bullets' contact rules look at the tag of the collider they meet, which is the model's.
+    model.setTag("Player");
+    c.model = &model;
+    auto& animator = model.addComponent<engine::Animator>();
+    animator.SetInteger("run", 0);
+    animator.SetInteger("dead", 0);
+    animator.SetInteger("finish", 0);
+    // Half a lane wide: a neighbouring lane's objects are never touched.
+    auto& body = model.addComponent<engine::BoxCollider>();
+    body.size = Vec3(0.5f, 1.0f, 0.5f);
+
+    meshPart(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), 0.1f);
+    for (float side : {-1.0f, 1.0f}) {
+        meshPart(model, "Eye", PrimitiveShape::Sphere, Color::white(), Vec3(side * 0.15f, 0.12f, 0.33f), Vec3(0.18f), 0.2f);
+        meshPart(model, "Pupil", PrimitiveShape::Sphere, Color::rgb(30, 10, 30), Vec3(side * 0.15f, 0.12f, 0.41f), Vec3(0.08f));
+        meshPart(model, "Foot", PrimitiveShape::Sphere, Color::rgb(120, 30, 70), Vec3(side * 0.2f, -0.38f, 0.05f), Vec3(0.22f, 0.12f, 0.3f));
+    }
+    meshPart(model, "Crown", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.45f, 0), Vec3(0.3f, 0.2f, 0.3f));
+
+    GameObject& shield = meshPart(model, "Blana", PrimitiveShape::Sphere, Color::rgb(120, 255, 140, 0.35f), Vec3(0), Vec3(1.35f), 0.5f);
+    shield.setActive(false);
+
+    GameObject& stars = scene.createObject("Hviezdicky", &model);
+    stars.setLocalPosition(Vec3(0, 0.7f, 0));
+    stars.addComponent<game::Rotate>().smer = Vec3(0, 1.5f, 0);
+    for (int i = 0; i < 5; ++i) {
+        const float a = float(i) * 2 * engine::kPi / 5;
+        meshPart(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.45f, 0, std::sin(a) * 0.45f), Vec3(0.14f), 1.0f);
+    }
+    stars.setActive(false);
+
+    // Ahead of the collider (which ends 0.25 in front of the model's centre), so a new bullet never
+    // meets the character it came from.
+    GameObject& spawn = scene.createObject("Shot Spawn", &model);
+    spawn.setLocalPosition(Vec3(0, 0, 0.7f));
+    c.shotSpawn = &spawn;
+    return c;
+}
+
+void buildHud(Scene& scene) {
+    const Textures& t = textures();
+    const HudStyles styles = makeHudStyles();
+    const Sounds& s = sounds();
+
+    GameObject& hud = scene.createObject("HUD");
+
+    auto& score = scene.createObject("GuiScore", &hud).addComponent<game::GuiScore>();
+    score.Points = t.pointsIcon;
+    score.ScoreStyleZ0 = styles.scoreZ0;
+    score.ScoreStyleZ1 = styles.scoreZ1;
+
+    auto& energy = scene.createObject("GuiEnergy", &hud).addComponent<game::GuiEnergy>();
+    energy.progressBarEmpty = t.energyEmpty;
+    energy.progressBarFull = t.energyFull;
+    energy.progressBarFrame = t.energyFrame;
+
+    auto& empty = scene.createObject("GuiEnergyEmpty", &hud).addComponent<game::GuiEnergyEmpty>();
+    empty.ScoreStyleZ0 = styles.energyEmptyZ0;
+    empty.ScoreStyleZ1 = styles.energyEmptyZ1;
+
+    GameObject& counterObject = scene.createObject("GuiStartCounter", &hud);
+    counterObject.addComponent<engine::AudioSource>();
+    auto& counter = counterObject.addComponent<game::GuiStartCounter>();
+    counter.StyleStartCounterZ0 = styles.counterZ0;
+    counter.StyleStartCounterZ1 = styles.counterZ1;
+    counter.Zvuky = {s.countdownGo, s.countdownTick};
+
+    auto& pause = scene.createObject("GuiPauseButton", &hud).addComponent<game::GuiPauseButton>();
+    pause.mySkin = makeHudSkin();
+    pause.Pause = t.pauseButton;
+    pause.Menu = t.menuButton;
+    pause.Mute = t.muteButton;
+
+    auto& position = scene.createObject("GuiPosition", &hud).addComponent<game::GuiPosition>();
+    position.BarEmpty = t.progressBar;
+    position.BacteriaBar = t.progressMarker;
+
+    auto& buttons = scene.createObject("GuiButtons", &hud).addComponent<game::GuiButtons>();
+    buttons.leftButton = t.leftControl;
+    buttons.rightButton = t.rightControl;
+    buttons.shotButton = t.shotControl;
+}
+
+GameObject& uiText(GameObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize, Color color) {
+    GameObject& o = parent.scene().createObject(name, &parent);
+    o.setLocalPosition(Vec3(at, 0));
+    auto& label = o.addComponent<engine::UiText>();
+    label.text = std::move(text);
+    label.size = size;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.bold = true;
+    return o;
+}
+
+GameObject& uiButton(GameObject& parent, const char* name, const char* caption, Vec2 at) {
+    GameObject& o = parent.scene().createObject(name, &parent);
+    o.setLocalPosition(Vec3(at, 0));
+    auto& button = o.addComponent<engine::UiButton>();
+    button.size = Vec2(220, 90);
+    button.sprite = textures().buttonNormal;
+    button.normalColor = Color::white();
+    button.highlightColor = Color::rgb(255, 220, 120);
+    uiText(o, "Label", caption, Vec2(0, 4), Vec2(220, 90), 40, Color::white());
+    return o;
+}
+
+void buildWinPanel(Scene& scene) {
+    GameObject& canvasObject = scene.createObject("Canvas");
+    canvasObject.addComponent<engine::Canvas>().sortOrder = 10;
+    auto& win = canvasObject.addComponent<game::winpanel>();
+
+    GameObject& panel = scene.createObject("WinPanel", &canvasObject);
+    auto& picture = panel.addComponent<engine::UiImage>();
+    picture.size = Vec2(800, 600);
+    picture.sprite = textures().winPanel;
+    win.WinPanel = panel.ref();
+
+    uiText(panel, "Caption", "Points in this level", Vec2(0, 20), Vec2(700, 70), 44, Color::rgb(255, 220, 235));
+    uiText(panel, "Points", "0", Vec2(0, -60), Vec2(500, 110), 96, palette::points);
+
+    using game::ButtonAction;
+    using game::winpanel;
+    ButtonAction::Bind(uiButton(panel, "RptButton", "Again", Vec2(-250, -200)), win, &winpanel::Rpt);
+    ButtonAction::Bind(uiButton(panel, "HomeButton", "Home", Vec2(0, -200)), win, &winpanel::Home);
+    ButtonAction::Bind(uiButton(panel, "NextButton", "Next", Vec2(250, -200)), win, &winpanel::Next);
+
+    // Hidden until the level is finished; the win panel hides it again when it starts.
+    panel.setActive(false);
+}
+
+}  // namespace
+
+void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
+    const LevelTemplates templates = makeLevelTemplates();
+
+    GameObject& light = scene.createObject("Directional Light");
+    auto& sun = light.addComponent<engine::Light>();
+    sun.direction = Vec3(0.35f, -1.0f, 0.45f);
+    sun.color = Color::rgb(255, 245, 235);
+    sun.ambient = Color::rgb(95, 70, 95);
+
+    // The track root: every segment and object the builder places is parented here.
+    GameObject& track = scene.createObject("Track");
+    auto& run = track.addComponent<game::RunScript>();
+
+    Character character = buildCharacter(scene, templates);
+
+    GameObject& cameraObject = scene.createObject("Main Camera", character.root);
+    cameraObject.setLocalPosition(kCameraOffset);
+    cameraObject.setLocalRotation(engine::lookRotation(kCameraLooksAt - kCameraOffset));
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    camera.fieldOfView = 60;
+    camera.background = Color::rgb(55, 15, 45);
+    // The builder keeps about four segments ahead; the fog hides where the track is still missing.
+    camera.fogStart = 22;
+    camera.fogEnd = 48;
+    camera.farPlane = 80;
+
+    GameObject& marker = scene.createObject("CameraNewPosioion", character.root);
+    marker.setLocalPosition(kCameraMarker);
+
+    // Every level scene holds every map, as the builder indexes them by level number; only this
+    // level's is read.
+    run.map.assign(size_t(kLevelCount) + 1, std::string());
+    for (int n = 1; n <= kLevelCount; ++n) run.map[size_t(n)] = n == level ? loadMapText(options, n) : std::string();
+    run.terrain = templates.terrain;
+    run.enemies = templates.enemies;
+    run.efects = templates.efects;
+    run.player = character.root->ref();
+    run.playerModel = character.model->ref();
+    run.textZ0 = makeHudStyles().unused;
+
+    const Textures& t = textures();
+    const HudStyles styles = makeHudStyles();
+    auto& controller = character.root->addComponent<game::PlayerMovement>();
+    controller.CameraNewPosioion = marker.ref();
+    controller.MainCamera = cameraObject.ref();
+    controller.ScoreTexture = t.pointsIcon;
+    controller.Star = t.pipOn;
+    controller.StarOff = t.pipOff;
+    controller.textZ0 = styles.shieldTime;
+    controller.textPauseZ0 = styles.pauseZ0;
+    controller.textPauseZ1 = styles.pauseZ1;
+    controller.textScoreZ0 = styles.unused;
+    controller.textScoreZ1 = styles.unused;
+    controller.shot = templates.bullet;
+    controller.shotSpawn = character.shotSpawn->ref();
+    controller.Zvuky = {sounds().shot, sounds().death};
+    controller.Player = character.model->ref();
+    controller.PlayerPath = character.lanes;
+    controller.LoadingTexture = t.loadingBanner;
+    controller.blackTexture = t.black;
+    controller.runScript = track.componentRef(run);
+    controller.ButtonStyleNextLevel = makeButtonStyle(40);
+    controller.ButtonStyleRptLevel = makeButtonStyle(40);
+    controller.ButtonStyleFB = makeButtonStyle(40);
+
+    buildHud(scene);
+    buildWinPanel(scene);
 }
 
 }  // namespace content

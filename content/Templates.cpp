@@ -1,0 +1,303 @@
+#include "content/Templates.h"
+
+#include <string>
+
+#include "content/Art.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Renderables.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "game/objects/BielaKrvinka.h"
+#include "game/objects/Bomba.h"
+#include "game/objects/Bullet.h"
+#include "game/objects/Disable.h"
+#include "game/objects/Ihla.h"
+#include "game/objects/Rotate.h"
+#include "game/objects/Vitamin.h"
+#include "game/objects/csGold.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveShape;
+using engine::Vec3;
+
+// A visible part: a child of `parent` carrying one primitive.
+GameObject& part(GameObject& parent, const char* name, PrimitiveShape shape, Color color, Vec3 position, Vec3 scale,
+                 Vec3 euler = Vec3(0), float emissive = 0) {
+    GameObject& o = parent.scene().createObject(name, &parent);
+    o.setLocalPosition(position);
+    o.setLocalScale(scale);
+    o.setLocalEulerAngles(euler);
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+    mesh.emissive = emissive;
+    return o;
+}
+
+Color shade(Color c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
+
+void boxCollider(GameObject& o, Vec3 size, bool trigger, Vec3 center = Vec3(0)) {
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    box.center = center;
+    box.isTrigger = trigger;
+}
+
+// Track objects stand at height 0.67 (pillars at 1.0) over a ground whose top is at 0.3.
+constexpr float kGroundTop = 0.3f;
+constexpr float kObjectHeight = 0.67f;
+
+engine::PrefabRef points() {
+    return engine::makePrefab("points", [](GameObject& root) {
+        root.setTag("points");
+        boxCollider(root, Vec3(kTrackObjectSize), true);
+        root.addComponent<game::csGold>();
+        // A standing golden coin with a berry stamped on it.
+        part(root, "Coin", PrimitiveShape::Cylinder, palette::points, Vec3(0), Vec3(0.5f, 0.08f, 0.5f), Vec3(90, 0, 0), 0.45f);
+        part(root, "Stamp", PrimitiveShape::Sphere, palette::berry, Vec3(0, 0, -0.05f), Vec3(0.2f, 0.2f, 0.06f), Vec3(0), 0.3f);
+    });
+}
+
+engine::PrefabRef pointsPair() {
+    return engine::makePrefab("points pair", [](GameObject& root) {
+        root.setTag("points");
+        boxCollider(root, Vec3(kTrackObjectSize), true);
+        root.addComponent<game::csGold>();
+        // Smaller golden berries with a leaf, strung two by two along the lane.
+        part(root, "Berry", PrimitiveShape::Sphere, shade(palette::points, 1.1f), Vec3(0), Vec3(0.36f), Vec3(0), 0.45f);
+        part(root, "Leaf", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.24f, 0), Vec3(0.18f, 0.14f, 0.18f));
+    });
+}
+
+engine::PrefabRef oxygen() {
+    return engine::makePrefab("EnergiaO2", [](GameObject& root) {
+        root.setTag("EnergiaO2");
+        boxCollider(root, Vec3(kTrackObjectSize), true);
+        root.addComponent<game::Vitamin>();
+        // A big air bubble with a shine, circled by a thin spinning ring.
+        part(root, "Bubble", PrimitiveShape::Sphere, Color::rgb(70, 200, 255, 0.8f), Vec3(0), Vec3(0.52f), Vec3(0), 0.35f);
+        part(root, "Shine", PrimitiveShape::Sphere, Color::rgb(235, 250, 255), Vec3(-0.1f, 0.12f, -0.2f), Vec3(0.12f), Vec3(0), 0.8f);
+        GameObject& ring = part(root, "Ring", PrimitiveShape::Ring, Color::rgb(200, 245, 255), Vec3(0), Vec3(0.7f, 0.7f, 0.7f), Vec3(20, 0, 0), 0.4f);
+        ring.addComponent<game::Rotate>().smer = Vec3(0, 1, 0);
+    });
+}
+
+engine::PrefabRef shield() {
+    return engine::makePrefab("Protect", [](GameObject& root) {
+        root.setTag("Protect");
+        boxCollider(root, Vec3(kTrackObjectSize), true);
+        // A green ring standing up, turning like a coin, with a glowing core.
+        GameObject& spin = root.scene().createObject("Spin", &root);
+        spin.addComponent<game::Rotate>().smer = Vec3(0, 1, 0);
+        part(spin, "Ring", PrimitiveShape::Ring, palette::shield, Vec3(0), Vec3(0.58f), Vec3(90, 0, 0), 0.6f);
+        part(spin, "Core", PrimitiveShape::Sphere, shade(palette::shield, 1.2f), Vec3(0), Vec3(0.22f), Vec3(0), 0.8f);
+    });
+}
+
+engine::PrefabRef bomb() {
+    return engine::makePrefab("Bomba", [](GameObject& root) {
+        root.setTag("Bomba");
+        boxCollider(root, Vec3(kTrackObjectSize), true);
+        root.addComponent<game::Bomba>();
+        part(root, "Shell", PrimitiveShape::Sphere, palette::bomb, Vec3(0, -0.05f, 0), Vec3(0.55f));
+        part(root, "Cap", PrimitiveShape::Cylinder, Color::rgb(110, 100, 120), Vec3(0, 0.24f, 0), Vec3(0.16f, 0.08f, 0.16f));
+        part(root, "Fuse", PrimitiveShape::Cylinder, Color::rgb(200, 170, 120), Vec3(0.03f, 0.32f, 0), Vec3(0.04f, 0.14f, 0.04f), Vec3(0, 0, -20));
+        GameObject& spark = part(root, "Spark", PrimitiveShape::Sphere, palette::bombFuse, Vec3(0.06f, 0.41f, 0), Vec3(0.1f), Vec3(0), 1.0f);
+        spark.addComponent<game::Rotate>().smer = Vec3(1, 2, 0);
+    });
+}
+
+engine::PrefabRef obstacle() {
+    return engine::makePrefab("Enemies", [](GameObject& root) {
+        root.setTag("Enemies");
+        boxCollider(root, Vec3(kTrackObjectSize), false);
+        root.addComponent<game::BielaKrvinka>();
+        // A red thorn ball: a core with spikes all round, slowly rolling.
+        GameObject& body = root.scene().createObject("Body", &root);
+        body.addComponent<game::Rotate>().smer = Vec3(0.4f, 0, 0);
+        part(body, "Core", PrimitiveShape::Sphere, palette::enemy, Vec3(0), Vec3(0.42f));
+        const Vec3 spikes[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+        const Vec3 eulers[] = {{0, 0, 0}, {180, 0, 0}, {0, 0, -90}, {0, 0, 90}, {90, 0, 0}, {-90, 0, 0}};
+        for (int i = 0; i < 6; ++i)
+            part(body, "Spike", PrimitiveShape::Cone, shade(palette::enemy, 1.25f), spikes[i] * 0.25f, Vec3(0.16f, 0.2f, 0.16f), eulers[i]);
+    });
+}
+
+engine::PrefabRef armoured() {
+    return engine::makePrefab("Enemies2", [](GameObject& root) {
+        root.setTag("Enemies2");
+        boxCollider(root, Vec3(kTrackObjectSize), false);
+        // A purple block strapped with steel bands: armour that needs a faster gun.
+        part(root, "Block", PrimitiveShape::Box, palette::enemy2, Vec3(0), Vec3(0.56f));
+        part(root, "Band", PrimitiveShape::Box, Color::rgb(200, 200, 215), Vec3(0, 0.12f, 0), Vec3(0.6f, 0.08f, 0.6f));
+        part(root, "Band", PrimitiveShape::Box, Color::rgb(200, 200, 215), Vec3(0, -0.12f, 0), Vec3(0.6f, 0.08f, 0.6f));
+        part(root, "Eye", PrimitiveShape::Sphere, Color::rgb(255, 230, 90), Vec3(0, 0.0f, 0.29f), Vec3(0.14f, 0.1f, 0.05f), Vec3(0), 0.9f);
+    });
+}
+
+engine::PrefabRef hard() {
+    return engine::makePrefab("Enemies3", [](GameObject& root) {
+        root.setTag("Enemies3");
+        boxCollider(root, Vec3(kTrackObjectSize), false);
+        // A dark stone spike on a ring: bullets only bounce off it.
+        part(root, "Spike", PrimitiveShape::Cone, palette::enemy3, Vec3(0, 0.02f, 0), Vec3(0.5f, 0.62f, 0.5f));
+        part(root, "Base", PrimitiveShape::Ring, Color::rgb(60, 60, 70), Vec3(0, -0.26f, 0), Vec3(0.62f, 0.62f, 0.62f));
+        part(root, "Tip", PrimitiveShape::Sphere, Color::rgb(255, 80, 60), Vec3(0, 0.3f, 0), Vec3(0.09f), Vec3(0), 1.0f);
+    });
+}
+
+engine::PrefabRef pillar() {
+    return engine::makePrefab("Stlp", [](GameObject& root) {
+        root.setTag("Stlp");
+        // Placed at height 1.0, it stands from the ground (0.3) up to 2.0: no way over it.
+        boxCollider(root, Vec3(kTrackObjectSize, 1.4f, kTrackObjectSize), false, Vec3(0, -0.0f, 0));
+        part(root, "Shaft", PrimitiveShape::Cylinder, palette::pillar, Vec3(0), Vec3(0.5f, 1.4f, 0.5f));
+        part(root, "Foot", PrimitiveShape::Cylinder, shade(palette::pillar, 0.75f), Vec3(0, -0.62f, 0), Vec3(0.62f, 0.16f, 0.62f));
+        part(root, "Head", PrimitiveShape::Cylinder, shade(palette::pillar, 0.75f), Vec3(0, 0.62f, 0), Vec3(0.62f, 0.16f, 0.62f));
+        part(root, "Lamp", PrimitiveShape::Sphere, Color::rgb(255, 240, 200), Vec3(0, 0.8f, 0), Vec3(0.2f), Vec3(0), 0.9f);
+    });
+}
+
+// --- ground ----------------------------------------------------------------------------------------------
+
+constexpr float kSegmentLength = 11.9f;
+constexpr float kGroundWidth = 3.6f;
+
+void slab(GameObject& root, Color color) {
+    part(root, "Ground", PrimitiveShape::Box, color, Vec3(0, kGroundTop / 2, 0), Vec3(kGroundWidth, kGroundTop, kSegmentLength));
+    // Kerbs along both edges.
+    for (float side : {-1.0f, 1.0f})
+        part(root, "Kerb", PrimitiveShape::Box, shade(color, 0.7f), Vec3(side * (kGroundWidth / 2 + 0.1f), kGroundTop + 0.05f, 0),
+             Vec3(0.2f, 0.2f, kSegmentLength));
+}
+
+// Dashes between the three lanes, at x = -0.5 and +0.5.
+void laneMarkings(GameObject& root) {
+    for (float x : {-0.5f, 0.5f})
+        for (int i = 0; i < 5; ++i) {
+            const float z = -kSegmentLength / 2 + 1.2f + float(i) * 2.4f;
+            part(root, "Lane", PrimitiveShape::Box, palette::lane, Vec3(x, kGroundTop + 0.005f, z), Vec3(0.06f, 0.01f, 1.2f));
+        }
+}
+
+engine::PrefabRef startSegment() {
+    return engine::makePrefab("Start", [](GameObject& root) {
+        slab(root, palette::ground);
+        laneMarkings(root);
+        // A chequered start line under an arch.
+        for (int c = 0; c < 12; ++c)
+            for (int r = 0; r < 2; ++r)
+                part(root, "Check", PrimitiveShape::Box, (c + r) % 2 ? Color::white() : Color::rgb(30, 20, 30),
+                     Vec3(-1.65f + float(c) * 0.3f, kGroundTop + 0.01f, -3.0f + float(r) * 0.3f), Vec3(0.3f, 0.01f, 0.3f));
+        for (float side : {-1.0f, 1.0f})
+            part(root, "Post", PrimitiveShape::Cylinder, palette::start, Vec3(side * 2.1f, 1.8f, -3.0f), Vec3(0.25f, 3.0f, 0.25f));
+        part(root, "Banner", PrimitiveShape::Box, palette::berry, Vec3(0, 3.2f, -3.0f), Vec3(4.5f, 0.5f, 0.15f), Vec3(0), 0.3f);
+        part(root, "Berry", PrimitiveShape::Sphere, palette::points, Vec3(0, 3.2f, -3.1f), Vec3(0.5f), Vec3(0), 0.5f);
+    });
+}
+
+engine::PrefabRef ground(int variant) {
+    return engine::makePrefab("Ground" + std::to_string(variant), [variant](GameObject& root) {
+        const Color colors[] = {palette::ground, palette::ground, palette::groundAlt, palette::groundDeep};
+        slab(root, colors[variant]);
+        laneMarkings(root);
+        if (variant == 2) {
+            // Berry bushes along the verge.
+            for (float side : {-1.0f, 1.0f})
+                for (int i = 0; i < 3; ++i)
+                    part(root, "Bush", PrimitiveShape::Sphere, Color::rgb(70, 150, 80), Vec3(side * 2.6f, 0.5f, -4.0f + float(i) * 4.0f),
+                         Vec3(1.0f, 0.8f, 1.0f));
+        } else if (variant == 3) {
+            // Crystal spikes along the verge.
+            for (float side : {-1.0f, 1.0f})
+                for (int i = 0; i < 4; ++i)
+                    part(root, "Crystal", PrimitiveShape::Cone, Color::rgb(120, 220, 255), Vec3(side * 2.5f, 0.6f, -4.5f + float(i) * 3.0f),
+                         Vec3(0.4f, 1.2f, 0.4f), Vec3(0, 0, side * 12.0f), 0.4f);
+        } else {
+            // Little mushrooms.
+            for (float side : {-1.0f, 1.0f})
+                for (int i = 0; i < 2; ++i) {
+                    const Vec3 at(side * 2.4f, 0, -3.0f + float(i) * 6.0f);
+                    part(root, "Stalk", PrimitiveShape::Cylinder, Color::rgb(240, 230, 210), at + Vec3(0, 0.5f, 0), Vec3(0.15f, 0.5f, 0.15f));
+                    part(root, "Cap", PrimitiveShape::Sphere, Color::rgb(255, 120, 60), at + Vec3(0, 0.8f, 0), Vec3(0.55f, 0.3f, 0.55f));
+                }
+        }
+    });
+}
+
+// The roadside decoration: a thorn tree with a needle that shoots up and drops back.
+engine::PrefabRef decoration() {
+    return engine::makePrefab("Decoration", [](GameObject& root) {
+        part(root, "Trunk", PrimitiveShape::Cylinder, Color::rgb(110, 70, 50), Vec3(0, -0.6f, 0), Vec3(0.3f, 2.4f, 0.3f));
+        part(root, "Crown", PrimitiveShape::Sphere, Color::rgb(80, 170, 90), Vec3(0, 1.0f, 0), Vec3(1.6f, 1.3f, 1.6f));
+        for (int i = 0; i < 4; ++i) {
+            const float a = float(i) * engine::kPi / 2;
+            part(root, "Fruit", PrimitiveShape::Sphere, palette::berry, Vec3(std::cos(a) * 0.7f, 0.8f, std::sin(a) * 0.7f), Vec3(0.3f), Vec3(0), 0.2f);
+        }
+        GameObject& needle = part(root, "Needle", PrimitiveShape::Cone, Color::rgb(230, 230, 240), Vec3(0.9f, -1.2f, 0), Vec3(0.2f, 1.0f, 0.2f));
+        needle.addComponent<game::Ihla>();
+    });
+}
+
+// --- bullet and effects --------------------------------------------------------------------------------
+
+engine::PrefabRef burst(const char* name, Color color, int count, float speed, float size) {
+    return engine::makePrefab(name, [=](GameObject& root) {
+        auto& b = root.addComponent<engine::ParticleBurst>();
+        b.color = color;
+        b.count = count;
+        b.speed = speed;
+        b.size = size;
+        root.addComponent<game::Disable>();
+    });
+}
+
+engine::PrefabRef bullet(engine::PrefabRef explosion) {
+    return engine::makePrefab("Bullet", [explosion](GameObject& root) {
+        root.addComponent<engine::Rigidbody>();
+        auto& sphere = root.addComponent<engine::SphereCollider>();
+        sphere.radius = 0.15f;
+        sphere.isTrigger = true;
+        root.addComponent<game::Bullet>().explosion = explosion;
+        part(root, "Glow", PrimitiveShape::Sphere, Color::rgb(255, 240, 130), Vec3(0), Vec3(0.22f), Vec3(0), 1.0f);
+        part(root, "Trail", PrimitiveShape::Cylinder, Color::rgb(255, 200, 80, 0.6f), Vec3(0, 0, -0.2f), Vec3(0.1f, 0.3f, 0.1f), Vec3(90, 0, 0), 0.8f);
+    });
+}
+
+}  // namespace
+
+const char* trackObjectTag(int index) {
+    switch (index) {
+        case kPoints:
+        case kPointsPair: return "points";
+        case kOxygen: return "EnergiaO2";
+        case kShield: return "Protect";
+        case kBomb: return "Bomba";
+        case kObstacle: return "Enemies";
+        case kPillar: return "Stlp";
+        case kArmoured: return "Enemies2";
+        case kHard: return "Enemies3";
+        default: return "";
+    }
+}
+
+LevelTemplates makeLevelTemplates() {
+    LevelTemplates t;
+    t.terrain = {startSegment(), ground(1), ground(2), ground(3)};
+    t.enemies = {engine::makePrefab("Nothing", nullptr), points(), oxygen(), shield(), bomb(), obstacle(),
+                 pillar(), pointsPair(), armoured(), hard()};
+    t.efects = {decoration()};
+    t.explosion = burst("Explosion", Color::rgb(255, 150, 40), 24, 5, 0.18f);
+    t.bulletExplosion = burst("Hit", Color::rgb(255, 230, 120), 14, 4, 0.12f);
+    t.effectShield = burst("Shield effect", palette::shield, 20, 3, 0.14f);
+    t.effectOxygen = burst("Oxygen effect", palette::oxygen, 16, 2.5f, 0.16f);
+    t.bullet = bullet(t.bulletExplosion);
+    return t;
+}
+
+}  // namespace content
