@@ -175,14 +175,15 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     auto& camera = scene.createObject("Main Camera").addComponent<engine::Camera>();
     camera.background = engine::Color::rgb(60, 15, 50);
 
-    // The panel switcher comes first: it decides from what the previous frame left.
-    GameObject& switcher = scene.createObject("MenuPanels");
-    auto& panels = switcher.addComponent<game::MenuPanels>();
-
+    // The main menu starts first: the panel switcher's start needs the points it loads to know
+    // whether the rules screen covers the menu.
     GameObject& menuObject = scene.createObject("MainMenu");
     auto& fader = menuObject.addComponent<game::Fader>();
     fader.blackTexture = textures().black;
     auto& menu = menuObject.addComponent<game::MainMenuButtons>();
+
+    GameObject& switcher = scene.createObject("MenuPanels");
+    auto& panels = switcher.addComponent<game::MenuPanels>();
 
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();

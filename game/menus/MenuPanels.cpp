@@ -11,6 +11,8 @@ constexpr int kPadBack = 6;
 
 void MenuPanels::Start() {
     ShowMain();
+    // At the start nothing has been read twice yet: only whether the rules cover the menu counts.
+    rulesWereUp_ = false;
     syncCanvasWithRules();
 }
 

@@ -1,0 +1,149 @@
+#pragma once
+
+// Shared set-up of the menu tests: a runtime holding the game's real build list, a fresh data
+// directory per test, frames of 1/60 s with the input of each frame set by the test, and every
+// process-wide value the menus read put back to a fresh process's before and after each test.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Score.h"
+#include "game/run/PlayerMovement.h"
+
+namespace menutest {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+inline void resetStatics() {
+    game::Score::resetForTests();
+    game::Levels::resetForTests();
+    game::PlayerMovement::OnFinish.clear();
+    game::PlayerMovement::OnDead.clear();
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string scoreXml(int points, int scoreIndex, int energyIndex, int shootIndex) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "  <Score>" + std::to_string(points) + "</Score>\n"
+           "  <ScoreMultiplerIndex>" + std::to_string(scoreIndex) + "</ScoreMultiplerIndex>\n"
+           "  <EnergyMultiplerIndex>" + std::to_string(energyIndex) + "</EnergyMultiplerIndex>\n"
+           "  <ShootSpeedIndex>" + std::to_string(shootIndex) + "</ShootSpeedIndex>\n"
+           "</ScoreXml>";
+}
+
+class MenuFixture : public ::testing::Test {
+protected:
+    engine::Runtime runtime;
+    std::filesystem::path dataDir;
+    engine::ScopedLogCapture log;
+
+    void SetUp() override {
+        resetStatics();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dataDir = std::filesystem::temp_directory_path() / ("tb-menus-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        runtime.platform().setDataDirectory(dataDir.string());
+    }
+
+    void TearDown() override {
+        resetStatics();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    std::filesystem::path file(const std::string& name) const { return dataDir / name; }
+
+    // The game's own scenes, "Menu" loaded.
+    void startGame(const std::string& scene = "Menu") {
+        content::registerScenes(runtime, content::ContentOptions{});
+        runtime.loadSceneNow(runtime.buildIndexOf(scene));
+    }
+
+    // One frame; `feed` sets this frame's input after last frame's edges have been cleared.
+    void frame(const std::function<void(engine::Input&)>& feed = {}) {
+        runtime.input().beginFrame();
+        if (feed) feed(runtime.input());
+        runtime.frame(kFrame);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+    void seconds(double s) { frames(int(s / kFrame + 0.5)); }
+
+    void press(const std::string& name) {
+        runtime.ui().press(name);
+        frame();
+    }
+    void keyTap(engine::Key key) {
+        frame([key](engine::Input& in) { in.setKey(key, true); });
+        frame([key](engine::Input& in) { in.setKey(key, false); });
+    }
+    // A push of the virtual axes and the return to rest.
+    void push(float horizontal, float vertical) {
+        frame([=](engine::Input& in) {
+            in.setAxis("Horizontal", horizontal);
+            in.setAxis("Vertical", vertical);
+        });
+        frame([](engine::Input& in) {
+            in.setAxis("Horizontal", 0);
+            in.setAxis("Vertical", 0);
+        });
+    }
+    // "Submit" pressed in one frame and released in the next.
+    void submit() {
+        frame([](engine::Input& in) { in.setSubmit(true); });
+        frame([](engine::Input& in) { in.setSubmit(false); });
+    }
+
+    engine::GameObject* find(const std::string& name) const { return runtime.activeScene()->find(name); }
+
+    // The widget button whose hover highlight is on, by object name ("" when none or several).
+    std::string highlighted(const std::string& under) const {
+        engine::GameObject* root = find(under);
+        if (!root) return "";
+        std::string found;
+        int count = 0;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+            if (auto* b = o.getComponent<engine::UiButton>(); b && b->hover()) {
+                found = o.name();
+                ++count;
+            }
+            for (engine::GameObject* c : o.children()) walk(*c);
+        };
+        walk(*root);
+        return count == 1 ? found : "";
+    }
+};
+
+}  // namespace menutest

@@ -1,0 +1,82 @@
+// The main menu: what a first start leaves on disk, how saved progress comes in, the new game and the
+// exit with its fade.
+
+#include "menus_fixture.h"
+
+#include "game/menus/Fader.h"
+
+namespace menutest {
+namespace {
+
+class MainMenu : public MenuFixture {
+protected:
+    game::Fader& fader() { return *find("MainMenu")->getComponent<game::Fader>(); }
+};
+
+TEST_F(MainMenu, FirstStartCreatesBothFilesWithLevelOneAndZeros) {
+    startGame();
+    frame();
+    EXPECT_EQ(readFile(file("levels.jv")), "1");
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(0, 0, 0, 0));
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(runtime.platform().sleepTimeout(), engine::Platform::kSleepNever);
+}
+
+TEST_F(MainMenu, SavedProgressComesIntoScoreWithoutEvents) {
+    writeFile(file("score.xml"), scoreXml(12345, 1, 0, 2));
+    writeFile(file("levels.jv"), "7");
+    int raised = 0;
+    game::Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    startGame();
+    frame();
+    EXPECT_EQ(game::Score::Points, 12345);
+    EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
+    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
+    EXPECT_EQ(game::Score::ShootSpeedIndex, 2);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 7);
+    EXPECT_EQ(raised, 0);
+}
+
+TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsLeftAlone) {
+    const std::string broken = "<ScoreXml><Score>abc</Score></ScoreXml>";
+    writeFile(file("score.xml"), broken);
+    game::Score::Points = 42;
+    startGame();
+    frame();
+    EXPECT_EQ(game::Score::Points, 42);
+    EXPECT_EQ(readFile(file("score.xml")), broken);
+}
+
+TEST_F(MainMenu, NewGameAlwaysStartsLevelOne) {
+    writeFile(file("levels.jv"), "9");
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));  // no rules screen in the way
+    startGame();
+    frame();
+    press("NewGameButton");
+    frame();
+    EXPECT_EQ(runtime.activeSceneName(), "Level1");
+}
+
+TEST_F(MainMenu, ExitFadesOutThenQuitsTwoSecondsAfterTheFirstPress) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    seconds(1.5);  // the scene's own fade-in is over
+    ASSERT_EQ(fader().alphaFadeValue, 0);
+
+    press("ExitButton");
+    seconds(0.5);
+    EXPECT_NEAR(fader().alphaFadeValue, 0.5f, 0.05f);
+    EXPECT_FALSE(runtime.platform().quitRequested());
+
+    // A second press restarts the fade but not the clock of the first.
+    press("ExitButton");
+    EXPECT_LT(fader().alphaFadeValue, 0.1f);
+    seconds(1.3);
+    EXPECT_FALSE(runtime.platform().quitRequested());
+    seconds(0.3);
+    EXPECT_TRUE(runtime.platform().quitRequested());
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+}
+
+}  // namespace
+}  // namespace menutest
