@@ -26,6 +26,7 @@ GameObject& Behaviour::instantiate(const Prefab& prefab, Vec3 position, Quat rot
 }
 
 void Behaviour::destroy(GameObject& object, float delaySeconds) { runtime().destroy(object, delaySeconds); }
+void Behaviour::destroy(const Ref<GameObject>& object, float delaySeconds) { runtime().destroy(object, delaySeconds); }
 
 void Behaviour::startRoutine(Routine routine) { runtime().startRoutine(*this, std::move(routine)); }
 

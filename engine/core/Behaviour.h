@@ -74,6 +74,7 @@ public:
 
     GameObject& instantiate(const Prefab& prefab, Vec3 position, Quat rotation);
     void destroy(GameObject& object, float delaySeconds = 0);
+    void destroy(const Ref<GameObject>& object, float delaySeconds = 0);
     // Runs `routine` until its first wait now; the runtime resumes it later. It ends with this behaviour.
     void startRoutine(Routine routine);
     void stopAllRoutines();

@@ -158,16 +158,32 @@ void Runtime::loadSceneNow(int buildIndex) {
     std::vector<GameObject*> created;
     created.reserve(n);
     for (size_t i = 0; i < n; ++i) created.push_back(scene_->objects_[i].get());
-    for (GameObject* o : created) {
+    awakeObjects(created);
+}
+
+void Runtime::awakeObjects(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components_)
+        // A copy: Awake may add components to its own object.
+        const auto components = o->components_;
+        for (const auto& c : components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) awake(*b);
     }
+}
+
+void Runtime::awakeCreatedSince(size_t firstNew) {
+    // Everything the outermost build made, in creation order: a template's build may instantiate
+    // objects that are not under its root, and they are set up with it.
+    const auto& all = scene_->objects_;
+    std::vector<GameObject*> created;
+    for (size_t i = firstNew; i < all.size(); ++i) created.push_back(all[i].get());
+    awakeObjects(created);
 }
 
 // --- objects ---------------------------------------------------------------------------------------------
 
 GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
     if (prefab.build) prefab.build(obj);
@@ -175,11 +191,12 @@ GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
     obj.setPosition(position);
     obj.setRotation(rotation);
     if (parent) obj.setParent(parent, true);
-    if (!building()) awakeTree(obj);
+    if (!building()) awakeCreatedSince(firstNew);
     return obj;
 }
 
 GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
+    const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
     if (prefab.build) prefab.build(obj);
@@ -188,7 +205,7 @@ GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
     obj.setLocalPosition(Vec3(0));
     obj.setLocalRotation(identityRotation());
     obj.setLocalScale(Vec3(1));
-    if (!building()) awakeTree(obj);
+    if (!building()) awakeCreatedSince(firstNew);
     return obj;
 }
 
@@ -200,6 +217,10 @@ void Runtime::destroy(GameObject& object, float delaySeconds) {
     }
     object.destroyQueued_ = true;
     destroyQueue_.push_back(object.ref());
+}
+
+void Runtime::destroy(const Ref<GameObject>& object, float delaySeconds) {
+    if (GameObject* o = object.get()) destroy(*o, delaySeconds);
 }
 
 void Runtime::registerBehaviour(Behaviour& b) {
@@ -241,7 +262,8 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (!o->activeSelf_) continue;
-            for (const auto& c : o->components_) {
+            const auto components = o->components_;  // OnEnable may add components
+            for (const auto& c : components) {
                 auto* b = dynamic_cast<Behaviour*>(c.get());
                 if (!b || !b->awoken_ || !b->enabled_ || b->enabledCalled_) continue;
                 b->enabledCalled_ = true;
@@ -453,7 +475,8 @@ void Runtime::destroyNow(GameObject& object) {
 
     for (GameObject* o : subtree) {
         o->destroyQueued_ = true;
-        for (const auto& c : o->components_) {
+        const auto components = o->components_;  // OnDestroy may add components
+        for (const auto& c : components) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
             if (b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();

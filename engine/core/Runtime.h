@@ -101,6 +101,8 @@ public:
     // Destroys the object and its children at the end of the frame, or after `delaySeconds` of game
     // time. Destroying twice, or destroying a dead object, does nothing.
     void destroy(GameObject& object, float delaySeconds = 0);
+    // The same for a held reference; a reference to an object already gone does nothing.
+    void destroy(const Ref<GameObject>& object, float delaySeconds = 0);
 
     // --- the loop ------------------------------------------------------------------------------------
     void frame(double realDeltaSeconds);
@@ -139,6 +141,8 @@ public:
 private:
     void runPendingStarts();
     void awakeTree(GameObject& object);
+    void awakeObjects(const std::vector<GameObject*>& objects);
+    void awakeCreatedSince(size_t firstNew);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
     void awake(Behaviour& b);
     void fixedStep();

@@ -230,3 +230,36 @@ TEST_F(LifecycleTest, HooksReachOnlyTheClassesThatDefineThem) {
     frames(3);
     EXPECT_EQ(u->updates, 3);
 }
+
+TEST_F(LifecycleTest, TemplateThatMakesAnotherObjectSetsBothUp) {
+    // An effect template that leaves a separate marker object behind, not under its own root.
+    load([](Scene& s) { s.createObject("Empty"); });
+    const Prefab marker{"Marker", [this](GameObject& root) { probe(root, "M"); }};
+    const Prefab effect{"Effect", [&](GameObject& root) {
+                            probe(root, "E");
+                            root.runtime().instantiate(marker, Vec3(0), identityRotation());
+                        }};
+    runtime.instantiate(effect, Vec3(0), identityRotation());
+    EXPECT_GE(indexOf("Awake E"), 0);
+    EXPECT_GE(indexOf("Awake M"), 0);
+    frames(1);
+    EXPECT_GE(indexOf("Start M"), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingThroughAReferenceToSomethingGoneDoesNothing) {
+    GameObject* target = nullptr;
+    load([&](Scene& s) {
+        target = &s.createObject("Target");
+        probe(*target, "T");
+        s.createObject("Other");
+    });
+    Ref<GameObject> ref = target->ref();
+    runtime.destroy(ref);
+    frames(1);
+    ASSERT_FALSE(ref);
+    runtime.destroy(ref);
+    runtime.destroy(ref, 1);
+    runFor(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy T"), 1);
+    EXPECT_EQ(runtime.activeScene()->objects().size(), 1u);
+}
