@@ -1,0 +1,494 @@
+// Whole level scenes played through the runtime: set-up, the delayed start and the countdown, input,
+// energy, the shield, death and restart, the pause menu, the finish with its saves, and sharing.
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "game/hud/GuiButtons.h"
+#include "game/hud/GuiEnergy.h"
+#include "game/hud/GuiEnergyEmpty.h"
+#include "game/hud/GuiPauseButton.h"
+#include "game/hud/GuiScore.h"
+#include "game/progress/Score.h"
+#include "run_fixture.h"
+
+namespace {
+
+using game::GuiPauseButton;
+using game::PlayerMovement;
+using game::Score;
+using runtest::cell;
+using runtest::emptyMap;
+
+class LevelTest : public runtest::RunFixture {
+protected:
+    bool hudShowing() const {
+        return game::GuiScore::IsShowing && game::GuiEnergy::IsShowing && GuiPauseButton::IsShowing &&
+               game::GuiButtons::IsShowing;
+    }
+    size_t played(const std::string& clip) { return runtime.audio().countPlayed(clip); }
+    size_t drawn(const std::string& text) { return runtime.gui().findText(text).size(); }
+    size_t drawsOfLoading() {
+        size_t n = 0;
+        for (const auto& c : runtime.gui().drawList()) n += c.texture && c.texture->name == "loading";
+        return n;
+    }
+    std::string lastUrl() {
+        return static_cast<engine::LoggingUrlOpener&>(runtime.platform().urlOpener()).lastUrl();
+    }
+};
+
+TEST_F(LevelTest, SetUpResetsTheRunAndHidesTheHud) {
+    Score::Energy = 70;
+    Score::Position = 40;
+    Score::PointsInLevel = 12;
+    game::GuiScore::IsShowing = GuiPauseButton::IsShowing = true;
+    PlayerMovement::dead = true;
+    PlayerMovement::protect = PlayerMovement::IsBlanaActive = true;
+    loadMap(emptyMap(30), "Level4");
+    EXPECT_EQ(Score::Energy, 11);
+    EXPECT_EQ(Score::Position, 0);
+    EXPECT_EQ(Score::PointsInLevel, 0);
+    EXPECT_FALSE(game::GuiScore::IsShowing);
+    EXPECT_FALSE(GuiPauseButton::IsShowing);
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_FALSE(PlayerMovement::protect || PlayerMovement::IsBlanaActive);
+    EXPECT_EQ(PlayerMovement::instance.get(), pm.get());
+    EXPECT_EQ(pm->nextLevel, "Level5");
+    EXPECT_EQ(pm->nextLevelInt, 5);
+    EXPECT_EQ(pm->PlayerPathLenght, 3);
+    EXPECT_EQ(runtime.platform().targetFrameRate(), 999);
+    EXPECT_EQ(runtime.platform().sleepTimeout(), engine::Platform::kSleepNever);
+    // The first start writes the progress files.
+    EXPECT_TRUE(exists("score.xml"));
+    frame();
+    EXPECT_EQ(drawsOfLoading(), 1u);
+}
+
+TEST_F(LevelTest, CountdownStartsAfterTwoRealSecondsWhateverTheTimeScale) {
+    runtime.time().setTimeScale(0.001f);  // as a paused level left it
+    loadMap(emptyMap(30));
+    frames(99);
+    EXPECT_TRUE(pm->enable);
+    EXPECT_FALSE(hudShowing());
+    ASSERT_TRUE(until([&] { return !pm->enable; }, 5));
+    EXPECT_NEAR(runtime.time().unscaledTime(), 2.0, 0.021);
+    EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
+    EXPECT_TRUE(hudShowing());
+    EXPECT_FALSE(pm->loading);
+    EXPECT_FLOAT_EQ(pm->shootDelay, Score::ShootSpeed());
+
+    const double go = gameTime();
+    std::vector<std::pair<std::string, double>> shown;
+    while (!pm->allowButton && gameTime() - go < 10) {
+        frame();
+        for (const char* text : {"3", "2", "1", "GO!"})
+            if (drawn(text) && (shown.empty() || shown.back().first != text)) shown.emplace_back(text, gameTime() - go);
+    }
+    ASSERT_EQ(shown.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(shown[i].second, 1.5 * double(i), 0.05) << shown[i].first;
+    EXPECT_NEAR(gameTime() - go, 6.0, 0.05) << "OnStart a step after GO!";
+    EXPECT_FALSE(pm->pause);
+    EXPECT_TRUE(track->allowRun);
+    EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 1);
+}
+
+TEST_F(LevelTest, KeysAndAxesChangeLaneOncePerPress) {
+    loadMap(emptyMap(30));
+    startRunning();
+    EXPECT_EQ(pm->currentPathIndex, 1);
+    // Held for many frames: one lane.
+    for (int i = 0; i < 10; ++i) frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
+    EXPECT_EQ(pm->currentPathIndex, 2);
+    frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, false); });
+    frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
+    EXPECT_EQ(pm->currentPathIndex, 2) << "the last lane stays the last";
+    frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, false); });
+    tapKey(engine::Key::A);
+    tapKey(engine::Key::Left);
+    EXPECT_EQ(pm->currentPathIndex, 0);
+    tapKey(engine::Key::Left);
+    EXPECT_EQ(pm->currentPathIndex, 0);
+    // A stick: only the sign counts.
+    frameWith([](engine::Input& in) { in.setAxis("Horizontal", 0.3f); });
+    frames(5);
+    EXPECT_EQ(pm->currentPathIndex, 1);
+    frameWith([](engine::Input& in) { in.setAxis("Horizontal", 0); });
+    // The model follows to its lane's anchor.
+    frames(60);
+    EXPECT_NEAR(model->localPosition().x, 0.0f, 0.01f);
+    frameWith([](engine::Input& in) { in.setKey(engine::Key::D, true); });
+    frames(3);
+    EXPECT_GT(model->localPosition().x, 0.05f);
+    EXPECT_LT(model->localPosition().x, 0.5f) << "eases, does not jump";
+}
+
+TEST_F(LevelTest, TouchZonesOnAPhone) {
+    loadMap(emptyMap(30));
+    startRunning();
+    struct Row {
+        engine::Vec2 at;
+        int lane;
+        int shots;
+    };
+    // Each tap from lane 1 with a fresh shot interval.
+    const Row rows[] = {{{100, 500}, 0, 0}, {{700, 500}, 2, 0}, {{1500, 500}, 1, 1}, {{1500, 1000}, 1, 0},
+                        {{403.2f, 500}, 1, 0}};
+    for (const Row& row : rows) {
+        pm->currentPathIndex = 1;
+        const int shots = pm->shotsFired;
+        frames(30);
+        frameWith([&](engine::Input& in) { in.setTouch({1, row.at, engine::TouchPhase::Began}); });
+        frameWith([&](engine::Input& in) { in.setTouch({1, row.at, engine::TouchPhase::Ended}); });
+        EXPECT_EQ(pm->currentPathIndex, row.lane) << row.at.x << "," << row.at.y;
+        EXPECT_EQ(pm->shotsFired - shots, row.shots) << row.at.x << "," << row.at.y;
+    }
+    // A finger held in the shoot zone fires once; a new tap fires again.
+    const int before = pm->shotsFired;
+    frameWith([](engine::Input& in) { in.setTouch({2, {1500, 300}, engine::TouchPhase::Began}); });
+    for (int i = 0; i < 60; ++i)
+        frameWith([](engine::Input& in) { in.setTouch({2, {1500, 300}, engine::TouchPhase::Stationary}); });
+    EXPECT_EQ(pm->shotsFired, before + 1);
+    frameWith([](engine::Input& in) { in.setTouch({2, {1500, 300}, engine::TouchPhase::Ended}); });
+    frameWith([](engine::Input& in) { in.setTouch({3, {1500, 300}, engine::TouchPhase::Began}); });
+    EXPECT_EQ(pm->shotsFired, before + 2);
+}
+
+TEST_F(LevelTest, TouchesAreIgnoredOffAndroid) {
+    runtime.platform().setDevice(engine::DeviceKind::Desktop);
+    loadMap(emptyMap(30));
+    startRunning();
+    frameWith([](engine::Input& in) { in.setTouch({1, {100, 500}, engine::TouchPhase::Began}); });
+    EXPECT_EQ(pm->currentPathIndex, 1);
+}
+
+TEST_F(LevelTest, SubmitShootsOnReleaseWithinTheShotInterval) {
+    loadMap(emptyMap(30));
+    startRunning();
+    frameWith([](engine::Input& in) { in.setSubmit(true); });
+    EXPECT_EQ(pm->shotsFired, 0) << "not on press";
+    frameWith([](engine::Input& in) { in.setSubmit(false); });
+    EXPECT_EQ(pm->shotsFired, 1);
+    EXPECT_EQ(played("shot"), 1u);
+    // 0.2 s later, inside the 0.5 s interval: dropped.
+    frames(8);
+    frameWith([](engine::Input& in) { in.setSubmit(true); });
+    frameWith([](engine::Input& in) { in.setSubmit(false); });
+    EXPECT_EQ(pm->shotsFired, 1);
+    // The bullet flies forward and is gone 0.3 s after it was fired.
+    EXPECT_FALSE(runtime.activeScene()->findWithTag("Untagged").empty());
+}
+
+TEST_F(LevelTest, InputIsIgnoredBeforeTheRunAndWhilePaused) {
+    loadMap(emptyMap(30));
+    frames(10);
+    tapKey(engine::Key::Right);
+    tapKey(engine::Key::Escape);
+    EXPECT_EQ(pm->currentPathIndex, 1);
+    EXPECT_FALSE(runtime.sceneLoadPending());
+    EXPECT_EQ(Score::Energy, 11) << "no drain before the run";
+    startRunning();
+    GuiPauseButton::OnClickedPause.raise();
+    tapKey(engine::Key::Escape);
+    tapKey(engine::Key::Right);
+    EXPECT_EQ(runtime.activeSceneName(), "Level1");
+    EXPECT_EQ(pm->currentPathIndex, 1);
+}
+
+TEST_F(LevelTest, EscapeBackspaceAndPadBackLeaveForTheMenu) {
+    for (int way = 0; way < 3; ++way) {
+        loadMap(emptyMap(30));
+        startRunning();
+        frameWith([way](engine::Input& in) {
+            if (way == 0) in.setKey(engine::Key::Escape, true);
+            if (way == 1) in.setKey(engine::Key::Backspace, true);
+            if (way == 2) in.setPadButton(6, true);
+        });
+        EXPECT_EQ(runtime.activeSceneName(), "Menu") << way;
+        runtime.input().reset();
+    }
+}
+
+TEST_F(LevelTest, EnergyDrainsOneUnitPerSecondOfRunning) {
+    loadMap(emptyMap(30));
+    startRunning();
+    const double t0 = gameTime();
+    ASSERT_TRUE(until([] { return Score::Energy == 10; }));
+    EXPECT_NEAR(gameTime() - t0, 1.0, 0.03);
+    ASSERT_TRUE(until([] { return Score::Energy == 7; }));
+    EXPECT_NEAR(gameTime() - t0, 4.0, 0.1);
+}
+
+TEST_F(LevelTest, EnergyRunningOutKillsAndTheLevelRestartsFiveSecondsLater) {
+    int deaths = 0;
+    PlayerMovement::OnDead.add(this, [&] { ++deaths; });
+    loadMap(emptyMap(30));
+    startRunning();
+    ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 1000));
+    const double died = gameTime();
+    EXPECT_EQ(Score::Energy, 0);
+    EXPECT_TRUE(game::GuiEnergyEmpty::IsShowing);
+    EXPECT_EQ(game::GuiEnergyEmpty::TextEnum, game::GuiEnergyEmpty::energyEmpty);
+    EXPECT_FALSE(game::GuiButtons::IsShowing);
+    EXPECT_FALSE(track->allowRun);
+    EXPECT_TRUE(model->findChild("Hviezdicky")->activeSelf());
+    EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("dead"), 1);
+    EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 0);
+    EXPECT_TRUE(log.contains("Dead"));
+    // A second fatal event changes nothing; lanes and shots are refused, the camera glides.
+    PlayerMovement::Dead();
+    tapKey(engine::Key::Right);
+    EXPECT_EQ(pm->currentPathIndex, 1);
+    const engine::Vec3 cameraAt = camera->position();
+    frames(50);
+    EXPECT_LT(glm::distance(camera->position(), marker->position()), glm::distance(cameraAt, marker->position()));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(played("death"), 1u);
+
+    const size_t loads = runtime.scenesLoaded().size();
+    ASSERT_TRUE(until([&] { return runtime.scenesLoaded().size() > loads; }, 400));
+    EXPECT_NEAR(gameTime() - died, 5.0, 0.05);
+    EXPECT_EQ(runtime.activeSceneName(), "Level1");
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(Score::Energy, 11);
+    EXPECT_FALSE(game::GuiEnergyEmpty::IsShowing);
+    PlayerMovement::OnDead.remove(this);
+}
+
+TEST_F(LevelTest, PillarAndUnshieldedObstacleKill) {
+    for (int kind : {6, 5, 9}) {
+        loadMap(cell({0, 0, 0, 0, kind, 0, 0, 0, 0}) + "-" + emptyMap(10));
+        startRunning();
+        ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 400)) << "kind " << kind;
+        EXPECT_NEAR(track->player->position().z, 11.9f - 0.6f, 0.4f) << "at the obstacle";
+    }
+}
+
+TEST_F(LevelTest, ObstacleInAnotherLaneIsPassedBy) {
+    loadMap(cell({0, 0, 0, 0, 0, 6, 0, 0, 0}) + "-" + cell({0, 0, 0, 5, 0, 0, 0, 0, 0}) + "-" + emptyMap(2));
+    startRunning();
+    ASSERT_TRUE(until([&] { return track->playerPosition > 3; }, 400));
+    EXPECT_FALSE(PlayerMovement::dead);
+}
+
+TEST_F(LevelTest, ShieldLastsTenSecondsAndASecondPickupExtendsIt) {
+    loadMap(emptyMap(30));
+    startRunning();
+    Score::Energy = 100;  // outlive the shield
+    PlayerMovement::Protect();
+    const double t = gameTime();
+    EXPECT_TRUE(PlayerMovement::protect);
+    EXPECT_FALSE(PlayerMovement::IsBlanaActive);
+    EXPECT_FALSE(model->findChild("Blana")->activeSelf());
+    frame();
+    EXPECT_TRUE(PlayerMovement::IsBlanaActive);
+    EXPECT_TRUE(model->findChild("Blana")->activeSelf());
+    EXPECT_EQ(drawn("10.0"), 1u) << "the countdown shows from the pickup";
+    ASSERT_TRUE(until([&] { return gameTime() >= t + 6; }));
+    PlayerMovement::Protect();
+    ASSERT_TRUE(until([] { return !PlayerMovement::IsBlanaActive; }, 1000));
+    EXPECT_NEAR(gameTime() - t, 16.0, 0.03);
+    EXPECT_FALSE(PlayerMovement::protect);
+    EXPECT_FALSE(model->findChild("Blana")->activeSelf());
+}
+
+TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
+    loadMap(emptyMap(30));
+    startRunning();
+    Score::Energy = 100;
+    PlayerMovement::Protect();
+    ASSERT_TRUE(until([] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
+    GuiPauseButton::OnClickedPause.raise();
+    EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
+    frames(500);  // ten real seconds
+    EXPECT_EQ(drawn("4.2"), 0u) << "the countdown is not drawn while paused";
+    GuiPauseButton::OnClickedPause.raise();
+    ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
+    EXPECT_NEAR(PlayerMovement::endProtect - gameTime(), 4.2, 0.03);
+    EXPECT_TRUE(PlayerMovement::IsBlanaActive);
+}
+
+TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
+    loadMap(emptyMap(30));
+    startRunning();
+    frames(20);
+    const float position = track->playerPosition;
+    GuiPauseButton::OnClickedPause.raise();
+    EXPECT_TRUE(pm->pause);
+    EXPECT_FALSE(track->allowRun);
+    EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 0);
+    int pauseShown = 0;
+    for (int i = 0; i < 300; ++i) {
+        frame();
+        pauseShown += drawn("Pause") > 0;
+    }
+    EXPECT_GT(pauseShown, 100) << "blinks: shown two units of three";
+    EXPECT_LT(pauseShown, 260);
+    EXPECT_FLOAT_EQ(track->playerPosition, position);
+    const int energy = Score::Energy;
+
+    GuiPauseButton::OnClickedPause.raise();
+    EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
+    frame();
+    EXPECT_EQ(drawn("Pause"), 0u) << "gone at once";
+    EXPECT_TRUE(pm->pause) << "held until the countdown ends";
+    const double resumed = gameTime();
+    ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
+    EXPECT_NEAR(gameTime() - resumed, 6.0, 0.05);
+    EXPECT_EQ(Score::Energy, energy) << "no drain during the countdown";
+    EXPECT_TRUE(track->allowRun);
+    EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 1);
+}
+
+TEST_F(LevelTest, PauseDuringTheFirstCountdownRestartsIt) {
+    loadMap(emptyMap(30));
+    ASSERT_TRUE(until([&] { return !pm->enable; }));
+    frames(150);  // three seconds into the countdown
+    GuiPauseButton::OnClickedPause.raise();
+    const double restarted = gameTime();
+    ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
+    EXPECT_NEAR(gameTime() - restarted, 6.0, 0.05);
+}
+
+TEST_F(LevelTest, MuteTogglesBetweenZeroAndHundred) {
+    loadMap(emptyMap(30));
+    GuiPauseButton::OnClickedMute.raise();
+    EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
+    GuiPauseButton::OnClickedMute.raise();
+    EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 100.0f);
+    GuiPauseButton::OnClickedMute.raise();
+    EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
+}
+
+TEST_F(LevelTest, MenuButtonLoadsTheMenuAndTheControllerLetsGo) {
+    loadMap(emptyMap(30));
+    startRunning();
+    GuiPauseButton::OnClickedPause.raise();
+    GuiPauseButton::OnClickedMenu.raise();
+    EXPECT_TRUE(pm->loading);
+    frame();
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+    EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f) << "clean-up restores the time scale";
+    EXPECT_TRUE(GuiPauseButton::OnClickedPause.empty());
+    EXPECT_TRUE(PlayerMovement::OnDead.empty());
+    EXPECT_FALSE(runtime.actions().has("shareScore"));
+}
+
+class FinishTest : public LevelTest {
+protected:
+    int finishes = 0;
+    void SetUp() override {
+        LevelTest::SetUp();
+        PlayerMovement::OnFinish.add(this, [this] { ++finishes; });
+    }
+};
+
+TEST_F(FinishTest, FinishAtNinetyEightPercentOfTheLastSegmentUnlocksAndSavesOnce) {
+    loadMap(emptyMap(3));
+    startRunning();
+    auto* animator = model->getComponent<engine::Animator>();
+    ASSERT_TRUE(until([&] { return animator->GetInteger("finish") == 1; }, 1000));
+    EXPECT_GT(track->playerPosition, 3.4f);
+    EXPECT_LT(track->playerPosition, 3.4f + 0.011f);
+    EXPECT_EQ(finishes, 0);
+    ASSERT_TRUE(until([&] { return finishes > 0; }, 1000));
+    EXPECT_GE(track->playerPosition, 3.98f);
+    EXPECT_LT(track->playerPosition, 3.98f + 0.011f);
+    EXPECT_TRUE(pm->isFinish);
+    EXPECT_FALSE(track->allowRun);
+    EXPECT_FALSE(game::GuiScore::IsShowing || GuiPauseButton::IsShowing || game::GuiEnergy::IsShowing);
+    EXPECT_EQ(file("levels.jv"), "2") << "a missing levels file counts as 1";
+    EXPECT_TRUE(exists("score.xml"));
+
+    // Raised at every step from now on; the saves are not repeated.
+    std::filesystem::remove(dataDir + "/score.xml");
+    std::filesystem::remove(dataDir + "/levels.jv");
+    const int energy = Score::Energy;
+    frames(10);
+    EXPECT_EQ(finishes, 11);
+    EXPECT_FALSE(exists("score.xml"));
+    EXPECT_FALSE(exists("levels.jv"));
+    EXPECT_EQ(Score::Energy, energy) << "no drain after the finish";
+    tapKey(engine::Key::Left);
+    EXPECT_EQ(pm->currentPathIndex, 1) << "no input after the finish";
+}
+
+TEST_F(FinishTest, UnlockNeverLowersTheSavedLevel) {
+    struct Row {
+        const char* saved;  // nullptr: no file
+        const char* scene;
+        const char* expected;
+    };
+    for (Row row : {Row{"3", "Level1", "3"}, Row{"3", "Level3", "4"}, Row{"abc", "Level2", "3"}, Row{nullptr, "Level4", "5"}}) {
+        std::filesystem::remove(dataDir + "/levels.jv");
+        if (row.saved) write("levels.jv", row.saved);
+        loadMap(emptyMap(1), row.scene);
+        startRunning();
+        ASSERT_TRUE(until([&] { return pm->isFinish; }, 1000)) << row.scene;
+        EXPECT_EQ(file("levels.jv"), row.expected) << row.scene;
+    }
+}
+
+TEST_F(FinishTest, CameraGlidesToTheMarkerAfterTheFinish) {
+    loadMap(emptyMap(1));
+    startRunning();
+    ASSERT_TRUE(until([&] { return pm->isFinish; }, 1000));
+    const float before = glm::distance(camera->position(), marker->position());
+    frames(150);
+    EXPECT_LT(glm::distance(camera->position(), marker->position()), before * 0.5f);
+}
+
+TEST_F(LevelTest, TextureFileIsCreatedThenRead) {
+    loadMap(emptyMap(30));
+    EXPECT_EQ(file("texture.jv"), "0");
+    EXPECT_EQ(pm->textureIndex, 2);
+    EXPECT_TRUE(log.contains("Load texture index 2"));
+    struct Row {
+        const char* text;
+        int index;
+    };
+    for (Row row : {Row{"0", 0}, Row{" 5\n", 5}, Row{"abc", 0}}) {
+        write("texture.jv", row.text);
+        load();
+        EXPECT_EQ(pm->textureIndex, row.index) << row.text;
+    }
+}
+
+TEST_F(LevelTest, ShareOpensTheFeedDialogAndGrantsTheBonusOnce) {
+    loadMap(emptyMap(30), "Level2");
+    Score::Points = 1234;
+    ASSERT_TRUE(runtime.actions().invoke("shareScore"));
+    const std::string url = lastUrl();
+    const std::string middle =
+        "&display=popup&caption=Tumbleberry Rush&caption=Best score in Level2&name=Tumbleberry Rush"
+        "&description=I want to share my score : 1234 Points.Overcome me!!!&picture=";
+    EXPECT_NE(url.find("?app_id="), std::string::npos) << url;
+    const size_t link = url.find("&link=");
+    const size_t rest = url.find(middle);
+    const size_t redirect = url.find("&redirect_uri=");
+    ASSERT_NE(link, std::string::npos) << url;
+    ASSERT_NE(rest, std::string::npos) << url;
+    ASSERT_NE(redirect, std::string::npos) << url;
+    EXPECT_LT(link, rest);
+    EXPECT_LT(rest, redirect);
+    EXPECT_EQ(url.find('%'), std::string::npos) << "no encoding of any kind";
+
+    EXPECT_EQ(Score::Points, 1234 + 9999);
+    EXPECT_TRUE(Score::isAddFBBonusScore);
+    EXPECT_NE(file("score.xml").find("<Score>11233</Score>"), std::string::npos);
+    runtime.actions().invoke("shareScore");
+    EXPECT_EQ(Score::Points, 1234 + 9999) << "once per run of the application";
+    EXPECT_NE(lastUrl().find("score : 11233 Points."), std::string::npos);
+}
+
+TEST_F(LevelTest, LoadingBannerShowsForTheFirstTwoSeconds) {
+    loadMap(emptyMap(30));
+    frame();
+    EXPECT_EQ(drawsOfLoading(), 1u);
+    ASSERT_TRUE(until([&] { return !pm->enable; }));
+    frame();
+    EXPECT_EQ(drawsOfLoading(), 0u);
+}
+
+}  // namespace
