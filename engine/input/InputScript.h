@@ -76,8 +76,9 @@ public:
     // Reads the file at `path`; a missing or unreadable file is an error like a malformed line.
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 
-    // The finger id under which a click is reported as a touch.
-    static constexpr int kClickFinger = 1000;
+    // The finger id under which a click is reported as a touch: 0, the mouse's finger in a window
+    // too. Scripted touches that overlap clicks take other ids.
+    static constexpr int kClickFinger = 0;
 
     InputScript() = default;
     explicit InputScript(std::vector<Event> events);

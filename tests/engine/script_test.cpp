@@ -223,10 +223,10 @@ TEST_F(ScriptApply, ClickPressesThenReleasesAndQueuesTheNextOne) {
     // Two clicks at the same moment are two whole clicks, not one press fed twice.
     InputScript script = parse("0.05 click 100 80\n0.05 click 300 80\n");
     run(script, 8);
-    EXPECT_EQ(seen, (std::vector<std::string>{"3 pointer pressed", "3 touch 1000 began 100,1000",
-                                              "4 pointer released", "4 touch 1000 ended 100,1000",
-                                              "5 pointer pressed", "5 touch 1000 began 300,1000",
-                                              "6 pointer released", "6 touch 1000 ended 300,1000"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"3 pointer pressed", "3 touch 0 began 100,1000",
+                                              "4 pointer released", "4 touch 0 ended 100,1000",
+                                              "5 pointer pressed", "5 touch 0 began 300,1000",
+                                              "6 pointer released", "6 touch 0 ended 300,1000"}));
     EXPECT_TRUE(script.done());
 }
 

@@ -1,0 +1,159 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "content/Content.h"
+
+namespace app {
+
+namespace {
+
+bool parseWhole(std::string_view text, long long& value) {
+    if (text.empty()) return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool parseScreen(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!parseWhole(std::string_view(text).substr(0, x), w) || !parseWhole(std::string_view(text).substr(x + 1), h))
+        return false;
+    // A screen larger than any real one is a typo, and would make GUI sizes overflow.
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+bool parseMap(const std::string& text, MapOption& map, std::string& message) {
+    const size_t eq = text.find('=');
+    long long level = 0;
+    if (eq == std::string::npos || !parseWhole(std::string_view(text).substr(0, eq), level) || eq + 1 == text.size()) {
+        message = "--map " + text + ": expected N=FILE, the level number and the map file";
+        return false;
+    }
+    if (level < 1 || level > content::kLevelCount) {
+        message = "--map " + text + ": there is no level " + std::to_string(level) + " (levels are 1 to " +
+                  std::to_string(content::kLevelCount) + ")";
+        return false;
+    }
+    map.level = int(level);
+    map.path = text.substr(eq + 1);
+    return true;
+}
+
+}  // namespace
+
+const char* untilName(Until until) {
+    switch (until) {
+        case Until::None: return "";
+        case Until::Finish: return "finish";
+        case Until::Dead: return "dead";
+        case Until::Scene: return "scene";
+    }
+    return "";
+}
+
+ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& options, std::string& message,
+                              std::string& out) {
+    CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
+                 "tumbleberry");
+    std::string dataDir, scene, until, screen, seed;
+    std::vector<std::string> maps;
+    double seconds = -1;
+
+    cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
+    cli.add_option("--data-dir", dataDir, "Persistent data directory (default: the per-user app data directory)");
+    cli.add_option("--scene", scene, "First scene (default Menu), e.g. Level3");
+    cli.add_option("--map", maps, "Use FILE as the map text of level N (repeatable)")
+        ->type_name("N=FILE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("--input", options.inputPath, "Scripted input file")->type_name("FILE");
+    cli.add_flag("--autoplay", options.autoplay, "A built-in player that changes lanes, shoots and collects");
+    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")
+        ->type_name("S")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--until", until, "Stop at the first level finish, death, or scene load after the first")
+        ->check(CLI::IsMember({"finish", "dead", "scene"}));
+    cli.add_option("--fps", options.fps, "Headless frame rate (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")->type_name("WxH");
+    cli.add_flag("--tv", options.tv, "Behave as a television device");
+    cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
+    cli.add_option("--log", options.logPath, "Write the log, one entry a line: <real s> <game s> <message>")
+        ->type_name("FILE");
+    cli.add_option("--report", options.reportPath, "At exit, write a JSON summary to FILE, or - for stdout")
+        ->type_name("FILE|-");
+    cli.add_option("--screenshot", options.screenshotPath, "(window) Save the last frame as PNG at exit")
+        ->type_name("FILE");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out = cli.help();
+        return ParseOutcome::Exit;
+    } catch (const CLI::ParseError& e) {
+        message = e.what();
+        return ParseOutcome::Error;
+    }
+
+    if (cli.count("--data-dir")) {
+        if (dataDir.empty()) {
+            message = "--data-dir: the directory name is empty";
+            return ParseOutcome::Error;
+        }
+        options.dataDir = dataDir;
+    }
+    if (cli.count("--scene")) {
+        options.scene = scene;
+        options.sceneGiven = true;
+    }
+    for (const std::string& text : maps) {
+        MapOption map;
+        if (!parseMap(text, map, message)) return ParseOutcome::Error;
+        options.maps.push_back(map);
+    }
+    if (cli.count("--seconds")) options.seconds = seconds;
+    if (until == "finish") options.until = Until::Finish;
+    else if (until == "dead") options.until = Until::Dead;
+    else if (until == "scene") options.until = Until::Scene;
+    if (cli.count("--screen")) {
+        int w = 0, h = 0;
+        if (!parseScreen(screen, w, h)) {
+            message = "--screen " + screen + ": expected WIDTHxHEIGHT in pixels, such as 1920x1080";
+            return ParseOutcome::Error;
+        }
+        options.screenWidth = w;
+        options.screenHeight = h;
+    }
+    if (cli.count("--seed")) {
+        long long value = 0;
+        if (!parseWhole(seed, value) || value < 0 || value > std::numeric_limits<unsigned>::max()) {
+            message = "--seed " + seed + ": expected a whole number from 0 to " +
+                      std::to_string(std::numeric_limits<unsigned>::max());
+            return ParseOutcome::Error;
+        }
+        options.seed = unsigned(value);
+    }
+    if (cli.count("--input") && options.inputPath.empty()) {
+        message = "--input: the file name is empty";
+        return ParseOutcome::Error;
+    }
+    if (cli.count("--log") && options.logPath.empty()) {
+        message = "--log: the file name is empty";
+        return ParseOutcome::Error;
+    }
+    if (cli.count("--report") && options.reportPath.empty()) {
+        message = "--report: the file name is empty (use - for stdout)";
+        return ParseOutcome::Error;
+    }
+    return ParseOutcome::Run;
+}
+
+}  // namespace app

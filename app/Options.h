@@ -1,0 +1,47 @@
+#pragma once
+
+// The command line of `tumbleberry`: every option, read into one plain record. Reading checks the
+// form of each value; whether files exist and maps are sound is checked by the session before the
+// game runs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Until { None, Finish, Dead, Scene };
+
+struct MapOption {
+    int level = 0;
+    std::string path;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> dataDir;  // unset: the per-user app data directory
+    std::string scene = "Menu";
+    bool sceneGiven = false;
+    std::vector<MapOption> maps;
+    std::string inputPath;
+    bool autoplay = false;
+    std::optional<double> seconds;
+    Until until = Until::None;
+    int fps = 60;
+    std::optional<int> screenWidth, screenHeight;
+    bool tv = false;
+    std::optional<unsigned> seed;
+    std::string logPath;
+    std::string reportPath;  // "-" for stdout
+    std::string screenshotPath;
+};
+
+enum class ParseOutcome { Run, Exit, Error };
+
+// Reads argv. Exit: help was asked for and printed to `out`. Error: `message` says what is wrong.
+ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& options, std::string& message,
+                              std::string& out);
+
+const char* untilName(Until until);
+
+}  // namespace app

@@ -1,0 +1,280 @@
+#include "app/Session.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "app/GameWatch.h"
+#include "app/Json.h"
+#include "engine/audio/Audio.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "game/run/AutoPlayer.h"
+#ifdef TB_HAVE_WINDOW
+#include "engine/backend/sdl/SdlBackend.h"
+#endif
+
+namespace app {
+
+namespace {
+
+std::string sceneList(const engine::Runtime& runtime) {
+    std::string names;
+    for (const engine::SceneEntry& entry : runtime.buildList()) names += (names.empty() ? "" : ", ") + entry.name;
+    return names;
+}
+
+const char* deviceName(engine::DeviceKind kind) {
+    switch (kind) {
+        case engine::DeviceKind::Phone: return "phone";
+        case engine::DeviceKind::Television: return "television";
+        case engine::DeviceKind::Desktop: return "desktop";
+    }
+    return "phone";
+}
+
+}  // namespace
+
+Session::Session(Options options, SceneRegistrar registrar)
+    : options_(std::move(options)), registrar_(std::move(registrar)) {}
+
+Session::~Session() {
+    close();
+    player_.reset();
+    watch_.reset();
+    backend_.reset();
+    // The scene goes with the runtime and may still log as it does; the sinks go last.
+    runtime_.reset();
+    if (fileLog_) engine::Log::removeSink(fileLog_);
+    if (stderrLog_) engine::Log::removeSink(stderrLog_);
+}
+
+bool Session::open(std::string& error, std::ostream& notes) {
+    stderrLog_ = std::make_shared<engine::StderrLogSink>(engine::LogLevel::Warning);
+    engine::Log::addSink(stderrLog_);
+    if (!options_.logPath.empty()) {
+        auto sink = std::make_shared<engine::FileLogSink>(options_.logPath);
+        if (!sink->isOpen()) {
+            error = "--log " + options_.logPath + ": cannot write the file";
+            return false;
+        }
+        fileLog_ = sink;
+        engine::Log::addSink(fileLog_);
+    }
+
+    if (!options_.inputPath.empty()) {
+        std::optional<engine::InputScript> script = engine::InputScript::load(options_.inputPath, error);
+        if (!script) return false;
+        script_ = std::make_unique<engine::InputScript>(std::move(*script));
+    }
+
+    content::ContentOptions contentOptions;
+    for (const MapOption& map : options_.maps) {
+        const std::string option = "--map " + std::to_string(map.level) + "=" + map.path;
+        std::optional<std::string> text = engine::Storage::readAll(map.path);
+        if (!text || !engine::Storage::exists(map.path)) {
+            error = option + ": cannot read the file";
+            return false;
+        }
+        if (std::string problem = validateLevelMap(*text, map.level); !problem.empty()) {
+            error = option + ": " + problem;
+            return false;
+        }
+        contentOptions.mapOverrides[map.level] = std::move(*text);
+    }
+
+    if (!options_.reportPath.empty() && options_.reportPath != "-") {
+        // Found out now rather than after the whole run, whose summary would then be lost.
+        std::ofstream probe(options_.reportPath, std::ios::app);
+        if (!probe) {
+            error = "--report " + options_.reportPath + ": cannot write the file";
+            return false;
+        }
+    }
+
+    engine::RuntimeOptions runtimeOptions;
+    if (options_.seed) runtimeOptions.seed = *options_.seed;
+    runtime_ = std::make_unique<engine::Runtime>(runtimeOptions);
+    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory()));
+    registrar_(*runtime_, contentOptions);
+    if (runtime_->buildIndexOf(options_.scene) < 0) {
+        error = "--scene " + options_.scene + ": no such scene (the scenes are " + sceneList(*runtime_) + ")";
+        return false;
+    }
+
+    if (!openBackend(error, notes)) return false;
+    const int first = runtime_->buildIndexOf(options_.scene);
+    if (first < 0) {
+        error = "no scene " + options_.scene + " to fall back on";
+        return false;
+    }
+
+    backend_->attach(*runtime_);
+    watch_ = std::make_unique<GameWatch>();
+    if (options_.autoplay) player_ = std::make_unique<game::AutoPlayer>();
+    if (options_.seconds) timeLimit_ = 0;
+    else if (backend_->headless()) timeLimit_ = kHeadlessTimeLimit;
+
+    engine::Log::info("tumbleberry: first scene " + options_.scene + (backend_->headless() ? ", headless" : ""));
+    runtime_->loadSceneNow(first);
+    watch_->afterFrame(*runtime_);
+    return true;
+}
+
+bool Session::openBackend(std::string& error, std::ostream& notes) {
+    if (!options_.headless) {
+#ifdef TB_HAVE_WINDOW
+        engine::sdl::WindowOptions window;
+        window.width = options_.screenWidth.value_or(window.width);
+        window.height = options_.screenHeight.value_or(window.height);
+        window.tv = options_.tv;
+        window.screenshotPath = options_.screenshotPath;
+        std::string why;
+        backend_ = engine::sdl::createWindowBackend(window, why);
+        if (backend_) return true;
+        notes << "tumbleberry: no window (" << why << "): playing Level1 headless with the built-in player\n";
+#else
+        notes << "tumbleberry: built without a window: playing Level1 headless with the built-in player\n";
+#endif
+        // What `make play` does without a display: a whole level played by the built-in player.
+        options_.headless = true;
+        options_.autoplay = true;
+        if (!options_.sceneGiven) options_.scene = "Level1";
+        if (options_.until == Until::None && !options_.seconds) options_.until = Until::Finish;
+        if (options_.reportPath.empty()) options_.reportPath = "-";
+    } else if (!options_.screenshotPath.empty()) {
+        notes << "tumbleberry: --screenshot needs the window; a headless run saves no picture\n";
+    }
+
+    engine::HeadlessOptions headless;
+    headless.fps = options_.fps;
+    headless.width = options_.screenWidth.value_or(headless.width);
+    headless.height = options_.screenHeight.value_or(headless.height);
+    headless.device = options_.tv ? engine::DeviceKind::Television : engine::DeviceKind::Phone;
+    backend_ = std::make_unique<engine::HeadlessBackend>(headless);
+    (void)error;
+    return true;
+}
+
+bool Session::stopNow(const char* reason) {
+    stoppedBy_ = reason;
+    engine::Log::info(std::string("tumbleberry: stopped (") + reason + ")");
+    return false;
+}
+
+bool Session::step() {
+    if (!stoppedBy_.empty() || closed_) return false;
+    if (options_.seconds && backend_->realTime() >= *options_.seconds) return stopNow("seconds");
+
+    double realDelta = 0;
+    if (!backend_->beginFrame(*runtime_, realDelta)) return stopNow("window");
+    if (script_) script_->apply(*runtime_, backend_->realTime());
+    if (player_) player_->feed(*runtime_);
+    runtime_->frame(realDelta);
+    backend_->endFrame(*runtime_);
+    watch_->afterFrame(*runtime_);
+
+    if (runtime_->platform().quitRequested()) return stopNow("quit");
+    switch (options_.until) {
+        case Until::Finish:
+            if (watch_->finishes() > 0) return stopNow("finish");
+            break;
+        case Until::Dead:
+            if (watch_->deaths() > 0) return stopNow("dead");
+            break;
+        case Until::Scene:
+            if (runtime_->scenesLoaded().size() > 1) return stopNow("scene");
+            break;
+        case Until::None: break;
+    }
+    if (options_.seconds && backend_->realTime() >= *options_.seconds) return stopNow("seconds");
+    if (timeLimit_ > 0 && backend_->realTime() >= timeLimit_) return stopNow("limit");
+    return true;
+}
+
+void Session::run() {
+    while (step()) {
+    }
+}
+
+void Session::close() {
+    if (closed_ || !backend_ || !runtime_) return;
+    closed_ = true;
+    backend_->finish(*runtime_);
+}
+
+std::string Session::outcome() const {
+    if (stoppedBy_ == "quit" || stoppedBy_ == "window") return "quit";
+    if (stoppedBy_ == "finish") return "finished";
+    if (stoppedBy_ == "dead") return "dead";
+    if (watch_ && watch_->finishedInScene()) return "finished";
+    if (watch_ && watch_->deadInScene()) return "dead";
+    return "running";
+}
+
+std::string Session::report() const {
+    JsonObject json;
+    const engine::Runtime& rt = *runtime_;
+    json.add("scene", rt.activeSceneName());
+    json.add("build_index", rt.activeSceneIndex());
+    json.add("outcome", outcome());
+    watch_->addScoreFields(json);
+    watch_->addLevelFields(json);
+    json.add("real_time", backend_->realTime());
+    json.add("game_time", rt.time().time());
+    json.add("frames", rt.time().frameCount());
+    json.add("fixed_steps", rt.time().fixedStepCount());
+    json.add("scenes_loaded", rt.scenesLoaded());
+    json.add("deaths", watch_->deaths());
+    json.add("shots", watch_->totalShots());
+    json.add("time_scale", rt.time().timeScale());
+    json.add("volume", runtime_->audio().listenerVolume());
+    json.add("stopped_by", stoppedBy_.empty() ? std::string("running") : stoppedBy_);
+    json.add("headless", backend_->headless());
+    json.add("device", deviceName(runtime_->platform().device()));
+    json.add("screen", std::to_string(runtime_->platform().screenWidth()) + "x" +
+                           std::to_string(runtime_->platform().screenHeight()));
+    json.add("seed", options_.seed.value_or(engine::RuntimeOptions{}.seed));
+    json.add("sounds_played", long(runtime_->audio().history().size()));
+    json.add("data_dir", runtime_->platform().persistentDataPath());
+    return json.text();
+}
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    Options options;
+    std::string message, help;
+    switch (parseCommandLine(argc, argv, options, message, help)) {
+        case ParseOutcome::Exit: out << help; return 0;
+        case ParseOutcome::Error:
+            err << "tumbleberry: " << message << "\nRun 'tumbleberry --help' for the options.\n";
+            return 2;
+        case ParseOutcome::Run: break;
+    }
+
+    Session session(std::move(options));
+    std::string error;
+    if (!session.open(error, err)) {
+        err << "tumbleberry: " << error << "\n";
+        return 2;
+    }
+    session.run();
+    session.close();
+
+    const std::string& reportPath = session.options().reportPath;
+    if (reportPath.empty()) return 0;
+    const std::string text = session.report();
+    if (reportPath == "-") {
+        out << text << std::flush;
+        return 0;
+    }
+    if (!engine::Storage::writeAll(reportPath, text)) {
+        err << "tumbleberry: --report " << reportPath << ": cannot write the report\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

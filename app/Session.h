@@ -1,0 +1,87 @@
+#pragma once
+
+// One run of the game as the command line asks for it: checks everything that can be checked before
+// the game starts (scripts, maps, files, the first scene), picks the backend, runs the loop until a
+// stop condition holds, and sums the run up as the JSON report.
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "content/Content.h"
+
+namespace engine {
+class Backend;
+class InputScript;
+class LogSink;
+class Runtime;
+}  // namespace engine
+
+namespace game {
+class AutoPlayer;
+}
+
+namespace app {
+
+class GameWatch;
+
+using SceneRegistrar = std::function<void(engine::Runtime&, const content::ContentOptions&)>;
+
+// Headless runs given neither --seconds nor a quit stop after this much simulated time, so a run
+// whose --until never comes (the built-in player dying over and over) still ends.
+inline constexpr double kHeadlessTimeLimit = 600;
+
+class Session {
+public:
+    // `registrar` fills the build list; the game's own scenes unless a test brings its own.
+    explicit Session(Options options, SceneRegistrar registrar = content::registerScenes);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // False, with the reason in `error`, when the run cannot start (the command line's exit code 2).
+    // Notes for the player (the window fallback) go to `notes`.
+    bool open(std::string& error, std::ostream& notes);
+    // One frame; false once the run has stopped.
+    bool step();
+    // Frames until a stop condition holds.
+    void run();
+    // Releases the backend's devices; the report stays readable.
+    void close();
+
+    std::string report() const;
+    // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while running.
+    const std::string& stoppedBy() const { return stoppedBy_; }
+    std::string outcome() const;
+
+    const Options& options() const { return options_; }
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Backend& backend() { return *backend_; }
+    const GameWatch& watch() const { return *watch_; }
+
+private:
+    bool stopNow(const char* reason);
+    bool openBackend(std::string& error, std::ostream& notes);
+
+    Options options_;
+    SceneRegistrar registrar_;
+    std::shared_ptr<engine::LogSink> fileLog_;
+    std::shared_ptr<engine::LogSink> stderrLog_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    // Declared after the runtime so it goes first: it hands the runtime's devices back as it goes.
+    std::unique_ptr<engine::Backend> backend_;
+    std::unique_ptr<engine::InputScript> script_;
+    std::unique_ptr<game::AutoPlayer> player_;
+    std::unique_ptr<GameWatch> watch_;
+    std::string stoppedBy_;
+    double timeLimit_ = 0;  // 0: none
+    bool closed_ = false;
+};
+
+// The whole command line: parse, open, run, report. Returns the process exit code (0, or 2 when the
+// command line or its files are wrong, 1 when the report cannot be written).
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace app
