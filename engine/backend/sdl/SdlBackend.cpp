@@ -506,6 +506,10 @@ void SdlBackend::endFrame(Runtime& runtime) {
 }
 
 void SdlBackend::finish(Runtime& runtime) {
+    // The runtime may outlive this backend (a scene's last OnDestroy may still play a sound), so it
+    // lets go of the devices here.
+    runtime.audio().setDevice(nullptr);
+    runtime.setRenderer(nullptr);
     if (options_.screenshotPath.empty()) return;
     std::string error;
     if (lastFrame_.empty()) {

@@ -1,0 +1,325 @@
+// The window backend driven directly, on a small scene of the test's own, in a private X server.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Renderables.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
+#include "tests/e2e/render_support.h"
+
+namespace {
+
+using namespace render_test;
+
+engine::TextureRef solidTexture(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    return engine::makeTexture("solid", 4, 4, std::move(rgba));
+}
+
+// Draws through the GUI with a half-size matrix: a texture and a label.
+class ProbeGui : public engine::Behaviour {
+public:
+    engine::TextureRef orange = solidTexture(255, 140, 0);
+    void OnGUI() override {
+        gui().setMatrix(glm::scale(engine::Mat4(1), engine::Vec3(0.5f, 0.5f, 1)));
+        gui().DrawTexture({40, 40, 200, 100}, orange);
+        engine::GuiStyle style;
+        style.fontSize = 48;
+        style.normal.textColor = engine::Color::white();
+        gui().Label({40, 500, 600, 100}, "Probe label", style);
+    }
+};
+
+engine::GameObject& addMesh(engine::Scene& scene, const char* name, engine::PrimitiveShape shape, engine::Vec3 at,
+                            engine::Color color, engine::GameObject* parent = nullptr) {
+    engine::GameObject& o = scene.createObject(name, parent);
+    o.setLocalPosition(at);
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+    return o;
+}
+
+void buildProbeScene(engine::Scene& scene) {
+    engine::GameObject& camera = scene.createObject("Camera");
+    camera.setLocalPosition({0, 1.5f, -6});
+    camera.setLocalEulerAngles({10, 0, 0});
+    auto& cam = camera.addComponent<engine::Camera>();
+    cam.background = engine::Color::rgb(10, 10, 10);
+    scene.createObject("Light").addComponent<engine::Light>();
+
+    // +x is to the right on screen: red on the left, blue on the right.
+    addMesh(scene, "Red", engine::PrimitiveShape::Box, {-2, 0.5f, 0}, engine::Color::rgb(230, 20, 20));
+    addMesh(scene, "Blue", engine::PrimitiveShape::Sphere, {2, 0.5f, 0}, engine::Color::rgb(20, 40, 230));
+    // Things in the middle that must not be drawn.
+    addMesh(scene, "ZeroScale", engine::PrimitiveShape::Box, {0, 0.5f, 0}, engine::Color::rgb(20, 230, 20))
+        .setLocalScale({0, 0, 0});
+    addMesh(scene, "Inactive", engine::PrimitiveShape::Cylinder, {0, 0.5f, 0}, engine::Color::rgb(230, 230, 20))
+        .setActive(false);
+    engine::GameObject& hiddenParent = scene.createObject("HiddenParent");
+    hiddenParent.setLocalScale({0, 1, 1});
+    addMesh(scene, "UnderZeroScale", engine::PrimitiveShape::Cone, {0, 0.5f, 0}, engine::Color::rgb(20, 230, 230),
+            &hiddenParent);
+    addMesh(scene, "Invisible", engine::PrimitiveShape::Ring, {0, 0.5f, 0}, engine::Color::rgb(230, 20, 230))
+        .getComponent<engine::MeshRenderer>()
+        ->visible = false;
+
+    scene.createObject("Gui").addComponent<ProbeGui>();
+    engine::GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    engine::GameObject& image = scene.createObject("Image", &canvas);
+    image.setLocalPosition({-700, -400, 0});
+    auto& ui = image.addComponent<engine::UiImage>();
+    ui.size = {200, 100};
+    ui.color = engine::Color::rgb(200, 0, 200);
+}
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = VirtualDisplay::start(*why_);
+        if (!display_) return;
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << *why_;
+        dir_ = temporaryDirectory("tb-render-window");
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    std::unique_ptr<engine::Backend> open(engine::sdl::WindowOptions options) {
+        std::string error;
+        auto backend = engine::sdl::createWindowBackend(options, error);
+        EXPECT_TRUE(backend) << error;
+        return backend;
+    }
+    static void frames(engine::Backend& backend, engine::Runtime& runtime, int n) {
+        for (int i = 0; i < n; ++i) {
+            double dt = 0;
+            ASSERT_TRUE(backend.beginFrame(runtime, dt));
+            runtime.frame(dt);
+            backend.endFrame(runtime);
+        }
+    }
+
+    static inline std::unique_ptr<VirtualDisplay> display_;
+    static inline std::unique_ptr<std::string> why_ = std::make_unique<std::string>();
+    std::string dir_;
+};
+
+bool reddish(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
+bool bluish(Rgb c) { return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g; }
+
+TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
+    engine::ScopedLogCapture log;
+    engine::sdl::WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.screenshotPath = dir_ + "/probe.png";
+    auto backend = open(options);
+    ASSERT_TRUE(backend);
+    {
+        engine::Runtime runtime;
+        runtime.addScene("Probe", buildProbeScene);
+        backend->attach(runtime);
+        EXPECT_EQ(runtime.platform().screenWidth(), 640);
+        EXPECT_EQ(runtime.platform().screenHeight(), 360);
+        runtime.loadSceneNow(0);
+        frames(*backend, runtime, 5);
+        backend->finish(runtime);
+        const engine::Rect uiRect = runtime.ui().screenRect(*runtime.activeScene()->find("Image"), {200, 100});
+
+        Image shot;
+        std::string error;
+        ASSERT_TRUE(readPng(options.screenshotPath, shot, error)) << error;
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 360);
+
+        int redLeft = 0, redRight = 0, blueLeft = 0, blueRight = 0, other = 0;
+        for (int y = 90; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const Rgb c = shot.at(x, y);
+                const bool left = x < shot.width / 2;
+                if (reddish(c)) ++(left ? redLeft : redRight);
+                if (bluish(c)) ++(left ? blueLeft : blueRight);
+                // Green, yellow, cyan or magenta in the middle would be an object that should be hidden.
+                if (x > 260 && x < 380 && c.distance({10, 10, 10}) > 60) ++other;
+            }
+        }
+        EXPECT_GT(redLeft, 300);
+        EXPECT_EQ(redRight, 0);
+        EXPECT_GT(blueRight, 300);
+        EXPECT_EQ(blueLeft, 0);
+        EXPECT_EQ(other, 0) << "an inactive, invisible or zero-scale object was drawn";
+
+        // The GUI matrix halves everything: the texture fills (20, 20)-(120, 70) and no more.
+        EXPECT_EQ(shot.at(70, 45), (Rgb{255, 140, 0}));
+        EXPECT_EQ(shot.at(22, 22), (Rgb{255, 140, 0}));
+        EXPECT_EQ(shot.at(150, 90), (Rgb{10, 10, 10}));
+        EXPECT_GT(drawnShare(shot, 20, 250, 140, 40, {10, 10, 10}), 0.05) << "the label is missing";
+        EXPECT_EQ(drawnShare(shot, 170, 245, 200, 35, {10, 10, 10}), 0) << "the label is not at half size";
+
+        const Rgb widget = shot.at(int(uiRect.x + uiRect.width / 2), int(uiRect.y + uiRect.height / 2));
+        EXPECT_EQ(widget, (Rgb{200, 0, 200}));
+    }
+    EXPECT_TRUE(log.contains("first frame drawn"));
+    EXPECT_TRUE(log.contains("screenshot written"));
+}
+
+TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBreaks) {
+    engine::ScopedLogCapture log;
+    engine::sdl::WindowOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.screenshotPath = dir_ + "/no/such/folder/shot.png";
+    auto backend = open(options);
+    ASSERT_TRUE(backend);
+    engine::Runtime runtime;
+    runtime.addScene("Probe", buildProbeScene);
+    backend->attach(runtime);
+    runtime.loadSceneNow(0);
+    frames(*backend, runtime, 2);
+    backend->finish(runtime);
+    EXPECT_TRUE(log.contains("screenshot not written"));
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+TEST_F(WindowBackendTest, APressAndReleaseWithinOneFrameAreSeenInTwoFrames) {
+    struct Row {
+        bool tv;
+        bool touches;
+    };
+    for (const Row row : {Row{false, true}, Row{true, false}}) {
+        SCOPED_TRACE(row.tv ? "television" : "phone");
+        engine::sdl::WindowOptions options;
+        options.width = 400;
+        options.height = 300;
+        options.tv = row.tv;
+        auto backend = open(options);
+        ASSERT_TRUE(backend);
+        engine::Runtime runtime;
+        backend->attach(runtime);
+        EXPECT_EQ(runtime.platform().isTelevision(), row.tv);
+        engine::Input& input = runtime.input();
+        double dt = 0;
+        ASSERT_TRUE(backend->beginFrame(runtime, dt));
+
+        push(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+        push(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 50));
+        push(keyEvent(SDL_KEYUP, SDLK_RETURN));
+        push(mouseEvent(SDL_MOUSEBUTTONUP, 100, 50));
+        ASSERT_TRUE(backend->beginFrame(runtime, dt));
+        EXPECT_TRUE(input.getKeyDown(engine::Key::Return));
+        EXPECT_TRUE(input.getKey(engine::Key::Return));
+        EXPECT_TRUE(input.pointerPressed());
+        EXPECT_FALSE(input.pointerReleased());
+        EXPECT_EQ(input.pointerPosition(), engine::Vec2(100, 50));
+        ASSERT_EQ(input.touchCount(), row.touches ? 1 : 0);
+        if (row.touches) {
+            EXPECT_EQ(input.touches()[0].fingerId, 0);
+            EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Began);
+            EXPECT_EQ(input.touches()[0].position, engine::Vec2(100, 250)) << "touches count from the bottom";
+        }
+
+        ASSERT_TRUE(backend->beginFrame(runtime, dt));
+        EXPECT_TRUE(input.getKeyUp(engine::Key::Return));
+        EXPECT_FALSE(input.getKey(engine::Key::Return));
+        EXPECT_TRUE(input.pointerReleased());
+        ASSERT_EQ(input.touchCount(), row.touches ? 1 : 0);
+        if (row.touches) {
+            EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
+        }
+
+        ASSERT_TRUE(backend->beginFrame(runtime, dt));
+        EXPECT_EQ(input.touchCount(), 0);
+        backend->finish(runtime);
+    }
+}
+
+TEST_F(WindowBackendTest, GamePadsArePluggedInReadThroughTheDeadZoneAndLetGoWhenPulled) {
+    auto backend = open({400, 300, false, ""});
+    ASSERT_TRUE(backend);
+    engine::Runtime runtime;
+    backend->attach(runtime);
+    engine::Input& input = runtime.input();
+    double dt = 0;
+
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual game pads here: " << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_TRUE(stick) << SDL_GetError();
+    const auto frame = [&] { ASSERT_TRUE(backend->beginFrame(runtime, dt)); };
+    frame();
+    if (!SDL_IsGameController(device)) {
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(device);
+        GTEST_SKIP() << "the virtual pad has no controller mapping";
+    }
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+    frame();
+    EXPECT_EQ(input.getAxisRaw("Horizontal"), 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up
+    frame();
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Horizontal"), 1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Vertical"), 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_BACK, 1);
+    frame();
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Horizontal"), -1);
+    EXPECT_TRUE(input.getPadButtonDown(0));
+    EXPECT_TRUE(input.getPadButtonDown(6));
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    frame();
+    EXPECT_FALSE(input.getPadButton(0));
+    EXPECT_FALSE(input.getPadButton(6));
+    EXPECT_EQ(input.getAxisRaw("Horizontal"), 0);
+    backend->finish(runtime);
+}
+
+}  // namespace
