@@ -1,0 +1,154 @@
+// The level select of the menu scene: the grid it builds, the locks read from "levels.jv", and its
+// navigation by axes and "Submit".
+
+#include "menus_fixture.h"
+
+#include <vector>
+
+#include "game/menus/ButtonLevel.h"
+
+namespace menutest {
+namespace {
+
+class LevelSelect : public MenuFixture {
+protected:
+    // The menu with enough points that the rules screen stays away, the level select open.
+    void openLevelSelect(const std::string& levels) {
+        writeFile(file("levels.jv"), levels);
+        writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+        if (runtime.buildList().empty()) content::registerScenes(runtime, content::ContentOptions{});
+        runtime.loadSceneNow(0);
+        frames(2);
+        press("LevelsButton");
+        frames(2);
+    }
+    std::string selected() { return highlighted("LevelsPanel"); }
+    engine::GameObject& levelButton(int j) { return *find("LevelButton" + std::to_string(j)); }
+};
+
+TEST_F(LevelSelect, GridIsNumberedInReadingOrderAndLockedAboveTheUnlockedLevel) {
+    struct Case {
+        const char* file;
+        int unlocked;
+    };
+    // A file that does not parse counts as 1; a parsed value is used as it is, 0 locking everything.
+    const Case cases[] = {{"1", 1}, {"3", 3}, {" 3\n", 3}, {"abc", 1}, {"0", 0}, {"15", 15}, {"16", 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("levels.jv = '") + c.file + "'");
+        openLevelSelect(c.file);
+        for (int j = 1; j <= 15; ++j) {
+            SCOPED_TRACE("button " + std::to_string(j));
+            engine::GameObject& button = levelButton(j);
+            const int row = (j - 1) / 5, column = (j - 1) % 5;
+            EXPECT_EQ(button.localPosition(), engine::Vec3(-240 + 160 * column, 180 - 160 * row, 0));
+            EXPECT_EQ(button.findChild("Label")->getComponent<engine::UiText>()->text, std::to_string(j));
+            EXPECT_EQ(button.getComponent<game::ButtonLevel>()->level, j);
+            EXPECT_EQ(button.findChild("Lock")->activeSelf(), j > c.unlocked);
+        }
+    }
+}
+
+TEST_F(LevelSelect, LockedButtonIgnoresTapAndSubmitWhileTheSelectionStillMovesOntoIt) {
+    openLevelSelect("1");
+    push(1, 0);
+    EXPECT_EQ(selected(), "LevelButton2");
+    submit();
+    press("LevelButton2");
+    frame();
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+
+    push(-1, 0);
+    EXPECT_EQ(selected(), "LevelButton1");
+    submit();
+    EXPECT_EQ(runtime.activeSceneName(), "Level1");
+}
+
+TEST_F(LevelSelect, TapOnAnUnlockedButtonLoadsItsLevel) {
+    openLevelSelect("4");
+    press("LevelButton4");
+    frame();
+    EXPECT_EQ(runtime.activeSceneName(), "Level4");
+}
+
+TEST_F(LevelSelect, EachEdgeWrapsWithinItsOwnRowOrColumn) {
+    struct Move {
+        float h, v;
+    };
+    const Move R{1, 0}, L{-1, 0}, U{0, 1}, D{0, -1}, DR{1, -1};
+    struct Case {
+        std::vector<Move> moves;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "LevelButton1"},
+        {{L}, "LevelButton5"},
+        {{R, R, R, R, R}, "LevelButton1"},
+        {{D, R}, "LevelButton7"},
+        {{DR}, "LevelButton7"},  // a diagonal push moves a row and a column at once
+        {{U}, "BackButton"},     // up from the top row: the row of fixed buttons
+        {{U, D}, "LevelButton1"},
+        {{D, D, D}, "BackButton"},
+        {{D, D, D, D}, "LevelButton1"},
+        {{U, L}, "BackButton"},  // left from the first fixed button stays on it (one fixed button)
+        {{U, R}, "BackButton"},  // right past the last fixed button wraps to the first
+        {{R, R, U}, "BackButton"},
+        {{R, R, U, D}, "LevelButton1"},  // the column was cut to the fixed row's width
+    };
+    for (const Case& c : cases) {
+        openLevelSelect("15");
+        std::string trace;
+        for (const Move& m : c.moves) {
+            trace += "(" + std::to_string(int(m.h)) + "," + std::to_string(int(m.v)) + ")";
+            push(m.h, m.v);
+        }
+        EXPECT_EQ(selected(), c.expected) << "moves " << trace;
+    }
+}
+
+TEST_F(LevelSelect, HeldAxisMovesOnceAndSubmitActsOnRelease) {
+    openLevelSelect("15");
+    for (int i = 0; i < 10; ++i) frame([](engine::Input& in) { in.setAxis("Horizontal", 1); });
+    EXPECT_EQ(selected(), "LevelButton2");
+    // Back to exactly 0 on both axes before the next step counts.
+    push(0.5f, 0);
+    EXPECT_EQ(selected(), "LevelButton2");
+    push(1, 0);
+    EXPECT_EQ(selected(), "LevelButton3");
+
+    frame([](engine::Input& in) { in.setSubmit(true); });
+    frames(3);
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+    frame([](engine::Input& in) { in.setSubmit(false); });
+    EXPECT_EQ(runtime.activeSceneName(), "Level3");
+}
+
+TEST_F(LevelSelect, ReopeningStartsTheSelectionAgainAtTheFirstButton) {
+    openLevelSelect("15");
+    push(0, -1);
+    EXPECT_EQ(selected(), "LevelButton6");
+    press("BackButton");
+    frames(2);
+    EXPECT_TRUE(find("MainPanel"));
+    press("LevelsButton");
+    frames(2);
+    EXPECT_EQ(selected(), "LevelButton1");
+    // Built once: reopening adds no second grid.
+    int copies = 0;
+    for (const auto& o : runtime.activeScene()->objects()) copies += o->name() == "LevelButton1";
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(LevelSelect, BackKeysLeadFromASubPanelToTheMainPanel) {
+    for (engine::Key key : {engine::Key::Backspace, engine::Key::Escape}) {
+        openLevelSelect("15");
+        ASSERT_FALSE(find("MainPanel"));
+        keyTap(key);
+        frame();
+        EXPECT_TRUE(find("MainPanel")) << engine::keyName(key);
+        EXPECT_FALSE(find("LevelsPanel")) << engine::keyName(key);
+        EXPECT_EQ(runtime.activeSceneName(), "Menu");
+    }
+}
+
+}  // namespace
+}  // namespace menutest
