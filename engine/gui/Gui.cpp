@@ -253,7 +253,8 @@ void Gui::followTouches(const std::vector<Touch>& touches, float screenHeight) {
 }
 
 void Gui::beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased) {
-    if (!pointerHeld && !pointerPressed && !pointerReleased && (touchHeld_ || touchPressed_ || touchReleased_)) {
+    const bool mouseIdle = !pointerHeld && !pointerPressed && !pointerReleased;
+    if (mouseIdle && (touchHeld_ || touchPressed_ || touchReleased_)) {
         pointer = touchPosition_;
         pointerHeld = touchHeld_;
         pointerPressed = touchPressed_;

@@ -137,7 +137,8 @@ private:
     // `rect` is in absolute layout units (the area offset applied).
     bool buttonLogic(const Rect& rect, bool& hover);
     GuiDrawCommand& record(DrawKind kind, const Rect& rect);
-    bool buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image, const GuiStyle& style);
+    bool buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image,
+                       const GuiStyle& style);
     Rect currentArea() const;
     Rect offset(const Rect& rect) const;
     void closeOpenAreas();

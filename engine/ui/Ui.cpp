@@ -83,7 +83,9 @@ void walkWidgets(const Scene& scene, Visit&& visit) {
     }
 }
 
-Vec2 touchToTopLeft(const Touch& t, float screenHeight) { return {t.position.x, screenHeight - t.position.y}; }
+Vec2 touchToTopLeft(const Touch& t, float screenHeight) {
+    return {t.position.x, screenHeight - t.position.y};
+}
 
 }  // namespace
 

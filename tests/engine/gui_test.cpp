@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(
         ClickCase{"InsideInside", {{3700, 150}}, {3700, 150}, true},
         ClickCase{"TopLeftCornerToBottomRightEdge", {{3580, 40}}, {3835.5f, 295.5f}, true},
-        ClickCase{"HeldOverSeveralFramesDraggedOutAndBack", {{3700, 150}, {3000, 900}, {3600, 100}}, {3650, 200},
+        ClickCase{"HeldOverSeveralFramesDraggedOutAndBack",
+                  {{3700, 150}, {3000, 900}, {3600, 100}},
+                  {3650, 200},
                   true},
         ClickCase{"PressOutsideReleaseInside", {{3570, 150}}, {3700, 150}, false},
         ClickCase{"PressInsideDragOutReleaseOutside", {{3700, 150}, {3700, 400}}, {3700, 400}, false},
@@ -122,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"LayoutCoordinatesAreNotPixels", {{1800, 30}}, {1800, 30}, false}),
                        ::testing::Bool()),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ByTouch" : "ByPointer");
+        const char* how = std::get<1>(info.param) ? "ByTouch" : "ByPointer";
+        return std::string(std::get<0>(info.param).name) + how;
     });
 
 TEST_F(GuiFrames, ButtonCommandCarriesItsScreenRectangleAndHover) {

@@ -32,7 +32,7 @@ class Bystander : public Behaviour {};
 struct Widgets {
     GameObject* canvas = nullptr;
     GameObject* panel = nullptr;  // at (100, 50), scale 2
-    GameObject* play = nullptr;   // on the panel at (30, -20), 40 x 20: the screen centre of it is ref (160, 10)
+    GameObject* play = nullptr;   // on the panel at (30, -20), 40 x 20: centred on reference (160, 10)
     GameObject* quit = nullptr;   // on the canvas at (-600, -300), 200 x 80
     GameObject* label = nullptr;  // child of `play`, with a text
 };
@@ -276,7 +276,8 @@ TEST_P(UiPlacement, WidgetsAddUpTheirPanelsAndStretchToTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiPlacement,
     ::testing::Values(ScreenCase{"Reference", 1920, 1080, {1080, 510, 80, 40}, {260, 800, 200, 80}, 40},
-                      ScreenCase{"WideStretchesXOnly", 2400, 1080, {1350, 510, 100, 40}, {325, 800, 250, 80}, 40},
+                      ScreenCase{"WideStretchesXOnly", 2400, 1080, {1350, 510, 100, 40}, {325, 800, 250, 80},
+                                 40},
                       ScreenCase{"Double", 3840, 2160, {2160, 1020, 160, 80}, {520, 1600, 400, 160}, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 
