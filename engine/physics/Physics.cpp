@@ -45,6 +45,12 @@ float SphereCollider::worldRadius() const {
     return std::abs(radius) * std::max({s.x, s.y, s.z});
 }
 
+bool SphereCollider::worldSphere(Vec3& c, float& r) const {
+    c = worldCenter();
+    r = worldRadius();
+    return true;
+}
+
 void SphereCollider::worldBounds(Vec3& min, Vec3& max) const {
     const Vec3 c = worldCenter();
     const float r = worldRadius();
@@ -72,12 +78,13 @@ struct Shape {
     static Shape of(const Collider& c) {
         Shape s;
         s.collider = const_cast<Collider*>(&c);
-        if (const auto* sc = dynamic_cast<const SphereCollider*>(&c)) {
-            s.sphere = true;
-            s.center = sc->worldCenter();
-            s.radius = sc->worldRadius();
+        s.sphere = c.worldSphere(s.center, s.radius);
+        if (s.sphere) {
+            s.min = s.center - Vec3(s.radius);
+            s.max = s.center + Vec3(s.radius);
+        } else {
+            c.worldBounds(s.min, s.max);
         }
-        c.worldBounds(s.min, s.max);
         return s;
     }
     // Shrunk to a point (an object scaled to 0): it has nothing left to touch with.

@@ -37,6 +37,8 @@ public:
 
     // World-space bounds.
     virtual void worldBounds(Vec3& min, Vec3& max) const = 0;
+    // Spheres are tested as spheres: true with the world centre and radius for a sphere.
+    virtual bool worldSphere(Vec3& /*center*/, float& /*radius*/) const { return false; }
 
     void onAttach() override;
     void onDetach() override;
@@ -55,6 +57,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     void worldBounds(Vec3& min, Vec3& max) const override;
+    bool worldSphere(Vec3& center, float& radius) const override;
     Vec3 worldCenter() const;
     float worldRadius() const;
 };
