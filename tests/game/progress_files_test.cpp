@@ -1,0 +1,218 @@
+// The saved progress files: the exact bytes of "score.xml" and "levels.jv", what a reader accepts,
+// broken files rejected with nothing lost, clamped upgrade levels, and a data directory that cannot
+// be written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/progress/Levels.h"
+#include "game/progress/Progress.h"
+#include "game/progress/Score.h"
+
+namespace {
+
+using game::Score;
+
+class ProgressFiles : public ::testing::Test {
+protected:
+    std::string dir;
+    engine::ScopedLogCapture log;
+
+    void SetUp() override {
+        Score::resetForTests();
+        game::Levels::resetForTests();
+        dir = (std::filesystem::temp_directory_path() /
+               ("tb-progress-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                  .string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        Score::resetForTests();
+        std::filesystem::remove_all(dir);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    }
+};
+
+std::string scoreFile(int points, int score, int energy, int shoot) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "  <Score>" + std::to_string(points) + "</Score>\n"
+           "  <ScoreMultiplerIndex>" + std::to_string(score) + "</ScoreMultiplerIndex>\n"
+           "  <EnergyMultiplerIndex>" + std::to_string(energy) + "</EnergyMultiplerIndex>\n"
+           "  <ShootSpeedIndex>" + std::to_string(shoot) + "</ShootSpeedIndex>\n"
+           "</ScoreXml>";
+}
+
+TEST_F(ProgressFiles, FirstStartWritesZerosAndLevelOne) {
+    game::loadScore(dir);
+    game::Levels::LoadLevels(dir);
+    EXPECT_EQ(read("score.xml"), scoreFile(0, 0, 0, 0));
+    EXPECT_EQ(read("levels.jv"), "1");
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/score.xml.tmp")) << "no temporary left behind";
+}
+
+TEST_F(ProgressFiles, ScoreFileBytesAndRoundTrip) {
+    struct Row {
+        int points, score, energy, shoot;
+    };
+    for (Row row : {Row{12345, 1, 0, 2}, Row{-250, 3, 3, 3}, Row{2147483647, 0, 1, 0}}) {
+        Score::Points = row.points;
+        Score::ScoreMultiplerIndex = row.score;
+        Score::EnergyMultiplerIndex = row.energy;
+        Score::ShootSpeedIndex = row.shoot;
+        game::saveScore(dir);
+        EXPECT_EQ(read("score.xml"), scoreFile(row.points, row.score, row.energy, row.shoot));
+        Score::resetForTests();
+        game::loadScore(dir);
+        EXPECT_EQ(Score::Points, row.points);
+        EXPECT_EQ(Score::ScoreMultiplerIndex, row.score);
+        EXPECT_EQ(Score::EnergyMultiplerIndex, row.energy);
+        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot);
+    }
+}
+
+TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
+    struct Row {
+        const char* name;
+        std::string text;
+        int points, shoot;
+    };
+    const Row rows[] = {
+        {"no namespaces", "<ScoreXml><Score>7</Score><ShootSpeedIndex>1</ShootSpeedIndex></ScoreXml>", 7, 1},
+        {"other order and an extra element",
+         "<?xml version=\"1.0\"?>\r\n<ScoreXml>\r\n<ShootSpeedIndex>2</ShootSpeedIndex><Extra>x</Extra>"
+         "<Score> +42 </Score></ScoreXml>\r\n",
+         42, 2},
+        {"missing ShootSpeedIndex", "<ScoreXml><Score>5</Score></ScoreXml>", 5, 0},
+        {"byte-order mark", "\xEF\xBB\xBF" + scoreFile(9, 0, 0, 3), 9, 3},
+        {"encoding named otherwise", "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3,
+         0},
+    };
+    for (const Row& row : rows) {
+        Score::Points = 999;
+        Score::ShootSpeedIndex = 1;
+        write("score.xml", row.text);
+        game::loadScore(dir);
+        EXPECT_EQ(Score::Points, row.points) << row.name;
+        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot) << row.name;
+    }
+}
+
+TEST_F(ProgressFiles, BrokenScoreFileIsRejectedAndNothingIsLost) {
+    const char* rows[] = {
+        "",
+        "<ScoreXml><Score>1</Score>",
+        "<Other><Score>1</Score></Other>",
+        "<ScoreXml><Score>abc</Score></ScoreXml>",
+        "<ScoreXml><Score>2147483648</Score></ScoreXml>",
+        "<ScoreXml><Score>1.5</Score></ScoreXml>",
+        "<ScoreXml><Score></Score></ScoreXml>",
+        "<ScoreXml><Score><b>1</b></Score></ScoreXml>",
+        "<ScoreXml xmlns=\"urn:elsewhere\"><Score>1</Score></ScoreXml>",
+        "<ScoreXml><Score>1</Score></ScoreXml><ScoreXml/>",
+        "<ScoreXml><ShootSpeedIndex>3</ShootSpeedIndex><Score>x</Score></ScoreXml>",
+    };
+    int raised = 0;
+    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    for (const char* text : rows) {
+        Score::Points = 321;
+        Score::ShootSpeedIndex = 1;
+        Score::EnergyMultiplerIndex = 2;
+        write("score.xml", text);
+        log.sink().clear();
+        game::loadScore(dir);
+        EXPECT_EQ(Score::Points, 321) << text;
+        EXPECT_EQ(Score::ShootSpeedIndex, 1) << "nothing assigned from a half-read file: " << text;
+        EXPECT_EQ(Score::EnergyMultiplerIndex, 2) << text;
+        EXPECT_EQ(read("score.xml"), text) << "the file stays as it was";
+        EXPECT_TRUE(log.contains("loadScore")) << text;
+    }
+    EXPECT_EQ(raised, 0);
+    Score::unsubscribeOnScoreChanged(this);
+}
+
+TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
+    write("score.xml", scoreFile(50, 1, 1, 1));
+    int raised = 0;
+    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    Score::subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
+    game::loadScore(dir);
+    EXPECT_EQ(Score::Points, 50);
+    EXPECT_EQ(raised, 0);
+    Score::unsubscribeOnScoreChanged(this);
+    Score::unsubscribeOnEnergyChanged(this);
+}
+
+TEST_F(ProgressFiles, HandEditedUpgradeLevelsAreClampedWithALogLine) {
+    write("score.xml", scoreFile(10, 7, -2, 4));
+    game::loadScore(dir);
+    EXPECT_EQ(Score::ScoreMultiplerIndex, 3);
+    EXPECT_EQ(Score::EnergyMultiplerIndex, 0);
+    EXPECT_EQ(Score::ShootSpeedIndex, 3);
+    EXPECT_TRUE(log.contains("ScoreMultiplerIndex 7 is outside 0..3"));
+    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
+    game::saveScore(dir);
+    EXPECT_EQ(read("score.xml"), scoreFile(10, 3, 0, 3));
+}
+
+TEST_F(ProgressFiles, LevelsFileParsing) {
+    struct Row {
+        const char* text;
+        int level;
+    };
+    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 0}, Row{"-4", -4}, Row{"12", 12}, Row{"", 1}}) {
+        write("levels.jv", row.text);
+        game::Levels::LoadLevels(dir);
+        EXPECT_EQ(game::Levels::MaxAllowLevel(), row.level) << row.text;
+        EXPECT_EQ(read("levels.jv"), row.text) << "never rewritten when it exists";
+    }
+    game::Levels::SaveLevels(9);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1) << "the empty file of the last row";
+    EXPECT_EQ(read("levels.jv"), "");
+}
+
+TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
+    // A plain file where the directory should be: nothing below it can ever be created.
+    write("blocker", "x");
+    engine::Platform platform;
+    platform.setDataDirectory(dir + "/blocker/data");
+    EXPECT_FALSE(platform.storageWritable());
+    Score::Points = 77;
+    for (int i = 0; i < 3; ++i) {
+        game::loadScore(platform);
+        game::saveScore(platform);
+        game::Levels::LoadLevels(platform);
+    }
+    EXPECT_EQ(Score::Points, 77);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    size_t warnings = 0;
+    for (const auto& e : log.sink().entries()) warnings += e.level >= engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(ProgressFiles, PlatformWithoutDataDirectoryTouchesNothing) {
+    engine::Platform platform;
+    game::saveScore(platform);
+    game::loadScore(platform);
+    game::Levels::LoadLevels(platform);
+    EXPECT_FALSE(std::filesystem::exists("/score.xml"));
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 0);
+}
+
+}  // namespace
