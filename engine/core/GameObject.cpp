@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,7 +34,15 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    const Mat4 toWorld = parent_->localToWorldMatrix();
+    // Under a parent shrunk to nothing every local point lands on the same world point: there is no
+    // local position that reaches `world`, so keep the one it has rather than a NaN.
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f) return;
+    localPosition_ = Vec3(glm::inverse(toWorld) * Vec4(world, 1));
 }
 
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }

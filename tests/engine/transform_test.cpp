@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/SceneFixture.h"
 #include "engine/core/Log.h"
 
@@ -119,6 +121,19 @@ TEST_F(TransformTest, ParentingIntoItsOwnSubtreeIsRefused) {
     EXPECT_EQ(parent->parent(), nullptr);
     EXPECT_EQ(child->parent(), parent);
     EXPECT_TRUE(log.contains("Parent"));
+}
+
+TEST_F(TransformTest, ParentShrunkToNothingLeavesNoNaN) {
+    // A taken pickup is scaled to 0 at once; something hung under it must still have a place.
+    parent->setLocalScale(Vec3(0));
+    child->setPosition(Vec3(1, 2, 3));
+    child->setParent(parent, true);
+    child->setPosition(Vec3(4, 5, 6));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(std::isnan(child->localPosition()[i]));
+        EXPECT_FALSE(std::isnan(child->position()[i]));
+    }
+    expectNear(child->position(), Vec3(10, 0, 0));  // the parent's point: all it can be
 }
 
 TEST_F(TransformTest, DeactivatedParentHidesItsChildren) {
