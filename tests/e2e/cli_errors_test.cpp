@@ -1,0 +1,80 @@
+// A wrong command line never starts the game: an unknown option, a file that is missing, a map or a
+// script that is malformed, an unknown scene or a bad value gives one clear line on stderr and exit
+// code 2, and nothing is written to the data directory.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+
+namespace {
+
+using clitest::CliTest;
+
+struct BadRun {
+    const char* name;
+    std::vector<std::string> args;  // "@" is replaced by the test's directory
+    std::map<std::string, std::string> files;
+    const char* message;  // a part of what stderr says
+};
+
+class CliRefuses : public CliTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(CliRefuses, WithExitCodeTwoAndAClearMessage) {
+    const BadRun& bad = GetParam();
+    for (const auto& [name, text] : bad.files) clitest::writeFile(dir / name, text);
+    std::vector<std::string> args;
+    for (std::string a : bad.args) {
+        if (const size_t at = a.find('@'); at != std::string::npos) a.replace(at, 1, dir.string());
+        args.push_back(a);
+    }
+    const clitest::Result r = run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(bad.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    // The game never ran: no progress file was written.
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "score.xml"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "levels.jv"));
+}
+
+const std::string kGoodMap = "3,0,0,0,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliRefuses,
+    ::testing::Values(
+        BadRun{"UnknownOption", {"--headless", "--bogus"}, {}, "--bogus"},
+        BadRun{"MissingInput", {"--headless", "--input", "@/none.txt"}, {}, "none.txt: cannot read"},
+        BadRun{"MalformedInput",
+               {"--headless", "--input", "@/input.txt"},
+               {{"input.txt", "# dodge\n0.5 key down Left\n\n0.7 key down Foo\n"}},
+               "input.txt:4: unknown key 'Foo'"},
+        BadRun{"MissingMap", {"--headless", "--map", "2=@/nomap.txt"}, {}, "nomap.txt: cannot read"},
+        BadRun{"MalformedMap",
+               {"--headless", "--scene", "Level3", "--map", "3=@/bad.txt"},
+               {{"bad.txt", kGoodMap + "3,0,0,x,0,0,0,0,0,0-"}},
+               "level 3, cell 3"},
+        BadRun{"MapOfNoLevel", {"--headless", "--map", "99=@/map.txt"}, {{"map.txt", kGoodMap}}, "no level 99"},
+        BadRun{"MapWithoutLevel", {"--headless", "--map", "@/map.txt"}, {{"map.txt", kGoodMap}}, "expected N=FILE"},
+        BadRun{"UnknownScene", {"--headless", "--scene", "Level99"}, {}, "--scene Level99: no such scene"},
+        BadRun{"BadUntil", {"--headless", "--until", "lunch"}, {}, "--until"},
+        BadRun{"ZeroFps", {"--headless", "--fps", "0"}, {}, "--fps"},
+        BadRun{"BadScreen", {"--headless", "--screen", "1920by1080"}, {}, "expected WIDTHxHEIGHT"},
+        BadRun{"NegativeSeed", {"--headless", "--seed", "-4"}, {}, "--seed -4"},
+        BadRun{"NegativeSeconds", {"--headless", "--seconds", "-1"}, {}, "--seconds"},
+        BadRun{"LogNowhere", {"--headless", "--log", "@/no/such/dir/log.txt"}, {}, "--log"},
+        BadRun{"ReportNowhere", {"--headless", "--report", "@/no/such/dir/r.json"}, {}, "--report"}),
+    [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, HelpListsEveryOptionAndExitsZero) {
+    const clitest::Result r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--headless", "--data-dir", "--scene", "--map", "--input", "--autoplay", "--seconds",
+                               "--until", "--fps", "--screen", "--tv", "--seed", "--log", "--report", "--screenshot"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
