@@ -52,9 +52,12 @@ GameObject& meshPart(GameObject& parent, const char* name, PrimitiveShape shape,
 // Where the camera rides, relative to the character's root: behind and above, looking down the track.
 constexpr Vec3 kCameraOffset{0, 3.0f, -6.0f};
 constexpr Vec3 kCameraLooksAt{0, 0.6f, 5.0f};
-// The death and finish view: ahead of the character and to its right, low, so the camera turns round
-// to face it and the stars or the finish pose are seen from the front.
-constexpr Vec3 kCameraMarker{2.4f, 1.8f, 4.5f};
+// The death and finish view: off to the character's right, a little behind and above. From ahead the
+// obstacle that killed it would stand in the way, from straight behind it would hide the character;
+// from the side both are seen, with the stars above its head.
+constexpr Vec3 kCameraMarker{3.4f, 2.4f, -1.2f};
+
+constexpr float kCharacterWidth = 0.5f;
 
 struct Character {
     GameObject* root = nullptr;
@@ -94,9 +97,10 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     animator.SetInteger("run", 0);
     animator.SetInteger("dead", 0);
     animator.SetInteger("finish", 0);
-    // Half a lane wide: a neighbouring lane's objects are never touched.
+    // Half a lane wide, so a neighbouring lane's objects are never touched; as deep as the berry, so
+    // it stops against what it hits rather than inside it.
     auto& body = model.addComponent<engine::BoxCollider>();
-    body.size = Vec3(0.5f, 1.0f, 0.5f);
+    body.size = Vec3(kCharacterWidth, 1.0f, 0.8f);
 
     meshPart(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), 0.1f);
     for (float side : {-1.0f, 1.0f}) {
@@ -110,16 +114,16 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     shield.setActive(false);
 
     GameObject& stars = scene.createObject("Hviezdicky", &model);
-    stars.setLocalPosition(Vec3(0, 0.7f, 0));
+    stars.setLocalPosition(Vec3(0, 0.75f, 0));
     stars.addComponent<game::Rotate>().smer = Vec3(0, 1.5f, 0);
     for (int i = 0; i < 5; ++i) {
         const float a = float(i) * 2 * engine::kPi / 5;
-        meshPart(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.45f, 0, std::sin(a) * 0.45f), Vec3(0.14f), 1.0f);
+        meshPart(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f), Vec3(0.2f), 1.0f);
     }
     stars.setActive(false);
 
-    // Ahead of the collider (which ends 0.25 in front of the model's centre), so a new bullet never
-    // meets the character it came from.
+    // Ahead of the collider (which ends 0.4 in front of the model's centre) by more than a bullet's
+    // radius, so a new bullet never meets the character it came from.
     GameObject& spawn = scene.createObject("Shot Spawn", &model);
     spawn.setLocalPosition(Vec3(0, 0, 0.7f));
     c.shotSpawn = &spawn;
@@ -205,14 +209,15 @@ void buildWinPanel(Scene& scene) {
     picture.sprite = textures().winPanel;
     win.WinPanel = panel.ref();
 
-    uiText(panel, "Caption", "Points in this level", Vec2(0, 20), Vec2(700, 70), 44, Color::rgb(255, 220, 235));
-    uiText(panel, "Points", "0", Vec2(0, -60), Vec2(500, 110), 96, palette::points);
+        // Below the painted "WELL DONE!" and above the buttons.
+    uiText(panel, "Caption", "Points in this level", Vec2(0, -25), Vec2(700, 60), 40, Color::rgb(255, 220, 235));
+    uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
 
     using game::ButtonAction;
     using game::winpanel;
-    ButtonAction::Bind(uiButton(panel, "RptButton", "Again", Vec2(-250, -200)), win, &winpanel::Rpt);
-    ButtonAction::Bind(uiButton(panel, "HomeButton", "Home", Vec2(0, -200)), win, &winpanel::Home);
-    ButtonAction::Bind(uiButton(panel, "NextButton", "Next", Vec2(250, -200)), win, &winpanel::Next);
+    ButtonAction::Bind(uiButton(panel, "RptButton", "Again", Vec2(-250, -215)), win, &winpanel::Rpt);
+    ButtonAction::Bind(uiButton(panel, "HomeButton", "Home", Vec2(0, -215)), win, &winpanel::Home);
+    ButtonAction::Bind(uiButton(panel, "NextButton", "Next", Vec2(250, -215)), win, &winpanel::Next);
 
     // Hidden until the level is finished; the win panel hides it again when it starts.
     panel.setActive(false);

@@ -189,6 +189,9 @@ engine::PrefabRef startSegment() {
     return engine::makePrefab("Start", [](GameObject& root) {
         slab(root, palette::ground);
         laneMarkings(root);
+        // A run-up behind the start, so the camera, which rides six units behind the character, looks
+        // down on ground rather than over the edge of the world while the level loads.
+        part(root, "Run-up", PrimitiveShape::Box, palette::ground, Vec3(0, kGroundTop / 2, -kSegmentLength), Vec3(kGroundWidth, kGroundTop, kSegmentLength));
         // A chequered start line under an arch.
         for (int c = 0; c < 12; ++c)
             for (int r = 0; r < 2; ++r)
