@@ -11,7 +11,9 @@ void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenH
     game::AutoResize(runtime, screenWidth, screenHeight);
 }
 
-void Pravidla::Start() { isShow = true; }
+// Decided once per scene load: a player who spends below the mark in the shop is not interrupted
+// there, and sees the rules the next time the scene loads.
+void Pravidla::Start() { isShow = Score::Points < kPointsToSkip; }
 
 bool Pravidla::showing() const { return isShow && Score::Points < kPointsToSkip; }
 

@@ -1,0 +1,121 @@
+// The upgrade shop of the menu scene: purchases at and above the price, the limit of four steps, the
+// save after every press and the pips and points that follow within a fixed step.
+
+#include "menus_fixture.h"
+
+namespace menutest {
+namespace {
+
+class Shop : public MenuFixture {
+protected:
+    void openShop(int points, int scoreIndex = 0, int energyIndex = 0, int shootIndex = 0) {
+        writeFile(file("score.xml"), scoreXml(points, scoreIndex, energyIndex, shootIndex));
+        startGame();
+        frames(2);
+        press("ShopButton");
+        frames(3);
+    }
+    // "" when the shop is not on screen.
+    std::string pointsLabel() {
+        engine::GameObject* shop = find("ShopPanel");
+        return shop ? shop->findChild("Points")->getComponent<engine::UiText>()->text : "";
+    }
+    // How many of a button's pips are lit (white).
+    int litPips(const std::string& button) {
+        int lit = 0;
+        for (int m = 1; m <= 4; ++m)
+            lit += find(button)->findChild("Level" + std::to_string(m))->getComponent<engine::UiImage>()->color ==
+                   engine::Color::white();
+        return lit;
+    }
+};
+
+TEST_F(Shop, PurchaseNeedsMoreThanThePriceAndEveryPressIsSaved) {
+    struct Case {
+        int points;
+        bool bought;
+    };
+    for (const Case c : {Case{5000, false}, Case{5001, true}}) {
+        SCOPED_TRACE(c.points);
+        resetStatics();
+        openShop(c.points);
+        EXPECT_EQ(pointsLabel(), std::to_string(c.points));
+        std::filesystem::remove(file("score.xml"));
+
+        press("ScoreButton");
+        frames(2);
+        const int left = c.bought ? c.points - 5000 : c.points;
+        EXPECT_EQ(game::Score::Points, left);
+        EXPECT_EQ(game::Score::ScoreMultiplerIndex, c.bought ? 1 : 0);
+        // Rewritten whether the purchase went through or not.
+        EXPECT_EQ(readFile(file("score.xml")), scoreXml(left, c.bought ? 1 : 0, 0, 0));
+        EXPECT_EQ(pointsLabel(), std::to_string(left));
+        EXPECT_EQ(litPips("ScoreButton"), c.bought ? 2 : 1);
+    }
+}
+
+TEST_F(Shop, EachButtonBuysItsOwnUpgrade) {
+    struct Case {
+        const char* button;
+        int* index;
+    };
+    const Case cases[] = {{"ScoreButton", &game::Score::ScoreMultiplerIndex},
+                          {"EnergyButton", &game::Score::EnergyMultiplerIndex},
+                          {"AmmoButton", &game::Score::ShootSpeedIndex}};
+    openShop(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const int before = *c.index;
+        press(c.button);
+        frames(2);
+        EXPECT_EQ(*c.index, before + 1);
+        EXPECT_EQ(litPips(c.button), 2);
+    }
+    // The energy button buys the multiplier step, never the energy refill.
+    EXPECT_EQ(game::Score::EnergyIndex, 0);
+    EXPECT_EQ(game::Score::Points, 5000);
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(5000, 1, 1, 1));
+}
+
+TEST_F(Shop, FourthPurchaseIsRefusedWithAllPipsLit) {
+    openShop(5001 * 4);
+    for (int i = 0; i < 3; ++i) press("AmmoButton");
+    frames(2);
+    EXPECT_EQ(game::Score::ShootSpeedIndex, 3);
+    EXPECT_EQ(litPips("AmmoButton"), 4);
+    const int points = game::Score::Points;
+    ASSERT_GT(points, 5000);
+
+    press("AmmoButton");
+    frames(2);
+    EXPECT_EQ(game::Score::ShootSpeedIndex, 3);
+    EXPECT_EQ(game::Score::Points, points);
+    EXPECT_EQ(litPips("AmmoButton"), 4);
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(points, 0, 0, 3));
+}
+
+TEST_F(Shop, PipsShowTheLoadedLevelsAndThePanelWorksByRemote) {
+    openShop(9000, 2, 0, 1);
+    EXPECT_EQ(litPips("ScoreButton"), 3);
+    EXPECT_EQ(litPips("EnergyButton"), 1);
+    EXPECT_EQ(litPips("AmmoButton"), 2);
+
+    // Score, energy, fire rate, back: one row the remote steps through.
+    EXPECT_EQ(highlighted("ShopPanel"), "ScoreButton");
+    push(1, 0);
+    EXPECT_EQ(highlighted("ShopPanel"), "EnergyButton");
+    submit();
+    frames(2);
+    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 1);
+    EXPECT_EQ(litPips("EnergyButton"), 2);
+    push(-1, 0);
+    push(-1, 0);
+    EXPECT_EQ(highlighted("ShopPanel"), "BackButton");
+    submit();
+    frame();
+    EXPECT_TRUE(find("MainPanel"));
+    EXPECT_FALSE(find("ShopPanel"));
+}
+
+}  // namespace
+}  // namespace menutest
