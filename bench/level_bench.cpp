@@ -1,0 +1,94 @@
+// A whole level played headless by the built-in player, through the same session and loop as
+// `tumbleberry --headless --autoplay`: how many frames and fixed steps a second of CPU buys.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/Session.h"
+#include "engine/core/Runtime.h"
+#include "game/progress/Score.h"
+
+namespace {
+
+std::string benchDataDir() {
+    return (std::filesystem::temp_directory_path() / ("tb-bench-" + std::to_string(::getpid()))).string();
+}
+
+app::Options levelOptions(int level) {
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.scene = "Level" + std::to_string(level);
+    o.sceneGiven = true;
+    o.until = app::Until::Finish;
+    o.dataDir = benchDataDir();
+    return o;
+}
+
+// The textures and sounds are generated once per process, on the first load; that cost is not the
+// level's.
+void warmUp(int level) {
+    app::Session session(levelOptions(level));
+    std::string error;
+    std::ostringstream notes;
+    session.open(error, notes);
+}
+
+// Load, loading banner, countdown and the run to the finish line, one level per iteration.
+void WholeLevel(benchmark::State& state) {
+    const int level = int(state.range(0));
+    warmUp(level);
+    long frames = 0, steps = 0;
+    for (auto _ : state) {
+        game::Score::resetForTests();
+        app::Session session(levelOptions(level));
+        std::string error;
+        std::ostringstream notes;
+        if (!session.open(error, notes)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        session.run();
+        frames += session.runtime().time().frameCount();
+        steps += session.runtime().time().fixedStepCount();
+        if (session.stoppedBy() != "finish") state.SkipWithError(("level not finished: " + session.stoppedBy()).c_str());
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["fixed_steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(benchDataDir());
+}
+BENCHMARK(WholeLevel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// Frames of a level in full run (after the countdown), without the cost of loading it.
+void RunningFrames(benchmark::State& state) {
+    game::Score::resetForTests();
+    app::Options options = levelOptions(15);
+    options.until = app::Until::None;
+    app::Session session(options);
+    std::string error;
+    std::ostringstream notes;
+    if (!session.open(error, notes)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Loading banner and countdown: eight seconds at 60 frames a second.
+    for (int i = 0; i < 8 * 60; ++i) session.step();
+    long frames = 0;
+    for (auto _ : state) {
+        if (!session.step()) {
+            state.SkipWithError("the run stopped");
+            break;
+        }
+        ++frames;
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(benchDataDir());
+}
+BENCHMARK(RunningFrames)->Iterations(3000);
+
+}  // namespace
