@@ -646,14 +646,19 @@ void GlRenderer::drawGui(Runtime& runtime) {
                                      tint));
                 }
                 if (const GLuint image = textureFor(cmd.texture)) {
-                    // Image buttons keep their picture's proportions inside the rectangle.
+                    // Image buttons keep their picture's proportions inside the rectangle in layout
+                    // units; the matrix then stretches the picture with the rest of the layout.
                     const float aspect = float(cmd.texture->width) / float(cmd.texture->height);
-                    float w = r.width, h = r.width / aspect;
-                    if (h > r.height) {
-                        h = r.height;
+                    const Rect& l = cmd.rect;
+                    float w = l.width, h = l.width / aspect;
+                    if (h > l.height) {
+                        h = l.height;
                         w = h * aspect;
                     }
-                    quad(image, {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h}, tint);
+                    GuiDrawCommand fitted;
+                    fitted.matrix = cmd.matrix;
+                    fitted.rect = {l.x + (l.width - w) / 2, l.y + (l.height - h) / 2, w, h};
+                    quad(image, screenRectOf(fitted), tint);
                 }
                 const TextAnchor anchor = cmd.kind == DrawKind::Box ? TextAnchor::UpperCenter : cmd.style.alignment;
                 text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, anchor,
