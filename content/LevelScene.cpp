@@ -66,22 +66,16 @@ struct Character {
     std::vector<engine::Ref<GameObject>> lanes;
 };
 
-// The tumbleberry: a round berry with eyes and a leafy crown. The model moves between the lane
-// anchors inside the root, so its collider goes with it.
+// The tumbleberry: a round berry with eyes and a leafy crown. The root is what the track builder
+// moves along the track and carries the controller; the model moves between the lane anchors inside
+// it, so everything that meets the track's objects (the body, its collider, the contact rules and
+// their sound source) sits on the model, and effects and fly-offs happen in the lane it is in.
 Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     Character c;
     GameObject& root = scene.createObject("Player");
     root.setTag("Player");
     c.root = &root;
-    root.addComponent<engine::Rigidbody>().isKinematic = true;
-    root.addComponent<engine::AudioSource>();
-
-    const Sounds& s = sounds();
-    auto& contacts = root.addComponent<game::Enemies>();
-    contacts.Zvuky = {s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare, s.points, s.bomb};
-    contacts.explosion = templates.explosion;
-    contacts.effectShield = templates.effectShield;
-    contacts.effectKyslik = templates.effectOxygen;
+    root.addComponent<engine::AudioSource>();  // the controller's shot and death sounds
 
     for (float x : {-1.0f, 0.0f, 1.0f}) {
         GameObject& lane = scene.createObject("Lane " + std::to_string(int(x) + 1), &root);
@@ -90,9 +84,17 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     }
 
     GameObject& model = scene.createObject("Tumbleberry", &root);
-    // The bullets' contact rules look at the tag of the collider they meet, which is the model's.
+    // Bullets look at the tag of the collider they meet, which is the model's.
     model.setTag("Player");
     c.model = &model;
+    model.addComponent<engine::Rigidbody>().isKinematic = true;
+    model.addComponent<engine::AudioSource>();
+    const Sounds& s = sounds();
+    auto& contacts = model.addComponent<game::Enemies>();
+    contacts.Zvuky = {s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare, s.points, s.bomb};
+    contacts.explosion = templates.explosion;
+    contacts.effectShield = templates.effectShield;
+    contacts.effectKyslik = templates.effectOxygen;
     auto& animator = model.addComponent<engine::Animator>();
     animator.SetInteger("run", 0);
     animator.SetInteger("dead", 0);
