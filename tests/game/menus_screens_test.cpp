@@ -1,0 +1,293 @@
+// The small screens: the fader's timings and events, the rules screen at the 500-point mark, the
+// congratulations screen's ways home and the win panel of a level.
+
+#include "menus_fixture.h"
+
+#include "content/Art.h"
+#include "game/menus/Fader.h"
+#include "game/menus/winpanel.h"
+
+namespace menutest {
+namespace {
+
+// --- fader -------------------------------------------------------------------------------------------
+
+class FaderTest : public MenuFixture {
+protected:
+    engine::Ref<game::Fader> fader;
+    engine::TextureRef picture = engine::makeTexture("black", 1, 1, {0, 0, 0, 255});
+    int fadeIns = 0, fadeOuts = 0;
+    float alphaAtFadeIn = -1;
+
+    void SetUp() override {
+        MenuFixture::SetUp();
+        runtime.platform().setScreenSize(1280, 720);
+        runtime.addScene("Faded", [this](engine::Scene& scene) {
+            engine::GameObject& object = scene.createObject("Fader");
+            auto& f = object.addComponent<game::Fader>();
+            f.blackTexture = picture;
+            fader = object.componentRef(f);
+            f.FadeInDone.add(this, [this] {
+                ++fadeIns;
+                alphaAtFadeIn = fader->alphaFadeValue;
+            });
+            f.FadeOutDone.add(this, [this] { ++fadeOuts; });
+        });
+        runtime.loadSceneNow(0);
+    }
+    const engine::GuiDrawCommand* overlay() {
+        for (const auto& c : runtime.gui().drawList())
+            if (c.texture == picture) return &c;
+        return nullptr;
+    }
+};
+
+TEST_F(FaderTest, SceneOpensCoveredAndClearsInOneSecondRaisingFadeInDoneOnce) {
+    frame();
+    const engine::GuiDrawCommand* first = overlay();
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->tint.a, 0.95f);
+    EXPECT_EQ(first->tint.r, first->tint.a);
+    EXPECT_EQ(first->screenRect(), (engine::Rect{0, 0, 1280, 720}));  // screen pixels, no scaling
+
+    seconds(0.9);
+    EXPECT_EQ(fadeIns, 0);
+    seconds(0.1);
+    EXPECT_EQ(fadeIns, 1);
+    // Raised at the first frame below 0.05, not later.
+    EXPECT_LT(alphaAtFadeIn, 0.05f);
+    EXPECT_GT(alphaAtFadeIn, 0.05f - 1.0f / 60.0f - 1e-4f);
+    seconds(0.1);
+    EXPECT_EQ(fader->alphaFadeValue, 0);
+    EXPECT_TRUE(fader->Done());
+    EXPECT_FALSE(overlay());
+    seconds(1);
+    EXPECT_EQ(fadeIns, 1);
+
+    fader->FadeIn();
+    seconds(1.1);
+    EXPECT_EQ(fadeIns, 2);
+}
+
+TEST_F(FaderTest, FadeOutsStopAtTheirOpacityLogItAndRaiseFadeOutDoneOnce) {
+    struct Case {
+        void (game::Fader::*start)();
+        float stop;
+        double reachedBy;
+    };
+    for (const Case c : {Case{&game::Fader::FadeOut, 0.95f, 0.97}, Case{&game::Fader::FadeOut50, 0.5f, 0.52}}) {
+        SCOPED_TRACE(c.stop);
+        seconds(1.2);
+        fadeOuts = 0;
+        log.sink().clear();
+        ((*fader).*c.start)();
+        seconds(c.reachedBy - 0.05);
+        EXPECT_EQ(fadeOuts, 0);
+        seconds(0.05);
+        EXPECT_EQ(fadeOuts, 1);
+        EXPECT_FLOAT_EQ(fader->alphaFadeValue, c.stop);
+        EXPECT_TRUE(log.contains(std::to_string(c.stop)));
+        seconds(1);
+        EXPECT_EQ(fadeOuts, 1);
+        EXPECT_FLOAT_EQ(fader->alphaFadeValue, c.stop);
+        EXPECT_FALSE(fader->Done());  // the overlay is up
+        ASSERT_TRUE(overlay());
+        EXPECT_FLOAT_EQ(overlay()->tint.a, c.stop);
+        fader->FadeIn();
+    }
+}
+
+TEST_F(FaderTest, RunsOnGameTime) {
+    runtime.time().setTimeScale(0.5f);
+    seconds(1);
+    EXPECT_EQ(fadeIns, 0);
+    EXPECT_NEAR(fader->alphaFadeValue, 0.5f, 0.02f);
+}
+
+// --- rules screen --------------------------------------------------------------------------------------
+
+class RulesScreen : public MenuFixture {
+protected:
+    void openMenu(int points) {
+        writeFile(file("score.xml"), scoreXml(points, 0, 0, 0));
+        startGame();
+        frames(3);
+    }
+    bool rulesDrawn() {
+        for (const auto& c : runtime.gui().drawList())
+            if (c.texture == content::textures().rules) return true;
+        return false;
+    }
+};
+
+TEST_F(RulesScreen, ShowsBelowFiveHundredPointsOnly) {
+    openMenu(499);
+    EXPECT_TRUE(rulesDrawn());
+    EXPECT_FALSE(find("NewGameButton"));  // the menu sleeps under it
+    runtime.loadSceneNow(0);
+    game::Score::Points = 500;
+    frames(3);
+    // The file still says 499, and the menu reloads it.
+    EXPECT_TRUE(rulesDrawn());
+
+    writeFile(file("score.xml"), scoreXml(500, 0, 0, 0));
+    runtime.loadSceneNow(0);
+    frames(3);
+    EXPECT_FALSE(rulesDrawn());
+    EXPECT_TRUE(find("NewGameButton"));
+}
+
+TEST_F(RulesScreen, ItsButtonClosesItForTheRestOfTheScene) {
+    openMenu(0);
+    // The button at (1320, 880, 550, 150) of the 1920 x 1080 layout.
+    frame([](engine::Input& in) {
+        in.setPointer({1595, 955});
+        in.setPointerButton(true);
+    });
+    frame([](engine::Input& in) { in.setPointerButton(false); });
+    frames(3);
+    EXPECT_FALSE(rulesDrawn());
+    EXPECT_TRUE(find("NewGameButton"));
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+
+    runtime.loadSceneNow(0);
+    frames(2);
+    EXPECT_TRUE(rulesDrawn());
+}
+
+TEST_F(RulesScreen, RemoteClosesItWithoutTheSameKeyReachingTheMenu) {
+    for (bool viaSubmit : {true, false}) {
+        SCOPED_TRACE(viaSubmit ? "Submit" : "Backspace");
+        openMenu(0);
+        if (viaSubmit) submit();
+        else keyTap(engine::Key::Backspace);
+        frames(3);
+        EXPECT_FALSE(rulesDrawn());
+        // NewGame is the selected button: a second reading of the Submit would have started Level1.
+        EXPECT_EQ(highlighted("MainPanel"), "NewGameButton");
+        EXPECT_EQ(runtime.activeSceneName(), "Menu");
+        EXPECT_FALSE(runtime.sceneLoadPending());
+        resetStatics();
+    }
+}
+
+// --- congratulations screen --------------------------------------------------------------------------
+
+class Congratulations : public MenuFixture {};
+
+TEST_F(Congratulations, BackspaceAndItsButtonLeadToTheMenu) {
+    for (bool viaButton : {false, true}) {
+        SCOPED_TRACE(viaButton ? "button" : "Backspace");
+        if (runtime.buildList().empty()) content::registerScenes(runtime, content::ContentOptions{});
+        runtime.time().setTimeScale(0.001f);  // left paused by a level
+        runtime.loadSceneNow(content::kCongratulationsIndex);
+        EXPECT_EQ(runtime.time().timeScale(), 1);
+        frames(2);
+        EXPECT_FALSE(runtime.gui().findText("Congratulations! ").empty());
+        if (viaButton) {
+            // Anywhere in the button band of (0, 450, 1920, 500).
+            frame([](engine::Input& in) {
+                in.setPointer({960, 700});
+                in.setPointerButton(true);
+            });
+            EXPECT_EQ(runtime.activeSceneName(), "Congratulations");
+            frame([](engine::Input& in) { in.setPointerButton(false); });
+        } else {
+            frame([](engine::Input& in) { in.setKey(engine::Key::Backspace, true); });
+        }
+        EXPECT_EQ(runtime.activeSceneName(), "Menu");
+    }
+}
+
+// --- win panel ---------------------------------------------------------------------------------------------
+
+class WinPanel : public MenuFixture {
+protected:
+    // Menu, Level1, Level2 and, unless left out, Congratulations; each level holds a win panel.
+    void build(bool withCongratulations = true) {
+        runtime.addScene("Menu", [](engine::Scene&) {});
+        for (const char* name : {"Level1", "Level2"}) {
+            runtime.addScene(name, [](engine::Scene& scene) {
+                engine::GameObject& canvas = scene.createObject("Canvas");
+                canvas.addComponent<engine::Canvas>();
+                engine::GameObject& panel = scene.createObject("WinPanel", &canvas);
+                scene.createObject("Points", &panel).addComponent<engine::UiText>().text = "?";
+                auto& win = scene.createObject("Win").addComponent<game::winpanel>();
+                win.WinPanel = panel.ref();
+            });
+        }
+        if (withCongratulations) runtime.addScene("Congratulations", [](engine::Scene&) {});
+    }
+    void loadLevel(int index) {
+        runtime.loadSceneNow(index);
+        frame();
+    }
+    game::winpanel& win() { return *find("Win")->getComponent<game::winpanel>(); }
+    engine::GameObject* panel() {
+        for (const auto& o : runtime.activeScene()->objects())
+            if (o->name() == "WinPanel") return o.get();
+        return nullptr;
+    }
+};
+
+TEST_F(WinPanel, HiddenUntilTheFinishThenShowsThePointsOfTheLevel) {
+    build();
+    loadLevel(1);
+    ASSERT_TRUE(panel());
+    EXPECT_FALSE(panel()->activeSelf());
+    ASSERT_TRUE(win().Points);
+
+    game::Score::Points = 7000;
+    game::Score::PointsInLevel = 321;
+    for (int i = 0; i < 3; ++i) game::PlayerMovement::OnFinish.raise();  // repeated at every step
+    EXPECT_TRUE(panel()->activeSelf());
+    EXPECT_EQ(win().Points->getComponent<engine::UiText>()->text, "321");
+}
+
+TEST_F(WinPanel, ButtonsReplayGoHomeOrGoOn) {
+    struct Case {
+        int from;
+        void (game::winpanel::*button)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, &game::winpanel::Rpt, "Level1"},
+        {2, &game::winpanel::Rpt, "Level2"},
+        {1, &game::winpanel::Home, "Menu"},
+        {1, &game::winpanel::Next, "Level2"},
+        {2, &game::winpanel::Next, "Congratulations"},
+    };
+    build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from Level") + std::to_string(c.from) + " to " + c.expected);
+        loadLevel(c.from);
+        game::PlayerMovement::OnFinish.raise();
+        (win().*c.button)();
+        frame();
+        EXPECT_EQ(runtime.activeSceneName(), c.expected);
+        if (std::string(c.expected).starts_with("Level")) {
+            frame();
+            EXPECT_FALSE(panel()->activeSelf());  // a fresh start of the scene: hidden again
+        }
+    }
+}
+
+TEST_F(WinPanel, NextAfterTheLastSceneGoesHome) {
+    build(false);
+    loadLevel(2);
+    win().Next();
+    frame();
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+}
+
+TEST_F(WinPanel, LeavingTheSceneUnsubscribes) {
+    build();
+    loadLevel(1);
+    EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 1u);
+    runtime.loadSceneNow(0);
+    EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 0u);
+    game::PlayerMovement::OnFinish.raise();
+}
+
+}  // namespace
+}  // namespace menutest
