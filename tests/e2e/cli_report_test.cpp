@@ -113,6 +113,17 @@ TEST_F(CliTest, SameScriptAndSeedGiveTheSameReport) {
     EXPECT_EQ(first, once("b"));
 }
 
+TEST_F(CliTest, WithoutADisplayTheBuiltInPlayerPlaysLevelOneAndReports) {
+    // What `make play` does on a machine without a screen: no option, yet a finished level 1.
+    const clitest::Result r = run({}, {"SDL_VIDEODRIVER=no-such-video-driver", "DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("playing Level1 headless with the built-in player"), std::string::npos) << r.err;
+    EXPECT_EQ(field(r.out, "scene"), "\"Level1\"");
+    EXPECT_EQ(field(r.out, "headless"), "true");
+    EXPECT_EQ(field(r.out, "outcome"), "\"finished\"");
+    EXPECT_EQ(field(r.out, "deaths"), "0");
+}
+
 TEST_F(CliTest, LogWritesRealAndGameTimeBeforeEachEntry) {
     const clitest::Result r = run({"--headless", "--scene", "Level1", "--seconds", "3", "--log", path("log.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -54,8 +54,9 @@ protected:
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string dataDir() const { return path("data"); }
 
-    // Runs the executable with `args` (a --data-dir inside the test's directory unless given).
-    Result run(std::vector<std::string> args) const {
+    // Runs the executable with `args` (a --data-dir inside the test's directory unless given), with
+    // `extraEnv` ("NAME=value") added to the environment.
+    Result run(std::vector<std::string> args, std::vector<std::string> extraEnv = {}) const {
         bool hasDataDir = false;
         for (const auto& a : args) hasDataDir = hasDataDir || a == "--data-dir";
         if (!hasDataDir) {
@@ -67,6 +68,10 @@ protected:
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<char*> env;
+        for (auto& e : extraEnv) env.push_back(e.data());
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(nullptr);
 
         const std::string outPath = path(".stdout"), errPath = path(".stderr");
         posix_spawn_file_actions_t actions;
@@ -75,7 +80,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         Result r;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
