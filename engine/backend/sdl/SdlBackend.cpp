@@ -192,6 +192,7 @@ private:
     double frequency_ = 1;
     Uint64 lastCounter_ = 0;
     bool firstFrameDrawn_ = false;
+    bool keepAwake_ = true;  // SDL keeps the screen awake from the start
     bool closed_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     std::vector<SDL_Event> carried_;
@@ -491,6 +492,13 @@ bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
 }
 
 void SdlBackend::endFrame(Runtime& runtime) {
+    // The game asks the screen never to sleep while it plays; otherwise the system setting holds.
+    const bool awake = runtime.platform().sleepTimeout() == Platform::kSleepNever;
+    if (awake != keepAwake_) {
+        keepAwake_ = awake;
+        if (awake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
     if (!options_.screenshotPath.empty()) {
         // The back buffer is undefined once presented, so the frame is kept before the swap.
         if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_)) lastFrame_.clear();

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Window benchmark: plays level 1 with the built-in player in a private X server with the software
+# GL renderer, at 1280x720 and 1920x1080, and reports frames per second, CPU milliseconds per frame
+# and the time from process start to the first drawn frame.
+#
+#   bench/window_bench.sh [path/to/tumbleberry] [seconds]
+set -euo pipefail
+
+exe=${1:-build/bin/tumbleberry}
+seconds=${2:-10}
+if [[ ! -x $exe ]]; then
+    echo "window_bench: no executable at $exe (build first, or pass its path)" >&2
+    exit 1
+fi
+if ! command -v Xvfb >/dev/null; then
+    echo "window_bench: Xvfb is not installed" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the pipe.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 2400x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+display=
+for _ in $(seq 100); do
+    if read -r -t 0.2 -u "$fd" display && [[ -n $display ]]; then break; fi
+done
+exec {fd}<&-
+if [[ -z $display ]]; then
+    echo "window_bench: Xvfb did not start" >&2
+    exit 1
+fi
+
+printf '%-10s %8s %8s %14s %12s\n' size frames fps "cpu ms/frame" "first frame"
+for size in 1280x720 1920x1080; do
+    run=$work/$size
+    mkdir -p "$run"
+    TIMEFORMAT='%U %S'
+    { time DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+        "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" \
+        --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json" >"$run/out.txt" 2>&1; } 2>"$run/time.txt"
+    read -r user sys <"$run/time.txt"
+    frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$run/report.json")
+    real=$(sed -n 's/.*"real_time": *\([0-9.]*\).*/\1/p' "$run/report.json")
+    first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$run/log.txt" | head -n 1)
+    awk -v size="$size" -v frames="$frames" -v real="$real" -v user="$user" -v sys="$sys" -v first="$first" \
+        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s\n", size, frames, frames / real, (user + sys) * 1000 / frames, first }'
+done
