@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <filesystem>
 #include <ostream>
 
 #include "app/GameWatch.h"
@@ -25,6 +27,17 @@ std::string sceneList(const engine::Runtime& runtime) {
     std::string names;
     for (const engine::SceneEntry& entry : runtime.buildList()) names += (names.empty() ? "" : ", ") + entry.name;
     return names;
+}
+
+// Whether `path` can be written without writing it: an existing file we may write, or a new name in
+// a directory we may write.
+bool canWriteFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec)) return !fs::is_directory(path, ec) && ::access(path.c_str(), W_OK) == 0;
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    return fs::is_directory(parent, ec) && ::access(parent.c_str(), W_OK | X_OK) == 0;
 }
 
 const char* deviceName(engine::DeviceKind kind) {
@@ -55,14 +68,17 @@ Session::~Session() {
 bool Session::open(std::string& error, std::ostream& notes) {
     stderrLog_ = std::make_shared<engine::StderrLogSink>(engine::LogLevel::Warning);
     engine::Log::addSink(stderrLog_);
-    if (!options_.logPath.empty()) {
-        auto sink = std::make_shared<engine::FileLogSink>(options_.logPath);
-        if (!sink->isOpen()) {
-            error = "--log " + options_.logPath + ": cannot write the file";
-            return false;
-        }
-        fileLog_ = sink;
-        engine::Log::addSink(fileLog_);
+
+    // Every check comes before anything is written, so a refused command line leaves no trace: no
+    // truncated log, no empty report, no new data directory.
+    if (!options_.logPath.empty() && !canWriteFile(options_.logPath)) {
+        error = "--log " + options_.logPath + ": cannot write the file";
+        return false;
+    }
+    // Found out now rather than after the whole run, whose summary would then be lost.
+    if (!options_.reportPath.empty() && options_.reportPath != "-" && !canWriteFile(options_.reportPath)) {
+        error = "--report " + options_.reportPath + ": cannot write the file";
+        return false;
     }
 
     if (!options_.inputPath.empty()) {
@@ -86,26 +102,27 @@ bool Session::open(std::string& error, std::ostream& notes) {
         contentOptions.mapOverrides[map.level] = std::move(*text);
     }
 
-    if (!options_.reportPath.empty() && options_.reportPath != "-") {
-        // Found out now rather than after the whole run, whose summary would then be lost.
-        std::ofstream probe(options_.reportPath, std::ios::app);
-        if (!probe) {
-            error = "--report " + options_.reportPath + ": cannot write the file";
-            return false;
-        }
-    }
-
     engine::RuntimeOptions runtimeOptions;
     if (options_.seed) runtimeOptions.seed = *options_.seed;
     runtime_ = std::make_unique<engine::Runtime>(runtimeOptions);
-    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory()));
     registrar_(*runtime_, contentOptions);
     if (runtime_->buildIndexOf(options_.scene) < 0) {
         error = "--scene " + options_.scene + ": no such scene (the scenes are " + sceneList(*runtime_) + ")";
         return false;
     }
 
-    if (!openBackend(error, notes)) return false;
+    if (!options_.logPath.empty()) {
+        auto sink = std::make_shared<engine::FileLogSink>(options_.logPath);
+        if (!sink->isOpen()) {
+            error = "--log " + options_.logPath + ": cannot write the file";
+            return false;
+        }
+        fileLog_ = sink;
+        engine::Log::addSink(fileLog_);
+    }
+    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory()));
+
+    openBackend(notes);
     const int first = runtime_->buildIndexOf(options_.scene);
     if (first < 0) {
         error = "no scene " + options_.scene + " to fall back on";
@@ -124,7 +141,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     return true;
 }
 
-bool Session::openBackend(std::string& error, std::ostream& notes) {
+void Session::openBackend(std::ostream& notes) {
     if (!options_.headless) {
 #ifdef TB_HAVE_WINDOW
         engine::sdl::WindowOptions window;
@@ -134,7 +151,7 @@ bool Session::openBackend(std::string& error, std::ostream& notes) {
         window.screenshotPath = options_.screenshotPath;
         std::string why;
         backend_ = engine::sdl::createWindowBackend(window, why);
-        if (backend_) return true;
+        if (backend_) return;
         notes << "tumbleberry: no window (" << why << "): playing Level1 headless with the built-in player\n";
 #else
         notes << "tumbleberry: built without a window: playing Level1 headless with the built-in player\n";
@@ -155,8 +172,6 @@ bool Session::openBackend(std::string& error, std::ostream& notes) {
     headless.height = options_.screenHeight.value_or(headless.height);
     headless.device = options_.tv ? engine::DeviceKind::Television : engine::DeviceKind::Phone;
     backend_ = std::make_unique<engine::HeadlessBackend>(headless);
-    (void)error;
-    return true;
 }
 
 bool Session::stopNow(const char* reason) {

@@ -63,7 +63,9 @@ public:
 
 private:
     bool stopNow(const char* reason);
-    bool openBackend(std::string& error, std::ostream& notes);
+    // The window when one is asked for and can be had; otherwise headless, and without a display
+    // the built-in player's run of level 1.
+    void openBackend(std::ostream& notes);
 
     Options options_;
     SceneRegistrar registrar_;

@@ -36,9 +36,21 @@ TEST_P(CliRefuses, WithExitCodeTwoAndAClearMessage) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(bad.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
-    // The game never ran: no progress file was written.
-    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "score.xml"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "levels.jv"));
+    // The game never ran: not even the data directory was made.
+    EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
+TEST_F(CliTest, RefusedRunLeavesAnEarlierLogAndReportAsTheyWere) {
+    clitest::writeFile(dir / "log.txt", "yesterday's log\n");
+    clitest::writeFile(dir / "report.json", "{}\n");
+    const clitest::Result r = run({"--headless", "--scene", "Nowhere", "--log", path("log.txt"), "--report",
+                                   path("report.json")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(clitest::readFile(dir / "log.txt"), "yesterday's log\n");
+    EXPECT_EQ(clitest::readFile(dir / "report.json"), "{}\n");
+    // Nor is a report file made for a run that never happened.
+    EXPECT_EQ(run({"--headless", "--scene", "Nowhere", "--report", path("new.json")}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.json"));
 }
 
 const std::string kGoodMap = "3,0,0,0,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-";
@@ -66,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"NegativeSeed", {"--headless", "--seed", "-4"}, {}, "--seed -4"},
         BadRun{"NegativeSeconds", {"--headless", "--seconds", "-1"}, {}, "--seconds"},
         BadRun{"LogNowhere", {"--headless", "--log", "@/no/such/dir/log.txt"}, {}, "--log"},
-        BadRun{"ReportNowhere", {"--headless", "--report", "@/no/such/dir/r.json"}, {}, "--report"}),
+        BadRun{"ReportNowhere", {"--headless", "--report", "@/no/such/dir/r.json"}, {}, "--report"},
+        BadRun{"ReportIntoADirectory", {"--headless", "--report", "@"}, {}, "--report"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpListsEveryOptionAndExitsZero) {
