@@ -93,6 +93,21 @@ TEST_F(CliTest, UntilDeadAndUntilSceneStopAtTheDeathAndAtTheReload) {
     EXPECT_NEAR(number(reload.out, "game_time") - number(dead.out, "game_time"), 5, 0.1);
 }
 
+TEST_F(CliTest, ShotsAndDeathsAddUpAcrossLevelRestarts) {
+    // Two shots before the wall (death at about 14 s), one more after the reload's countdown (27 s).
+    clitest::writeFile(dir / "wall.txt", kWallMap);
+    clitest::writeFile(dir / "input.txt",
+                       "9 key down Space\n9.05 key up Space\n10 key down Space\n10.05 key up Space\n"
+                       "28 key down Space\n28.05 key up Space\n");
+    const clitest::Result r = run({"--headless", "--scene", "Level1", "--map", "1=" + path("wall.txt"), "--input",
+                                   path("input.txt"), "--seconds", "30", "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(field(r.out, "scenes_loaded"), "[\"Level1\", \"Level1\"]");
+    EXPECT_EQ(field(r.out, "deaths"), "1");
+    EXPECT_EQ(field(r.out, "shots"), "3");
+    EXPECT_EQ(field(r.out, "outcome"), "\"running\"");
+}
+
 TEST_F(CliTest, SameScriptAndSeedGiveTheSameReport) {
     // A lane change and two shots by hand (a key and a tap in the shoot zone) once the countdown is
     // over, with the built-in player on top: both feed the same loop.
