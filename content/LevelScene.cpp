@@ -1,6 +1,7 @@
 // The scene of a level: light and camera, the track with its builder, the character with its
 // controller and contact rules, the HUD, and the win panel.
 
+#include <algorithm>
 #include <string>
 
 #include "content/Art.h"
@@ -247,7 +248,9 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
     cameraObject.setLocalRotation(engine::lookRotation(kCameraLooksAt - kCameraOffset));
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.fieldOfView = 60;
-    camera.background = Color::rgb(55, 15, 45);
+    // The sky darkens as the levels get harder: plum, then night blue, then ember red.
+    const Color skies[] = {Color::rgb(55, 15, 45), Color::rgb(20, 18, 60), Color::rgb(60, 14, 18)};
+    camera.background = skies[std::clamp((level - 1) / 5, 0, 2)];
     // The builder keeps about four segments ahead; the fog hides where the track is still missing.
     camera.fogStart = 22;
     camera.fogEnd = 48;
@@ -256,10 +259,10 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
     GameObject& marker = scene.createObject("CameraNewPosioion", character.root);
     marker.setLocalPosition(kCameraMarker);
 
-    // Every level scene holds every map, as the builder indexes them by level number; only this
-    // level's is read.
+    // Every level scene holds every map, as the builder picks its own by the level number in the
+    // scene's name; element 0 serves no level.
     run.map.assign(size_t(kLevelCount) + 1, std::string());
-    for (int n = 1; n <= kLevelCount; ++n) run.map[size_t(n)] = n == level ? loadMapText(options, n) : std::string();
+    for (int n = 1; n <= kLevelCount; ++n) run.map[size_t(n)] = loadMapText(options, n);
     run.terrain = templates.terrain;
     run.enemies = templates.enemies;
     run.efects = templates.efects;

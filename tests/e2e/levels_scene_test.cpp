@@ -158,6 +158,8 @@ struct WinButtonCase {
     const char* leadsTo;
 };
 
+void PrintTo(const WinButtonCase& c, std::ostream* os) { *os << c.button << " on Level" << c.level; }
+
 class WinPanelButton : public LevelScene, public ::testing::WithParamInterface<WinButtonCase> {};
 
 TEST_P(WinPanelButton, LeadsWhereItSays) {
