@@ -137,9 +137,9 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
         void (game::UpgradePanel::*buy)();
     };
     const Upgrade upgrades[] = {
-        {"ScoreButton", "SCORE x", -520, &game::UpgradePanel::ScoreUpgrade},
-        {"EnergyButton", "ENERGY x", 0, &game::UpgradePanel::EnergyUpgrade},
-        {"AmmoButton", "FIRE RATE", 520, &game::UpgradePanel::AmmoUpgrade},
+        {"ScoreButton", "MORE POINTS", -520, &game::UpgradePanel::ScoreUpgrade},
+        {"EnergyButton", "MORE ENERGY", 0, &game::UpgradePanel::EnergyUpgrade},
+        {"AmmoButton", "FASTER FIRE", 520, &game::UpgradePanel::AmmoUpgrade},
     };
     std::vector<engine::Ref<engine::UiButton>> order;
     for (const Upgrade& u : upgrades) {
