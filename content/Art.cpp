@@ -447,7 +447,8 @@ engine::TextureRef rulesPicture() {
     }
     drawTextCentred(img, "TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", Vec2(480, 385), 3, Color::rgb(255, 220, 235));
     drawTextCentred(img, "TAP RIGHT: SHOOT   KEYS: ARROWS AND SPACE", Vec2(480, 415), 3, Color::rgb(255, 220, 235));
-    drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(480, 455), 4, palette::oxygen);
+    // Kept left of the close button, which covers the bottom-right corner of the picture.
+    drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(330, 465), 3, palette::oxygen);
     return std::move(img).finish("rules");
 }
 
