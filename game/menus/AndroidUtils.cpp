@@ -3,21 +3,23 @@
 #include "engine/platform/Platform.h"
 
 #ifdef __ANDROID__
+#include <optional>
+
 #include "engine/platform/AndroidBridge.h"
 #endif
 
 namespace game {
 
-bool AndroidUtils::IsAndroidTv(const engine::Platform& platform) {
+bool AndroidUtils::IsAndroidTv([[maybe_unused]] const engine::Platform& platform) {
 #ifdef __ANDROID__
-    // Failures of the bridge go to the caller, as on the device.
-    using engine::android::JavaClass;
-    const auto activity = JavaClass("com.tumbleberry.rush.PlayerActivity").getStaticObject("currentActivity");
-    const auto service = JavaClass("android.content.Context").getStaticObject("UI_MODE_SERVICE");
-    const auto uiMode = activity.callObject("getSystemService", service);
-    const int modeType = uiMode.callInt("getCurrentModeType");
-    const int television = JavaClass("android.content.res.Configuration").getStaticInt("UI_MODE_TYPE_TELEVISION");
-    return modeType == television;
+    // The television constant is Android's own, read at every call rather than written in here. A
+    // bridge step that fails (the bridge has logged it) leaves the touch controls in, which a phone
+    // needs and a television can live with.
+    const std::optional<int> modeType = engine::android::currentUiModeType();
+    if (!modeType) return false;
+    const std::optional<int> television =
+        engine::android::staticIntField("android.content.res.Configuration", "UI_MODE_TYPE_TELEVISION");
+    return television && *modeType == *television;
 #else
     return platform.isTelevision();
 #endif
