@@ -1,7 +1,11 @@
 #include "game/common/AutoResize.h"
 
+#include <utility>
+
+#include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/tween/Tweens.h"
 
 namespace game {
 
@@ -38,6 +42,11 @@ bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds) {
         return true;
     }
     return false;
+}
+
+void StartSlide(engine::Behaviour& owner, const engine::Rect& from, const engine::Rect& to,
+                std::function<void(const engine::Rect&)> moveLabel, float seconds) {
+    owner.tweens().rect(owner, from, to, seconds, engine::Ease::EaseInOutBack, std::move(moveLabel));
 }
 
 }  // namespace game

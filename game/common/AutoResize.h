@@ -2,14 +2,16 @@
 
 // The immediate-mode screens are laid out once, on a 1920 x 1080 reference canvas, and stretched to
 // whatever screen the game runs on. Also here: the few things every HUD element does the same way
-// (the reference size record, the layered label and the start-delay countdown).
+// (the reference size record, the layered label, the start-delay countdown and the slide-in).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/gui/Gui.h"
 
 namespace engine {
+class Behaviour;
 class Runtime;
 }
 
@@ -41,5 +43,12 @@ void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect
 // and answers true exactly once, in the first step at which `timeleft` is strictly below 0 (setting
 // `run` to 1). Later calls never answer true again.
 bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds);
+
+// A slide-in: a rectangle tween owned by `owner` (so stopping the owner's tweens stops it, and no
+// other element's) with the back ease-in-out curve, on the game clock, handing every intermediate
+// rectangle to the element's slide callback. Slides take a second; the countdown's numbers are quicker.
+inline constexpr float kSlideSeconds = 1.0f;
+void StartSlide(engine::Behaviour& owner, const engine::Rect& from, const engine::Rect& to,
+                std::function<void(const engine::Rect&)> moveLabel, float seconds = kSlideSeconds);
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "game/menus/AndroidUtils.h"
-#include "engine/tween/Tweens.h"
 
 namespace game {
 
@@ -27,10 +26,9 @@ void GuiButtons::FixedUpdate() {
 
 void GuiButtons::timerOneSec() {
     if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    const auto curve = engine::Ease::EaseInOutBack;
-    tweens().rect(*this, positionLB1, positionLB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelLB(r); });
-    tweens().rect(*this, positionRB1, positionRB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelRB(r); });
-    tweens().rect(*this, positionSB1, positionSB2, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelSB(r); });
+    StartSlide(*this, positionLB1, positionLB2, [this](const engine::Rect& r) { MoveLabelLB(r); });
+    StartSlide(*this, positionRB1, positionRB2, [this](const engine::Rect& r) { MoveLabelRB(r); });
+    StartSlide(*this, positionSB1, positionSB2, [this](const engine::Rect& r) { MoveLabelSB(r); });
 }
 
 void GuiButtons::MoveLabelLB(const engine::Rect& newCoordinates) { positionLB = newCoordinates; }

@@ -25,10 +25,9 @@ void GuiEnergy::FixedUpdate() {
 
 void GuiEnergy::timerOneSec() {
     if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    const auto curve = engine::Ease::EaseInOutBack;
-    tweens().rect(*this, positionStart, positionEndEmpty, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelEmpty(r); });
-    tweens().rect(*this, positionStart, positionEndFull, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelFull(r); });
-    tweens().rect(*this, positionStart, positionEndFrame, 1.0f, curve, [this](const engine::Rect& r) { MoveLabelFrame(r); });
+    StartSlide(*this, positionStart, positionEndEmpty, [this](const engine::Rect& r) { MoveLabelEmpty(r); });
+    StartSlide(*this, positionStart, positionEndFull, [this](const engine::Rect& r) { MoveLabelFull(r); });
+    StartSlide(*this, positionStart, positionEndFrame, [this](const engine::Rect& r) { MoveLabelFrame(r); });
 }
 
 void GuiEnergy::MoveLabelEmpty(const engine::Rect& newCoordinates) { positionEmpty = newCoordinates; }

@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
 
 namespace game {
 
@@ -24,8 +23,7 @@ void GuiEnergyEmpty::FixedUpdate() {
 
 void GuiEnergyEmpty::timerOneSec() {
     if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    tweens().rect(*this, positionScore1, positionScore2, 1.0f, engine::Ease::EaseInOutBack,
-                  [this](const engine::Rect& r) { MoveLabelScore(r); });
+    StartSlide(*this, positionScore1, positionScore2, [this](const engine::Rect& r) { MoveLabelScore(r); });
 }
 
 void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -20,8 +19,8 @@ void GuiPosition::FixedUpdate() {
     if (!IsShowing) return;
     timerOneSec();
     if (run == 1) {
-        // Integer arithmetic first, as the position is counted: a float product could round a
-        // far position differently from one step to the next.
+        // 7 units a position from 20 units inside the bar's left end, counted in whole units as the
+        // position is; nothing holds the marker within the bar.
         const int x = 620 + 7 * Score::Position;
         positionBacteria = {float(x), 10, 64, 64};
     }
@@ -29,11 +28,8 @@ void GuiPosition::FixedUpdate() {
 
 void GuiPosition::timerOneSec() {
     if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    const auto curve = engine::Ease::EaseInOutBack;
-    tweens().rect(*this, positionStartBacteria, positionEndBacteria, 1.0f, curve,
-                  [this](const engine::Rect& r) { MoveLabelBacteria(r); });
-    tweens().rect(*this, positionStartBar, positionEndBar, 1.0f, curve,
-                  [this](const engine::Rect& r) { MoveLabelBarEmpty(r); });
+    StartSlide(*this, positionStartBacteria, positionEndBacteria, [this](const engine::Rect& r) { MoveLabelBacteria(r); });
+    StartSlide(*this, positionStartBar, positionEndBar, [this](const engine::Rect& r) { MoveLabelBarEmpty(r); });
 }
 
 void GuiPosition::MoveLabelBacteria(const engine::Rect& newCoordinates) { positionBacteria = newCoordinates; }

@@ -27,8 +27,7 @@ void GuiScore::FixedUpdate() {
 
 void GuiScore::timerOneSec() {
     if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    tweens().rect(*this, positionScore1, positionScore2, 1.0f, engine::Ease::EaseInOutBack,
-                  [this](const engine::Rect& r) { MoveLabelScore(r); });
+    StartSlide(*this, positionScore1, positionScore2, [this](const engine::Rect& r) { MoveLabelScore(r); });
 }
 
 void GuiScore::MoveLabelScore(const engine::Rect& newCoordinates) {

@@ -3,24 +3,16 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Tweens.h"
+#include "game/common/PlayClip.h"
 
 namespace game {
-
-namespace {
-// Bumped by every StartCounter, so a tick can tell that an OnStart handler restarted the countdown
-// and must not then switch the new countdown off.
-int countdownGeneration = 0;
-}  // namespace
 
 void GuiStartCounter::StartCounter(int startTime) {
     run = true;
     StartTime = startTime;
     timeleft = 0;
-    ++countdownGeneration;
 }
 
 void GuiStartCounter::Awake() { current = gameObject().componentRef<GuiStartCounter>(*this); }
@@ -40,33 +32,24 @@ void GuiStartCounter::timerOneSec() {
     if (!run) return;
     timeleft -= time().deltaTime();
     if (!(timeleft < 0)) return;
-    timeleft = 1.5f;
+    timeleft = kTickSeconds;
     if (StartTime < 0) {
-        const int generation = countdownGeneration;
         OnStart.raise();
-        if (generation != countdownGeneration) return;  // restarted from inside OnStart: that one stands
+        // A handler that started a new countdown has put timeleft back to 0: that countdown stands,
+        // and switching it off here would leave the level waiting for an OnStart that never comes.
+        if (timeleft != kTickSeconds) return;
         startCounterString.clear();
         run = false;
     } else {
         position = position1;
         startCounterString = StartTime > 0 ? std::to_string(StartTime) : std::string("GO!");
-        playClip(StartTime > 0 ? 1 : 0);
-        tweens().rect(*this, position1, position2, 0.6f, engine::Ease::EaseInOutBack,
-                      [this](const engine::Rect& r) { MoveLabel(r); });
+        PlayClip(gameObject(), Zvuky, StartTime > 0 ? 1 : 0, "GuiStartCounter");
+        StartSlide(*this, position1, position2, [this](const engine::Rect& r) { MoveLabel(r); }, kSlideInSeconds);
     }
     StartTime -= 1;
 }
 
 void GuiStartCounter::MoveLabel(const engine::Rect& newCoordinates) { position = newCoordinates; }
-
-void GuiStartCounter::playClip(size_t index) {
-    auto* source = gameObject().getComponent<engine::AudioSource>();
-    if (!source || index >= Zvuky.size() || !Zvuky[index]) {
-        engine::Log::warning("GuiStartCounter: no sound source or clip " + std::to_string(index));
-        return;
-    }
-    source->PlayOneShot(Zvuky[index]);
-}
 
 void GuiStartCounter::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);

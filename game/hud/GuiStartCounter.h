@@ -53,8 +53,8 @@ public:
     void timerOneSec();
     void MoveLabel(const engine::Rect& newCoordinates);
 
-private:
-    void playClip(size_t index);
+    static constexpr float kTickSeconds = 1.5f;
+    static constexpr float kSlideInSeconds = 0.6f;
 };
 
 }  // namespace game

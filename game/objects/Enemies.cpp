@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/PlayClip.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 
@@ -94,14 +95,7 @@ void Enemies::flyOff(engine::GameObject& object, const FlyOff& params) {
     tweens().move(object, {-50, params.y, p.z + params.f + 20}, move);
 }
 
-void Enemies::playClip(size_t index) {
-    auto* source = gameObject().getComponent<engine::AudioSource>();
-    if (!source || index >= Zvuky.size() || !Zvuky[index]) {
-        engine::Log::warning("Enemies: no sound source or clip " + std::to_string(index));
-        return;
-    }
-    source->PlayOneShot(Zvuky[index]);
-}
+void Enemies::playClip(size_t index) { PlayClip(gameObject(), Zvuky, index, "Enemies"); }
 
 void Enemies::spawnExplosion(const engine::GameObject& at) {
     if (explosion) runtime().instantiate(*explosion, at.position(), gameObject().rotation());
