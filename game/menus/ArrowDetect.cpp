@@ -40,13 +40,7 @@ void ArrowDetect::Update() {
         return;
     }
 
-    if (input().getAxisRaw("Horizontal") == 0 && input().getAxisRaw("Vertical") == 0) isPressed = false;
-    if (!isPressed) {
-        if (input().getAxisRaw("Horizontal") > 0) { ++selectIndexColumn; isPressed = true; }
-        if (input().getAxisRaw("Horizontal") < 0) { --selectIndexColumn; isPressed = true; }
-        if (input().getAxisRaw("Vertical") < 0) { ++selectIndexRow; isPressed = true; }
-        if (input().getAxisRaw("Vertical") > 0) { --selectIndexRow; isPressed = true; }
-    }
+    readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
     if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");
 
@@ -71,8 +65,7 @@ void ArrowDetect::Update() {
     selectButton = Buttons[index];
 
     highlightSelection(Buttons, selectButton, prevButton);
-
-    if (input().getButtonUp("Submit") && selectButton) engine::sendMessage(selectButton->gameObject(), "OnClick");
+    clickOnSubmit(input(), selectButton);
 }
 
 }  // namespace game

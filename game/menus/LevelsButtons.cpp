@@ -1,5 +1,6 @@
 #include "game/menus/LevelsButtons.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -22,8 +23,9 @@ void LevelsButtons::OnEnable() {
 void LevelsButtons::Start() {
     selectIndexRow = 0;
     selectIndexColumn = 0;
-    const int levelButtons = countColumns * (countRows - 1);
-    Buttons.assign(ButtonsStatic.size() + size_t(levelButtons > 0 ? levelButtons : 0), nullptr);
+    // A grid set to no rows or columns has no level buttons, and the fixed buttons still follow them.
+    const int levelButtons = std::max(countColumns * (countRows - 1), 0);
+    Buttons.assign(ButtonsStatic.size() + size_t(levelButtons), nullptr);
 
     // Again, so the locks follow what the levels file holds now.
     Levels::LoadLevels(platform());
@@ -65,15 +67,7 @@ void LevelsButtons::Update() {
         engine::Log::info(currentButton);
     }
 
-    const float h = input().getAxisRaw("Horizontal");
-    const float v = input().getAxisRaw("Vertical");
-    if (h == 0 && v == 0) isPressed = false;
-    if (!isPressed) {
-        if (input().getAxisRaw("Horizontal") > 0) { ++selectIndexColumn; isPressed = true; }
-        if (input().getAxisRaw("Horizontal") < 0) { --selectIndexColumn; isPressed = true; }
-        if (input().getAxisRaw("Vertical") < 0) { ++selectIndexRow; isPressed = true; }
-        if (input().getAxisRaw("Vertical") > 0) { --selectIndexRow; isPressed = true; }
-    }
+    readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
     // Each edge wraps within its own row or column; the last row is as wide as the fixed buttons.
     if (selectIndexRow < 0) selectIndexRow = countRows - 1;
@@ -88,8 +82,7 @@ void LevelsButtons::Update() {
     selectButton = Buttons[size_t(selectIndex)];
 
     highlightSelection(Buttons, selectButton, prevButton);
-
-    if (input().getButtonUp("Submit") && selectButton) engine::sendMessage(selectButton->gameObject(), "OnClick");
+    clickOnSubmit(input(), selectButton);
 }
 
 }  // namespace game

@@ -1,13 +1,10 @@
 #include "game/menus/MenuPanels.h"
 
 #include "engine/input/Input.h"
+#include "game/menus/GridSelection.h"
 #include "game/menus/Pravidla.h"
 
 namespace game {
-
-namespace {
-constexpr int kPadBack = 6;
-}
 
 void MenuPanels::Start() {
     ShowMain();
@@ -40,9 +37,7 @@ void MenuPanels::Update() {
     syncCanvasWithRules();
     if (!Canvas || !Canvas->activeSelf()) return;
 
-    const bool back = input().getKeyDown(engine::Key::Backspace) || input().getKeyDown(engine::Key::Escape) ||
-                      input().getPadButtonDown(kPadBack);
-    if (back && MainPanel && !MainPanel->activeSelf()) ShowMain();
+    if (backKeyDown(input()) && MainPanel && !MainPanel->activeSelf()) ShowMain();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "game/menus/GridSelection.h"
 #include "game/common/AutoResize.h"
 #include "game/progress/Score.h"
 
@@ -19,9 +20,7 @@ bool Pravidla::showing() const { return isShow && Score::Points < kPointsToSkip;
 
 void Pravidla::Update() {
     if (!showing()) return;
-    if (input().getButtonUp("Submit") || input().getKeyDown(engine::Key::Backspace) ||
-        input().getKeyDown(engine::Key::Escape) || input().getPadButtonDown(6))
-        isShow = false;
+    if (input().getButtonUp("Submit") || backKeyDown(input())) isShow = false;
 }
 
 void Pravidla::OnGUI() {
