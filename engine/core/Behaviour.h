@@ -9,6 +9,7 @@
 //   per frame: FixedUpdate zero or more times (each followed by physics and contact callbacks),
 //   Update, routines and timers, tweens, OnGUI; destruction at the end of the frame (OnDisable, OnDestroy).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -90,6 +91,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     uint32_t hooks_ = kHookAll;
+    size_t slot_ = 0;  // where the runtime's list holds it, so taking it out needs no search
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

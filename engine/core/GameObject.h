@@ -4,6 +4,7 @@
 // parent), children, activation and components. Objects are owned by their scene and created through
 // it (Scene::createObject) or from templates (Runtime::instantiate).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
 
     Scene& scene() const { return *scene_; }
     Runtime& runtime() const;
+    // Rises with every object its scene creates: orders objects by creation without a scan.
+    uint64_t serial() const { return serial_; }
     Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
     // Destroy has been called for this object (it goes away at the end of the frame).
     bool destroyQueued() const { return destroyQueued_; }
@@ -117,6 +120,7 @@ private:
     static constexpr uint32_t hooksOf();
 
     Scene* scene_;
+    uint64_t serial_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     bool static_ = false;

@@ -224,6 +224,7 @@ void Runtime::destroy(const Ref<GameObject>& object, float delaySeconds) {
 }
 
 void Runtime::registerBehaviour(Behaviour& b) {
+    b.slot_ = behaviours_.size();
     behaviours_.push_back(&b);
     if (!building() && b.gameObject().activeInHierarchy()) awake(b);
 }
@@ -482,10 +483,11 @@ void Runtime::destroyNow(GameObject& object) {
             if (b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();
             b->enabledCalled_ = false;
             if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
-            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
-            behavioursDirty_ = true;
+            forget(*b);
         }
+        // Behaviours added by those OnDestroys go down with the object, so no list may keep them.
+        for (size_t i = components.size(); i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) forget(*b);
     }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
@@ -496,9 +498,17 @@ void Runtime::destroyNow(GameObject& object) {
     }
 }
 
+void Runtime::forget(Behaviour& b) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+    // Only a behaviour waiting for its Start is in that list, and few ever wait at once.
+    if (b.startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
+    behavioursDirty_ = true;
+}
+
 void Runtime::compactBehaviours() {
     if (!behavioursDirty_) return;
     std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
     behavioursDirty_ = false;
 }
 

@@ -150,6 +150,8 @@ private:
     void runTimers();
     void flushDestroys();
     void destroyNow(GameObject& object);
+    // Takes a behaviour that is going away out of the per-frame lists.
+    void forget(Behaviour& b);
     void unloadScene();
     void compactBehaviours();
 

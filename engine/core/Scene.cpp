@@ -14,6 +14,7 @@ Scene::~Scene() = default;
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
+    obj.serial_ = nextSerial_++;
     if (parent) obj.setParent(parent, false);
     return obj;
 }
@@ -39,9 +40,10 @@ std::vector<GameObject*> Scene::roots() const {
 }
 
 void Scene::remove(GameObject* object) {
-    const auto it = std::find_if(objects_.begin(), objects_.end(),
-                                 [object](const std::shared_ptr<GameObject>& o) { return o.get() == object; });
-    if (it != objects_.end()) objects_.erase(it);
+    // A level drops objects every segment: find the one by its serial rather than by a scan.
+    const auto it = std::lower_bound(objects_.begin(), objects_.end(), object->serial(),
+                                     [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
+    if (it != objects_.end() && it->get() == object) objects_.erase(it);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // The objects of one loaded scene, in creation order. A scene is built by its builder (content) and
 // goes away whole when another scene is loaded.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +54,8 @@ private:
     Runtime* runtime_;
     std::string name_;
     int buildIndex_;
-    std::vector<std::shared_ptr<GameObject>> objects_;
+    uint64_t nextSerial_ = 0;
+    std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
 };
 
 }  // namespace engine

@@ -55,17 +55,10 @@ struct ScreenMapping {
     }
 };
 
-// Walks the active widget trees of the scene in drawing order: canvases by sort order (creation order
-// among equals), and in each, parents before children, siblings in order.
+// Walks the widget trees under `roots` (canvases in drawing order): in each, parents before
+// children, siblings in order.
 template <class Visit>
-void walkWidgets(const Scene& scene, Visit&& visit) {
-    std::vector<GameObject*> roots;
-    for (const auto& o : scene.objects())
-        if (o->getComponent<Canvas>() && outermostCanvas(*o) == o.get() && o->activeInHierarchy())
-            roots.push_back(o.get());
-    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
-        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
-    });
+void walkWidgets(const std::vector<GameObject*>& roots, Visit&& visit) {
     struct Frame {
         GameObject* object;
         Placement placement;
@@ -109,7 +102,27 @@ void UiButton::click() {
 
 // --- the toolkit -----------------------------------------------------------------------------------------
 
+void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
+void Canvas::onDetach() { std::erase(runtime().ui().canvases_, this); }
+
 Ui::Ui(Runtime& runtime) : runtime_(runtime) {}
+
+std::vector<GameObject*> Ui::rootCanvases() const {
+    std::vector<GameObject*> roots;
+    const Scene* scene = runtime_.activeScene();
+    if (!scene) return roots;
+    for (Canvas* canvas : canvases_) {
+        GameObject& o = canvas->gameObject();
+        if (&o.scene() == scene && outermostCanvas(o) == &o && o.activeInHierarchy()) roots.push_back(&o);
+    }
+    // Creation order among equal sort orders, and an object with two canvases counts once.
+    std::sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
+        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+    });
+    return roots;
+}
 
 void Ui::press(std::string name) { pendingPresses_.push_back(std::move(name)); }
 
@@ -124,10 +137,8 @@ Rect Ui::screenRect(const GameObject& object, Vec2 size) const {
 
 std::vector<UiDrawItem> Ui::drawItems() const {
     std::vector<UiDrawItem> items;
-    const Scene* scene = runtime_.activeScene();
-    if (!scene) return items;
     const ScreenMapping screen(runtime_.platform());
-    walkWidgets(*scene, [&](const GameObject& object, const Placement& at) {
+    walkWidgets(rootCanvases(), [&](const GameObject& object, const Placement& at) {
         for (const auto& c : object.components()) {
             if (auto* image = dynamic_cast<const UiImage*>(c.get())) {
                 UiDrawItem& item = items.emplace_back();
@@ -163,10 +174,8 @@ std::vector<UiDrawItem> Ui::drawItems() const {
 
 std::vector<Ui::Target> Ui::hitTargets() const {
     std::vector<Target> targets;
-    const Scene* scene = runtime_.activeScene();
-    if (!scene) return targets;
     const ScreenMapping screen(runtime_.platform());
-    walkWidgets(*scene, [&](const GameObject& object, const Placement& at) {
+    walkWidgets(rootCanvases(), [&](const GameObject& object, const Placement& at) {
         for (UiButton* b : object.getComponents<UiButton>()) targets.push_back({b, screen.rect(at, b->size)});
     });
     return targets;

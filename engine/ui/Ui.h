@@ -28,6 +28,10 @@ public:
     static constexpr float kReferenceHeight = 1080;
     // Canvases draw in this order, higher last (on top).
     int sortOrder = 0;
+
+    // The toolkit keeps a list of the canvases, so a frame never searches the scene for them.
+    void onAttach() override;
+    void onDetach() override;
 };
 
 // A filled rectangle, optionally with a picture, tinted by `color`.
@@ -106,15 +110,19 @@ public:
     UiButton* findButton(std::string_view name) const;
 
 private:
+    friend class Canvas;
     struct Target {
         UiButton* button;
         Rect rect;  // pixels, origin top-left
     };
     // The buttons that can be hit, in drawing order, with their rectangles.
     std::vector<Target> hitTargets() const;
+    // The active outermost canvases of the active scene, in drawing order.
+    std::vector<GameObject*> rootCanvases() const;
     static UiButton* hit(const std::vector<Target>& targets, Vec2 screenTopLeft);
 
     Runtime& runtime_;
+    std::vector<Canvas*> canvases_;  // every canvas component alive, in no particular order
     std::vector<std::string> pendingPresses_;
     Ref<GameObject> pressedObject_;       // where the pointer's press began (null: on no button)
     Ref<GameObject> touchPressedObject_;  // likewise for the tracked finger

@@ -45,6 +45,12 @@ public:
     void Update() override { ++updates; }
 };
 
+// Adds an updating behaviour to its own object as it is destroyed; that one goes down with the object.
+class LastWish : public Behaviour {
+public:
+    void OnDestroy() override { gameObject().addComponent<UpdateOnly>(); }
+};
+
 }  // namespace
 
 TEST_F(LifecycleTest, SceneLoadSetsEveryoneUpBeforeAnyStart) {
@@ -262,4 +268,18 @@ TEST_F(LifecycleTest, DestroyingThroughAReferenceToSomethingGoneDoesNothing) {
     runFor(2);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy T"), 1);
     EXPECT_EQ(runtime.activeScene()->objects().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ABehaviourAddedWhileItsObjectIsDestroyedGoesWithIt) {
+    GameObject* doomed = nullptr;
+    load([&](Scene& s) {
+        doomed = &s.createObject("Doomed");
+        doomed->addComponent<LastWish>();
+        probe(s.createObject("Witness"), "W");
+    });
+    frames(1);
+    runtime.destroy(*doomed);
+    frames(3);  // a freed behaviour left in the frame's lists would be updated here
+    EXPECT_EQ(runtime.activeScene()->find("Doomed"), nullptr);
+    EXPECT_EQ(entries("Update").size(), 4u);
 }

@@ -309,6 +309,37 @@ TEST_F(UiFrames, DrawItemsFollowTheHierarchyAndCanvasOrder) {
     EXPECT_EQ(items[3].color, defaults.normalColor);
 }
 
+// The toolkit keeps its own list of canvases: what it draws must still follow the objects' creation
+// order among equal sort orders, however late a canvas was added, and forget a canvas destroyed.
+TEST_F(UiFrames, CanvasesAddedLateOrDestroyedKeepTheDrawingOrder) {
+    GameObject* first = nullptr;
+    GameObject* second = nullptr;
+    runtime.addScene("Late", [&](Scene& scene) {
+        first = &scene.createObject("First");
+        scene.createObject("In first", first).addComponent<UiImage>();
+        second = &scene.createObject("Second");
+        second->addComponent<Canvas>();
+        scene.createObject("In second", second).addComponent<UiImage>();
+        GameObject& nested = scene.createObject("Nested", second);
+        nested.addComponent<Canvas>().sortOrder = -5;  // inside a canvas: a panel, not a layer
+        scene.createObject("In nested", &nested).addComponent<UiImage>();
+    });
+    runtime.loadSceneNow(0);
+    first->addComponent<Canvas>();  // added after Second's, on the older object
+    first->addComponent<Canvas>();  // a second canvas on one object draws it once
+    idle();
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const UiDrawItem& i : runtime.ui().drawItems()) out.push_back(i.object->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"In first", "In second", "In nested"}));
+
+    runtime.destroy(*first);
+    idle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"In second", "In nested"}));
+}
+
 TEST_F(UiFrames, PointerOverFollowsThePointerOnceItHasMoved) {
     load();
     auto* play = w.play->getComponent<UiButton>();
