@@ -19,7 +19,7 @@ public:
     // 0 until the first successful load.
     static int MaxAllowLevel() { return maxAllowLevel; }
     // Kept for the callers that still name it; the unlock goes through the level completion.
-    static void SaveLevels(int level) {}
+    static void SaveLevels(int /*level*/) {}
 
     // The value stored in "levels.jv": 1 when the file is missing or does not parse. Throws
     // std::runtime_error when the file is there but cannot be read, so nobody overwrites it blind.

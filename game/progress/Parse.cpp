@@ -1,7 +1,8 @@
 #include "game/progress/Parse.h"
 
-#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace game {
 
@@ -19,7 +20,7 @@ bool parseInt32(std::string_view text, int& out) {
         text.remove_prefix(1);
     }
     if (text.empty()) return false;
-    // Digits only: from_chars alone would stop quietly at the first stray character.
+    // Digits only: a stray character anywhere makes the whole text no number, as the readers expect.
     for (char c : text)
         if (c < '0' || c > '9') return false;
     int64_t value = 0;
@@ -31,6 +32,30 @@ bool parseInt32(std::string_view text, int& out) {
     if (value < INT32_MIN || value > INT32_MAX) return false;
     out = int(value);
     return true;
+}
+
+std::string formatOneDecimal(float value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6e", double(value));  // "-d.dddddde+XX"
+    const bool negative = digits[0] == '-';
+    const char* p = digits + (negative ? 1 : 0);
+    if (p[0] < '0' || p[0] > '9') return digits;  // inf, nan
+    long long mantissa = p[0] - '0';
+    for (int i = 2; i < 8; ++i) mantissa = mantissa * 10 + (p[i] - '0');
+    const int exponent = std::atoi(p + 9);
+    // tenths = mantissa x 10^shift, rounded half away from zero; a value below 0.01 gives 0.
+    const int shift = exponent - 5;
+    long long tenths = 0;
+    if (shift >= 0) {
+        tenths = mantissa;
+        for (int e = 0; e < shift && e < 11; ++e) tenths *= 10;
+    } else if (shift >= -7) {
+        long long divisor = 1;
+        for (int e = shift; e < 0; ++e) divisor *= 10;
+        tenths = (mantissa + divisor / 2) / divisor;
+    }
+    const std::string sign = negative && tenths != 0 ? "-" : "";
+    return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace game

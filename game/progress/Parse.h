@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -8,5 +9,10 @@ namespace game {
 // saved files and the level maps write numbers. False (and `out` untouched) for anything else,
 // including values that do not fit.
 bool parseInt32(std::string_view text, int& out);
+
+// A number as the format "{0:0.0}" writes it: taken to seven significant digits, then to one decimal
+// rounded half away from zero ("7.3" for 7.25, where printf would give "7.2"). Meant for values of
+// everyday size, such as the shield's seconds left.
+std::string formatOneDecimal(float value);
 
 }  // namespace game

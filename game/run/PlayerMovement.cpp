@@ -1,7 +1,6 @@
 #include "game/run/PlayerMovement.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -342,11 +341,7 @@ void PlayerMovement::checkIsFinish() {
     const float end = float(runScript->cellCount + 1);
     if (p + 0.6f > end && animator) animator->SetInteger("finish", 1);
     if (p + 0.02f >= end) {
-        GuiScore::IsShowing = false;
-        GuiPosition::IsShowing = false;
-        GuiButtons::IsShowing = false;
-        GuiEnergy::IsShowing = false;
-        GuiPauseButton::IsShowing = false;
+        setHudShowing(false);
         Finished();
         isFinish = true;
         runScript->GuiPauseButton_OnClickedPause();
@@ -485,10 +480,9 @@ void PlayerMovement::OnGUI() {
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
     }
     if (protect && !pause) {
+        // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
         const float left = std::max(0.0f, endProtect - float(time().time()));
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", double(left));
-        label(g, {900, 400, 128, 128}, text, textZ0);
+        label(g, {900, 400, 128, 128}, formatOneDecimal(left), textZ0);
     }
     if (showPauseText) {
         const float step = 1000 * time().deltaTime();

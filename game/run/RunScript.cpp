@@ -58,8 +58,8 @@ void RunScript::LoadMapFile() {
     Log::info("oneStep " + std::to_string(oneStep) + ", cells " + std::to_string(cellCount));
 }
 
-engine::GameObject& RunScript::place(const engine::PrefabRef& prefab, Vec3 position) {
-    return runtime().instantiate(*prefab, position, engine::identityRotation(), &gameObject());
+engine::GameObject& RunScript::place(const engine::PrefabRef& prefab, Vec3 position, engine::Quat rotation) {
+    return runtime().instantiate(*prefab, position, rotation, &gameObject());
 }
 
 void RunScript::CreateCells() {
@@ -125,24 +125,28 @@ void RunScript::CreateNewCellsIfNeeded(bool ForceCreate) {
     }
 }
 
-bool RunScript::CreateNextCell(Cell& previous, int count) {
-    if (maxCells < count) return false;
-    LevelMap::CellFields fields{};
+bool RunScript::nextWellFormedEntry(LevelMap::CellFields& fields) {
     // A malformed entry is a content error: say which one and go on with the next, so the track goes
-    // on instead of ending in a wall of nothing.
-    for (;;) {
-        if (indexCell >= int(CellMapModels.size())) return false;
+    // on instead of ending in a wall of nothing. The finish waits for `cellCount` segments, so a
+    // skipped entry must not count, or the level could never be finished.
+    for (; indexCell < int(CellMapModels.size()); ++indexCell, --cellCount) {
         std::string problem =
             LevelMap::parseCell(CellMapModels[size_t(indexCell)], int(terrain.size()), int(enemies.size()), fields);
         if (problem.empty() && !terrain[size_t(fields[0])]) problem = "terrain " + std::to_string(fields[0]) + " is not set";
         for (int i = 1; problem.empty() && i < LevelMap::kFieldCount; ++i)
             if (fields[size_t(i)] > 0 && !enemies[size_t(fields[size_t(i)])])
                 problem = "track object " + std::to_string(fields[size_t(i)]) + " is not set";
-        if (problem.empty()) break;
+        if (problem.empty()) return true;
         Log::error("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " + problem +
                    "; cell skipped");
-        ++indexCell;
     }
+    return false;
+}
+
+bool RunScript::CreateNextCell(Cell& previous, int count) {
+    if (maxCells < count) return false;
+    LevelMap::CellFields fields{};
+    if (!nextWellFormedEntry(fields)) return false;
     tmpCellMapOneModel = LevelMap::splitFields(CellMapModels[size_t(indexCell)]);
 
     const Vec3 p = previous.CellPosition;
@@ -155,25 +159,21 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
     ++indexCell;
 
     const Vec3 c = cell->CellPosition;
+    // Turned to face back along the track, toward the oncoming character.
     const engine::Quat facingBack = engine::quatFromEuler(Vec3(0, 180, 0));
     for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 3; ++col) {
             const int kind = fields[size_t(1 + 3 * r + col)];
             if (kind < 1) continue;
             const float height = kind == kPillar ? kPillarHeight : kObjectHeight;
-            const float x = c.x + float(col - 1);
-            const float z = c.z + float(4 * r - 4);
-            const engine::PrefabRef& prefab = enemies[size_t(kind)];
-            cell->m_mines.push_back(runtime().instantiate(*prefab, Vec3(x, height, z), facingBack, &gameObject()).ref());
-            if (kind == kPair)
-                cell->m_mines.push_back(
-                    runtime().instantiate(*prefab, Vec3(x, height, z - 2), facingBack, &gameObject()).ref());
+            const Vec3 at(c.x + float(col - 1), height, c.z + float(4 * r - 4));
+            cell->m_mines.push_back(place(enemies[size_t(kind)], at, facingBack).ref());
+            if (kind == kPair) cell->m_mines.push_back(place(enemies[size_t(kind)], at - Vec3(0, 0, 2), facingBack).ref());
         }
     }
 
     if (indexCell % kDecorationEvery == 0 && !efects.empty() && efects[0]) {
-        engine::GameObject& deco =
-            runtime().instantiate(*efects[0], Vec3(c.x + 3, 2, c.z), engine::identityRotation(), &gameObject());
+        engine::GameObject& deco = place(efects[0], Vec3(c.x + 3, 2, c.z));
         deco.setEulerAngles(Vec3(-30, 100, 0));
         cell->m_deco.push_back(deco.ref());
     }

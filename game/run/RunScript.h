@@ -15,6 +15,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/Gui.h"
+#include "game/run/LevelMap.h"
 
 namespace game {
 
@@ -76,7 +77,11 @@ public:
     bool CreateNextCell(Cell& previous, int count);
 
 private:
-    engine::GameObject& place(const engine::PrefabRef& prefab, engine::Vec3 position);
+    // Instantiates under the track root, keeping the given world placement.
+    engine::GameObject& place(const engine::PrefabRef& prefab, engine::Vec3 position,
+                              engine::Quat rotation = engine::identityRotation());
+    // Parses the entry at `indexCell`, skipping malformed ones; false once the map is used up.
+    bool nextWellFormedEntry(LevelMap::CellFields& fields);
     static void destroyAll(engine::Runtime& runtime, std::vector<engine::Ref<engine::GameObject>>& objects);
 };
 

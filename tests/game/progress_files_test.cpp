@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/Levels.h"
+#include "game/progress/Parse.h"
 #include "game/progress/Progress.h"
 #include "game/progress/Score.h"
 
@@ -213,6 +214,18 @@ TEST_F(ProgressFiles, PlatformWithoutDataDirectoryTouchesNothing) {
     game::Levels::LoadLevels(platform);
     EXPECT_FALSE(std::filesystem::exists("/score.xml"));
     EXPECT_EQ(game::Levels::MaxAllowLevel(), 0);
+}
+
+// The shield's seconds left are shown the way "{0:0.0}" writes a number: seven significant digits
+// first, then one decimal rounded half away from zero.
+TEST(NumberText, OneDecimalRoundsHalfAwayFromZero) {
+    struct Row {
+        float value;
+        const char* text;
+    };
+    for (Row row : {Row{10.0f, "10.0"}, Row{4.2f, "4.2"}, Row{7.25f, "7.3"}, Row{0.25f, "0.3"}, Row{7.35f, "7.4"},
+                    Row{9.96f, "10.0"}, Row{0.05f, "0.1"}, Row{0.04f, "0.0"}, Row{0.0f, "0.0"}, Row{123.45f, "123.5"}})
+        EXPECT_EQ(game::formatOneDecimal(row.value), row.text) << row.value;
 }
 
 }  // namespace

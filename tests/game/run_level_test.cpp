@@ -154,6 +154,31 @@ TEST_F(LevelTest, TouchZonesOnAPhone) {
     frameWith([](engine::Input& in) { in.setTouch({2, {1500, 300}, engine::TouchPhase::Ended}); });
     frameWith([](engine::Input& in) { in.setTouch({3, {1500, 300}, engine::TouchPhase::Began}); });
     EXPECT_EQ(pm->shotsFired, before + 2);
+
+    // Two fingers landing in one frame: the first in the platform's order registers, unless an ended
+    // touch comes between them.
+    frameWith([](engine::Input& in) { in.setTouch({3, {1500, 300}, engine::TouchPhase::Ended}); });
+    frames(30);
+    pm->currentPathIndex = 1;
+    frameWith([](engine::Input& in) {
+        in.setTouch({4, {100, 500}, engine::TouchPhase::Began});
+        in.setTouch({5, {1500, 500}, engine::TouchPhase::Began});
+    });
+    EXPECT_EQ(pm->currentPathIndex, 0);
+    EXPECT_EQ(pm->shotsFired, before + 2);
+    frameWith([](engine::Input& in) {
+        in.setTouch({4, {100, 500}, engine::TouchPhase::Ended});
+        in.setTouch({5, {1500, 500}, engine::TouchPhase::Ended});
+    });
+    frames(30);
+    pm->currentPathIndex = 1;
+    frameWith([](engine::Input& in) {
+        in.setTouch({6, {100, 500}, engine::TouchPhase::Began});
+        in.setTouch({7, {700, 500}, engine::TouchPhase::Ended});
+        in.setTouch({8, {1500, 500}, engine::TouchPhase::Began});
+    });
+    EXPECT_EQ(pm->shotsFired, before + 3) << "the touch after the ended one registers too";
+    EXPECT_EQ(pm->currentPathIndex, 1) << "the shot used up the lane request";
 }
 
 TEST_F(LevelTest, TouchesAreIgnoredOffAndroid) {
@@ -257,6 +282,20 @@ TEST_F(LevelTest, EnergyRunningOutKillsAndTheLevelRestartsFiveSecondsLater) {
     PlayerMovement::OnDead.remove(this);
 }
 
+TEST_F(LevelTest, WhileDeadOnlyTheMenuKeysWork) {
+    loadMap(emptyMap(30));
+    startRunning();
+    PlayerMovement::Dead();
+    frameWith([](engine::Input& in) { in.setSubmit(true); });
+    frameWith([](engine::Input& in) { in.setSubmit(false); });
+    tapKey(engine::Key::Left);
+    frameWith([](engine::Input& in) { in.setTouch({1, {1500, 500}, engine::TouchPhase::Began}); });
+    EXPECT_EQ(pm->shotsFired, 0);
+    EXPECT_EQ(pm->currentPathIndex, 1);
+    tapKey(engine::Key::Escape);
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+}
+
 TEST_F(LevelTest, PillarAndUnshieldedObstacleKill) {
     for (int kind : {6, 5, 9}) {
         loadMap(cell({0, 0, 0, 0, kind, 0, 0, 0, 0}) + "-" + emptyMap(10));
@@ -342,7 +381,9 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     EXPECT_EQ(drawn("Pause"), 0u) << "gone at once";
     EXPECT_TRUE(pm->pause) << "held until the countdown ends";
     const double resumed = gameTime();
+    std::filesystem::remove(dataDir + "/score.xml");
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
+    EXPECT_TRUE(exists("score.xml")) << "every countdown's end saves";
     EXPECT_NEAR(gameTime() - resumed, 6.0, 0.15);
     EXPECT_EQ(Score::Energy, energy) << "no drain during the countdown";
     EXPECT_TRUE(track->allowRun);

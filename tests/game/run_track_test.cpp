@@ -189,7 +189,7 @@ TEST_F(TrackTest, WindowsLineEndsReadLikeLineFeeds) {
 }
 
 TEST_F(TrackTest, MalformedEntryIsLoggedAndSkipped) {
-    loadMap(cell() + "-1,x,0,0,0,0,0,0,0,0-1,0,0-" + cell({0, 0, 0, 0, 5, 0, 0, 0, 0}, 2) + "-9," +
+    loadMap(cell() + "-1,x,0,0,0,0,0,0,0,0-1,0,0-" + cell({0, 0, 0, 0, 1, 0, 0, 0, 0}, 2) + "-9," +
             cell().substr(2) + "-" + cell());
     frame();
     EXPECT_TRUE(log.contains("level 1, cell 2: field 1 is not a number")) << "with level and cell";
@@ -201,6 +201,11 @@ TEST_F(TrackTest, MalformedEntryIsLoggedAndSkipped) {
     EXPECT_EQ(track->cells[2]->m_mines.size(), 1u);
     EXPECT_NEAR(track->cells[3]->CellPosition.z, 3 * 11.9f, 1e-3);
     EXPECT_EQ(track->indexCell, 6);
+    // The finish waits for the segments that stand, not for the entries written.
+    EXPECT_EQ(track->cellCount, 3);
+    startRunning();
+    ASSERT_TRUE(until([&] { return pm->isFinish; }, 1000)) << "the level can still be finished";
+    EXPECT_GE(track->playerPosition, 3.98f);
 }
 
 TEST(LevelMapTest, ValidateNamesLevelCellAndProblem) {

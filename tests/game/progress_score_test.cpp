@@ -1,0 +1,142 @@
+// Score's operations: the multipliers and when they apply, the energy cap that turns into a point,
+// the floor that raises OnEnergyZero, the order of the events, and the shop's purchase rule.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/progress/Score.h"
+
+namespace {
+
+using game::Score;
+
+// Every raise of the three events, in order: "score 17 15", "zero 0 0", "energy 0 -5".
+class ScoreEvents : public ::testing::Test {
+protected:
+    std::vector<std::string> raised;
+
+    void SetUp() override { fresh(); }
+    void TearDown() override { Score::resetForTests(); }
+
+    // A fresh process's Score, listened to from the start.
+    void fresh() {
+        Score::resetForTests();
+        raised.clear();
+        auto record = [this](const char* name) {
+            return [this, name](int total, int different) {
+                raised.push_back(std::string(name) + " " + std::to_string(total) + " " + std::to_string(different));
+            };
+        };
+        Score::subscribeOnScoreChanged(this, record("score"));
+        Score::subscribeOnEnergyZero(this, record("zero"));
+        Score::subscribeOnEnergyChanged(this, record("energy"));
+    }
+};
+
+TEST_F(ScoreEvents, PointsAreMultipliedOnlyWhenNotNegative) {
+    struct Row {
+        int points, multiplierLevel, count;
+        int expectedPoints, expectedInLevel;
+        std::string event;
+    };
+    const Row rows[] = {
+        {2, 2, 5, 17, 15, "score 17 15"},
+        {0, 3, 0, 0, 0, "score 0 0"},
+        {50, 3, -100, -50, 0, "score -50 -100"},  // a cost is never multiplied and may go below 0
+    };
+    for (const Row& row : rows) {
+        raised.clear();
+        Score::Points = row.points;
+        Score::PointsInLevel = 0;
+        Score::ScoreMultiplerIndex = row.multiplierLevel;
+        Score::AddPoints(row.count);
+        EXPECT_EQ(Score::Points, row.expectedPoints) << row.count;
+        EXPECT_EQ(Score::PointsInLevel, row.expectedInLevel) << row.count;
+        EXPECT_EQ(raised, std::vector<std::string>{row.event}) << row.count;
+    }
+}
+
+TEST_F(ScoreEvents, EnergyIsCappedIntoOnePointAndFlooredIntoOnEnergyZero) {
+    struct Row {
+        const char* name;
+        int energy, energyLevel, scoreLevel, count;
+        int expectedEnergy, expectedDifferent, expectedPoints;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {"multiplied gain", 30, 1, 0, 10, 50, 20, 0, {"energy 50 20"}},
+        {"overflow is one multiplied point, raised first", 95, 0, 1, 10, 100, 0, 2, {"score 2 2", "energy 100 0"}},
+        {"any overflow, one point", 90, 3, 0, 50, 100, 0, 1, {"score 1 1", "energy 100 0"}},
+        {"floor keeps the requested change", 2, 0, 0, -5, 0, -5, 0, {"zero 0 0", "energy 0 -5"}},
+        {"zero at zero raises again", 0, 0, 0, 0, 0, 0, 0, {"zero 0 0", "energy 0 0"}},
+        {"a loss is never multiplied", 11, 3, 0, -1, 10, -1, 0, {"energy 10 -1"}},
+    };
+    for (const Row& row : rows) {
+        fresh();
+        Score::Energy = row.energy;
+        Score::EnergyMultiplerIndex = row.energyLevel;
+        Score::ScoreMultiplerIndex = row.scoreLevel;
+        Score::AddEnergy(row.count);
+        EXPECT_EQ(Score::Energy, row.expectedEnergy) << row.name;
+        EXPECT_EQ(Score::EnergyDiferent, row.expectedDifferent) << row.name;
+        EXPECT_EQ(Score::Points, row.expectedPoints) << row.name;
+        EXPECT_EQ(Score::PointsInLevel, row.expectedPoints) << row.name << ": the overflow point counts into the level";
+        EXPECT_EQ(raised, row.events) << row.name;
+    }
+}
+
+TEST_F(ScoreEvents, UpgradesNeedMoreThanThePriceAndStopAfterThree) {
+    using Upgrade = bool (*)();
+    struct Row {
+        const char* name;
+        Upgrade buy;
+        int* level;
+    };
+    const Row rows[] = {
+        {"score multiplier", &Score::UpgradeScoreMultipler, &Score::ScoreMultiplerIndex},
+        {"energy multiplier", &Score::UpgradeEnergyMultipler, &Score::EnergyMultiplerIndex},
+        {"fire rate", &Score::UpgradeShootSpeed, &Score::ShootSpeedIndex},
+        {"energy refill", &Score::UpgradeEnergy, &Score::EnergyIndex},
+    };
+    for (const Row& row : rows) {
+        fresh();
+        Score::Energy = 10;  // three refills stay below the cap
+        Score::Points = 5000;
+        EXPECT_FALSE(row.buy()) << row.name << ": 5000 does not buy";
+        EXPECT_EQ(*row.level, 0) << row.name;
+        EXPECT_TRUE(raised.empty()) << row.name;
+
+        Score::Points = 5001;
+        Score::PointsInLevel = 7;
+        EXPECT_TRUE(row.buy()) << row.name;
+        EXPECT_EQ(*row.level, 1) << row.name;
+        EXPECT_EQ(Score::Points, 1) << row.name;
+        EXPECT_EQ(Score::PointsInLevel, 7) << row.name << ": paying is no loss in the level";
+        ASSERT_FALSE(raised.empty()) << row.name;
+        EXPECT_EQ(raised[0], "score 1 -5000") << row.name;
+
+        Score::Points = 1000000;
+        EXPECT_TRUE(row.buy() && row.buy()) << row.name;
+        EXPECT_FALSE(row.buy()) << row.name << ": the fourth purchase";
+        EXPECT_EQ(*row.level, 3) << row.name;
+        EXPECT_EQ(Score::Points, 1000000 - 2 * 5000) << row.name;
+    }
+    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.5f);
+    Score::ShootSpeedIndex = 3;
+    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
+}
+
+TEST_F(ScoreEvents, EnergyRefillCapsAndConvertsTheOverflowAfterPaying) {
+    Score::Points = 6000;
+    Score::Energy = 90;
+    Score::EnergyMultiplerIndex = 1;
+    Score::ScoreMultiplerIndex = 2;
+    ASSERT_TRUE(Score::UpgradeEnergy());
+    EXPECT_EQ(Score::Energy, 100);
+    EXPECT_EQ(Score::Points, 6000 - 5000 + 3);
+    EXPECT_EQ(raised, (std::vector<std::string>{"score 1000 -5000", "score 1003 3", "energy 100 0"}));
+}
+
+}  // namespace
