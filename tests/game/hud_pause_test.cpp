@@ -81,10 +81,6 @@ TEST_F(PauseButtons, OnATelevisionNothingIsDrawnAndNoClickIsHeard) {
 TEST_F(PauseButtons, HiddenButtonsDrawNothingButTheSkinIsStillSet) {
     start();
     GuiPauseButton::IsShowing = false;
-    struct SkinSpy : engine::Behaviour {
-        std::string* seen = nullptr;
-        void OnGUI() override { *seen = gui().skin()->name; }
-    };
     // The GUI state is reset before each element's pass, so read the skin inside the same pass.
     std::string seen;
     struct SkinnedButtons : GuiPauseButton {

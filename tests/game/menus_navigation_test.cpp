@@ -150,13 +150,14 @@ class LevelGrid : public MenuFixture {
 protected:
     engine::Ref<game::LevelsButtons> levels;
 
-    void build(int startIndex, bool withFixedButton) {
+    void build(int startIndex, bool withFixedButton, int rows = 4) {
         runtime.addScene("Menu", [=, this](engine::Scene& scene) {
             engine::GameObject& canvas = scene.createObject("Canvas");
             canvas.addComponent<engine::Canvas>();
             engine::GameObject& panel = scene.createObject("LevelsPanel", &canvas);
             auto& grid = panel.addComponent<game::LevelsButtons>();
             grid.startIndex = startIndex;
+            grid.countRows = rows;
             grid.ButtonPrefab = engine::makePrefab("LevelButton", [](engine::GameObject& root) {
                 root.addComponent<engine::UiButton>();
                 root.addComponent<game::ButtonLevel>();
@@ -186,6 +187,15 @@ TEST_F(LevelGrid, WithoutFixedButtonsAMoveIntoTheLastRowSelectsTheFirstButton) {
     push(0, -1);
     push(1, 0);
     EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton2");
+}
+
+TEST_F(LevelGrid, AGridOfNoRowsOffersItsFixedButtonsAlone) {
+    build(0, true, 0);
+    ASSERT_EQ(levels->Buttons.size(), 1u);
+    EXPECT_EQ(highlighted("LevelsPanel"), "BackButton");
+    push(1, 0);
+    push(0, -1);
+    EXPECT_EQ(highlighted("LevelsPanel"), "BackButton");
 }
 
 TEST_F(LevelGrid, ALevelWithoutAScenePlaysNothingEvenWhenUnlocked) {
