@@ -27,8 +27,6 @@ public:
     // Awards the second share of the points, shows the explosion and removes bullet and obstacle.
     void explosionEffect(engine::GameObject& obstacle);
 
-    engine::Vec3 velocityAtStart() const { return smerStrely; }
-
 private:
     void bounce();
 
