@@ -22,7 +22,9 @@ public:
     virtual bool beginFrame(Runtime& runtime, double& realDeltaSeconds) = 0;
     virtual void endFrame(Runtime& runtime) = 0;
     virtual void finish(Runtime& runtime) {}
-    // Real seconds since the backend started: simulated in headless runs.
+    // Real seconds at the start of the current frame, counted as the runtime counts unscaled time, so
+    // the report and the log read the same clock: simulated in headless runs (frames / fps), from the
+    // first frame in the window (start-up is not play time).
     virtual double realTime() const = 0;
     virtual bool headless() const = 0;
 };

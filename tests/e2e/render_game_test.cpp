@@ -117,4 +117,28 @@ TEST_F(GameWindowTest, TheHudSitsAtItsScaledPlacesAndStretchesInXOnlyOnAWideScre
     EXPECT_NEAR(double(wide.x0) / reference.x0, 1.25, 0.03);
 }
 
+// The window's clock starts with the first frame, as the runtime's does: the report's real time and
+// the log's real column are one clock, and the start-up (window, textures) counts in neither.
+TEST_F(GameWindowTest, TheReportAndTheLogReadOneClock) {
+    const std::string report = dir_ + "/clock.json", log = dir_ + "/clock.log";
+    const RunResult run = runGame({"--scene", "Menu", "--seconds", "1.5", "--data-dir", dir_ + "/data", "--log", log,
+                                   "--report", report},
+                                  display_->name(), dir_ + "/clock.out");
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << slurp(dir_ + "/clock.out");
+
+    const std::string json = slurp(report);
+    const size_t at = json.find("\"real_time\": ");
+    ASSERT_NE(at, std::string::npos) << json;
+    const double realTime = std::stod(json.substr(at + 13));
+    EXPECT_GE(realTime, 1.5);
+
+    std::istringstream lines(slurp(log));
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (!line.empty()) last = line;
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last), realTime, 0.002) << last;
+}
+
 }  // namespace

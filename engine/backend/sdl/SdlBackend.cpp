@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -151,7 +152,7 @@ public:
     bool beginFrame(Runtime& runtime, double& realDeltaSeconds) override;
     void endFrame(Runtime& runtime) override;
     void finish(Runtime& runtime) override;
-    double realTime() const override { return double(SDL_GetPerformanceCounter() - startCounter_) / frequency_; }
+    double realTime() const override { return frameTime_; }
     bool headless() const override { return false; }
 
 private:
@@ -188,9 +189,13 @@ private:
     std::unique_ptr<SdlAudioDevice> audio_;
     std::map<SDL_JoystickID, Pad> pads_;
 
-    Uint64 startCounter_ = 0;
     double frequency_ = 1;
     Uint64 lastCounter_ = 0;
+    // The clock starts with the first frame, as the runtime's unscaled time does (start-up is not
+    // play time), and reads the start of the current frame, so the report, --seconds, scripts and the
+    // log's real column all read one clock.
+    std::optional<Uint64> firstCounter_;
+    double frameTime_ = 0;
     bool firstFrameDrawn_ = false;
     bool keepAwake_ = true;  // SDL keeps the screen awake from the start
     bool closed_ = false;
@@ -213,7 +218,7 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open(std::string& error) {
-    startCounter_ = lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = SDL_GetPerformanceCounter();
     frequency_ = double(SDL_GetPerformanceFrequency());
     if (!session_.start(error)) return false;
 
@@ -485,6 +490,8 @@ bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
     updateScreenSize(runtime);
 
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (!firstCounter_) firstCounter_ = now;
+    frameTime_ = double(now - *firstCounter_) / frequency_;
     realDeltaSeconds = double(now - lastCounter_) / frequency_;
     lastCounter_ = now;
     if (!firstFrameDrawn_) realDeltaSeconds = 0;  // start-up is not play time
