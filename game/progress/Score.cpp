@@ -1,8 +1,21 @@
 #include "game/progress/Score.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace game {
+
+namespace {
+// Points come from a file a person can edit: at the edge of the int range they stop rather than
+// wrap round to a debt.
+int saturatingAdd(int a, int b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int Score::addToPoints(int count) { return Points = saturatingAdd(Points, count); }
 
 int Score::clampLevel(int level) { return std::clamp(level, 0, int(MultiplerPrice.size())); }
 
@@ -13,7 +26,7 @@ void Score::AddPoints(int count) {
         PointsDiferent = count * Multipler[size_t(clampLevel(ScoreMultiplerIndex))];
         PointsInLevel += PointsDiferent;
     }
-    Points += PointsDiferent;
+    addToPoints(PointsDiferent);
     onScoreChanged_.raise(Points, PointsDiferent);
 }
 

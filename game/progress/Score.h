@@ -47,6 +47,8 @@ public:
     static void subscribeOnEnergyZero(const void* owner, Action::Callback cb) { onEnergyZero_.add(owner, std::move(cb)); }
     static void unsubscribeOnEnergyZero(const void* owner) { onEnergyZero_.remove(owner); }
 
+    // Adds to Points directly (no multiplier, no event), stopping at the ends of the int range.
+    static int addToPoints(int count);
     // Level fields from a hand-edited save may lie outside 0..3; every table lookup goes through this.
     static int clampLevel(int level);
     // Back to the values of a fresh process (tests).

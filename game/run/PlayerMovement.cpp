@@ -461,7 +461,7 @@ void PlayerMovement::shareScore() {
     platform().openURL(shareLink());
     if (!Score::isAddFBBonusScore) {
         Score::isAddFBBonusScore = true;
-        Score::Points += 9999;
+        Score::addToPoints(9999);
         saveScore(platform());
     }
 }

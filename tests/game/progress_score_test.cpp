@@ -45,6 +45,8 @@ TEST_F(ScoreEvents, PointsAreMultipliedOnlyWhenNotNegative) {
         {2, 2, 5, 17, 15, "score 17 15"},
         {0, 3, 0, 0, 0, "score 0 0"},
         {50, 3, -100, -50, 0, "score -50 -100"},  // a cost is never multiplied and may go below 0
+        // A hand-edited save at the top of the range: the points stop there instead of wrapping.
+        {2147483647, 1, 1, 2147483647, 2, "score 2147483647 2"},
     };
     for (const Row& row : rows) {
         raised.clear();
