@@ -261,7 +261,8 @@ engine::TextureRef energyFrame() {
               Color::rgb(255, 255, 255, 0.9f));
     img.paint([](Vec2 p) { return sdCircle(p, Vec2(50, 78), 40); }, vgrad(Color::rgb(140, 230, 255), Color::rgb(30, 120, 220), 38, 118));
     img.paint([](Vec2 p) { return sdRing(p, Vec2(50, 78), 40, 5); }, Color::white());
-    img.paint([](Vec2 p) { return sdCircle(p, Vec2(36, 64), 9); }, Color::rgb(255, 255, 255, 0.7f));
+    // The shine sits high on the bubble, clear of the letters, so "O2" never reads as "02".
+    img.paint([](Vec2 p) { return sdCircle(p, Vec2(30, 55), 7); }, Color::rgb(255, 255, 255, 0.7f));
     drawTextCentred(img, "O2", Vec2(52, 82), 5, Color::white());
     return std::move(img).finish("energy frame");
 }
@@ -414,39 +415,55 @@ engine::TextureRef rulesPicture() {
     struct Row {
         const char* text;
         Color color;
-        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle
+        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 stone spike
     };
+    // Everything the track holds, pickups first, then what kills; every text fits its column.
     const Row rows[] = {
-        {"BERRIES  +2", palette::points, 0},      {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
-        {"SHIELD  10 SECONDS", palette::shield, 1}, {"BOMB  -5 ENERGY", palette::bomb, 2},
-        {"PILLAR  AVOID!", palette::pillar, 3},     {"THORNS  SHOOT THEM", palette::enemy, 4},
+        {"BERRIES  +2", palette::points, 0},          {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
+        {"SHIELD  10 SECONDS", palette::shield, 1},   {"BOMB  -5 ENERGY", palette::bomb, 2},
+        {"THORNS  SHOOT THEM", palette::enemy, 4},    {"PILLAR  ALWAYS AVOID", palette::pillar, 3},
+        {"ARMOUR  FASTER FIRE", palette::enemy2, 5},  {"STONE  DODGE IT", palette::enemy3, 6},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         const int col = i % 2, row = i / 2;
-        const Vec2 icon(95.0f + float(col) * 430.0f, 130.0f + float(row) * 80.0f);
+        const Vec2 icon(80.0f + float(col) * 440.0f, 112.0f + float(row) * 58.0f);
         const Row& r = rows[i];
         switch (r.shape) {
             case 0:
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 24); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 24, icon.y + 24));
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
+                // The coin on the track carries a berry stamp; the bubble has its shine.
+                if (i == 0) img.paint([icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
+                else img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); }, Color::rgb(235, 250, 255));
                 break;
             case 1:
-                img.paint([icon](Vec2 p) { return sdRing(p, icon, 20, 9); }, r.color);
+                img.paint([icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
                 break;
             case 2:
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 21); }, Color::rgb(70, 60, 80));
-                img.paint([icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -14), icon + Vec2(16, -26), 5); }, palette::bombFuse);
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 19); }, Color::rgb(70, 60, 80));
+                img.paint([icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); }, palette::bombFuse);
                 break;
             case 3:
-                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(12, 28), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 28, icon.y + 28));
+                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(11, 25), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 25, icon.y + 25));
+                break;
+            case 4:
+                img.paint([icon](Vec2 p) { return sdPolygon(p, star(icon, 25, 12, 7)); }, palette::thorn);
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 14); }, r.color);
+                break;
+            case 5:
+                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(20), 3); }, r.color);
+                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); }, Color::rgb(200, 200, 215));
                 break;
             default:
-                img.paint([icon](Vec2 p) { return sdPolygon(p, star(icon, 28, 13, 7)); }, r.color);
+                img.paint([icon](Vec2 p) { return sdPolygon(p, {icon + Vec2(0, -24), icon + Vec2(20, 22), icon + Vec2(-20, 22)}); }, shade(r.color, 1.4f));
+                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -20), 5); }, Color::rgb(255, 80, 60));
                 break;
         }
-        drawText(img, r.text, Vec2(icon.x + 45, icon.y - 10.5f), 3, Color::white());
+        drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
     }
-    drawTextCentred(img, "TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", Vec2(480, 385), 3, Color::rgb(255, 220, 235));
-    drawTextCentred(img, "TAP RIGHT: SHOOT   KEYS: ARROWS AND SPACE", Vec2(480, 415), 3, Color::rgb(255, 220, 235));
+    // A bounced shot kills a berry without a shield, so this warning earns its own line.
+    drawTextCentred(img, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!", Vec2(480, 345), 3, palette::enemy);
+    drawTextCentred(img, "TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", Vec2(480, 390), 3, Color::rgb(255, 220, 235));
+    drawTextCentred(img, "TAP RIGHT: SHOOT   KEYS: ARROWS AND SPACE", Vec2(480, 420), 3, Color::rgb(255, 220, 235));
     // Kept left of the close button, which covers the bottom-right corner of the picture.
     drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(330, 465), 3, palette::oxygen);
     return std::move(img).finish("rules");

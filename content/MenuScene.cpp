@@ -121,8 +121,12 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     panel.setLocalPosition({0, -60, 0});
     auto& shop = panel.addComponent<game::UpgradePanel>();
 
+    // The number alone could be anything; the caption says whose points the prices come out of.
+    GameObject& caption = scene.createObject("PointsCaption", &panel);
+    caption.setLocalPosition({0, 272, 0});
+    addText(caption, "YOUR POINTS", 36, {800, 50}).color = engine::Color::rgb(255, 220, 235);
     GameObject& points = scene.createObject("Points", &panel);
-    points.setLocalPosition({0, 230, 0});
+    points.setLocalPosition({0, 205, 0});
     addText(points, std::to_string(game::Score::Points), 72, {800, 90}).color = palette::points;
 
     GameObject& price = scene.createObject("Price", &panel);

@@ -117,14 +117,16 @@ engine::PrefabRef obstacle() {
         root.setTag("Enemies");
         boxCollider(root, Vec3(kTrackObjectSize), false);
         root.addComponent<game::BielaKrvinka>();
-        // A red thorn ball: a core with spikes all round, slowly rolling.
+        // An orange thorn ball with pale thorns all round, slowly rolling. Orange, not red: a red ball
+        // melts into the magenta berry it kills and the pink track it lies on. It glows a little so
+        // it still reads as a danger far down the track, where the fog starts.
         GameObject& body = root.scene().createObject("Body", &root);
         body.addComponent<game::Rotate>().smer = Vec3(0.4f, 0, 0);
-        part(body, "Core", PrimitiveShape::Sphere, palette::enemy, Vec3(0), Vec3(0.42f));
+        part(body, "Core", PrimitiveShape::Sphere, palette::enemy, Vec3(0), Vec3(0.42f), Vec3(0), 0.3f);
         const Vec3 spikes[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
         const Vec3 eulers[] = {{0, 0, 0}, {180, 0, 0}, {0, 0, -90}, {0, 0, 90}, {90, 0, 0}, {-90, 0, 0}};
         for (int i = 0; i < 6; ++i)
-            part(body, "Spike", PrimitiveShape::Cone, shade(palette::enemy, 1.25f), spikes[i] * 0.25f, Vec3(0.16f, 0.2f, 0.16f), eulers[i]);
+            part(body, "Spike", PrimitiveShape::Cone, palette::thorn, spikes[i] * 0.25f, Vec3(0.16f, 0.2f, 0.16f), eulers[i], 0.2f);
     });
 }
 
@@ -222,12 +224,12 @@ engine::PrefabRef ground(int variant) {
                     part(root, "Crystal", PrimitiveShape::Cone, Color::rgb(120, 220, 255), Vec3(side * 2.5f, 0.6f, -4.5f + float(i) * 3.0f),
                          Vec3(0.4f, 1.2f, 0.4f), Vec3(0, 0, side * 12.0f), 0.4f);
         } else {
-            // Little mushrooms.
+            // Little brown mushrooms: dull next to the glowing orange thorn balls, so no one dodges them.
             for (float side : {-1.0f, 1.0f})
                 for (int i = 0; i < 2; ++i) {
                     const Vec3 at(side * 2.4f, 0, -3.0f + float(i) * 6.0f);
                     part(root, "Stalk", PrimitiveShape::Cylinder, Color::rgb(240, 230, 210), at + Vec3(0, 0.5f, 0), Vec3(0.15f, 0.5f, 0.15f));
-                    part(root, "Cap", PrimitiveShape::Sphere, Color::rgb(255, 120, 60), at + Vec3(0, 0.8f, 0), Vec3(0.55f, 0.3f, 0.55f));
+                    part(root, "Cap", PrimitiveShape::Sphere, Color::rgb(160, 95, 60), at + Vec3(0, 0.8f, 0), Vec3(0.55f, 0.3f, 0.55f));
                 }
         }
     });

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "content/Art.h"
 #include "content/Content.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
@@ -114,6 +116,30 @@ TEST_F(Templates, EveryKindLooksDifferent) {
         EXPECT_FALSE(l.empty()) << content::trackObjectTag(i) << " draws nothing";
         const auto [it, fresh] = looks.emplace(l, i);
         EXPECT_TRUE(fresh) << "track objects " << it->second << " and " << i << " look the same";
+    }
+}
+
+// Whatever ends a run must stand out, at a glance, from the berry it kills and from every ground it
+// lies on: a red thorn ball on a magenta berry, or a grey stone on the darkest ground, hides the
+// danger. The body is the first part each is built from.
+TEST_F(Templates, WhatKillsStandsApartFromTheBerryAndTheGround) {
+    auto firstColour = [](const GameObject& o, auto& self) -> const engine::Color* {
+        if (auto* m = o.getComponent<engine::MeshRenderer>()) return &m->color;
+        for (const GameObject* child : o.children())
+            if (const engine::Color* c = self(*child, self)) return c;
+        return nullptr;
+    };
+    auto distance = [](engine::Color a, engine::Color b) {
+        return 255 * std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    };
+    std::vector<engine::Color> backdrops = {content::palette::berry};
+    for (const engine::PrefabRef& terrain : templates.terrain)
+        backdrops.push_back(*firstColour(*place(terrain, {0, 0, 0}).findChild("Ground"), firstColour));
+    for (int kind : {content::kBomb, content::kObstacle, content::kPillar, content::kArmoured, content::kHard}) {
+        SCOPED_TRACE(content::trackObjectTag(kind));
+        const engine::Color* body = firstColour(place(templates.enemies[size_t(kind)], {0, 0.67f, 0}), firstColour);
+        ASSERT_NE(body, nullptr);
+        for (const engine::Color& backdrop : backdrops) EXPECT_GT(distance(*body, backdrop), 70.0f);
     }
 }
 
