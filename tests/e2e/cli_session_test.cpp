@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "app/Session.h"
@@ -36,17 +37,27 @@ protected:
         o.dataDir = dataDir();
         return o;
     }
+    // A session of the quitter scenes run until it stops by itself; null (and a failure) when it
+    // cannot open.
+    static std::unique_ptr<app::Session> play(const app::Options& o) {
+        auto session = std::make_unique<app::Session>(o, quitterScenes);
+        std::string error;
+        std::ostringstream notes;
+        if (!session->open(error, notes)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        session->run();
+        return session;
+    }
 };
 
 TEST_F(SessionTest, QuitRequestedByTheGameEndsTheRunAsQuit) {
-    app::Session session(options(), quitterScenes);
-    std::string error;
-    std::ostringstream notes;
-    ASSERT_TRUE(session.open(error, notes)) << error;
-    session.run();
-    EXPECT_EQ(session.stoppedBy(), "quit");
-    EXPECT_EQ(session.outcome(), "quit");
-    const std::string report = session.report();
+    const auto session = play(options());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->stoppedBy(), "quit");
+    EXPECT_EQ(session->outcome(), "quit");
+    const std::string report = session->report();
     EXPECT_EQ(clitest::field(report, "frames"), "60");
     EXPECT_EQ(clitest::field(report, "outcome"), "\"quit\"");
 }
@@ -55,27 +66,21 @@ TEST_F(SessionTest, HeadlessRunWithoutSecondsStopsAtTheTimeLimit) {
     app::Options o = options();
     o.scene = "Idle";
     o.fps = 10;
-    app::Session session(o, quitterScenes);
-    std::string error;
-    std::ostringstream notes;
-    ASSERT_TRUE(session.open(error, notes)) << error;
-    session.run();
-    EXPECT_EQ(session.stoppedBy(), "limit");
-    EXPECT_EQ(clitest::field(session.report(), "real_time"), "600");
-    EXPECT_EQ(clitest::field(session.report(), "outcome"), "\"running\"");
+    const auto session = play(o);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->stoppedBy(), "limit");
+    EXPECT_EQ(clitest::field(session->report(), "real_time"), "600");
+    EXPECT_EQ(clitest::field(session->report(), "outcome"), "\"running\"");
 }
 
 TEST_F(SessionTest, SecondsZeroRunsNoFrame) {
     app::Options o = options();
     o.seconds = 0;
-    app::Session session(o, quitterScenes);
-    std::string error;
-    std::ostringstream notes;
-    ASSERT_TRUE(session.open(error, notes)) << error;
-    session.run();
-    EXPECT_EQ(session.stoppedBy(), "seconds");
-    EXPECT_EQ(clitest::field(session.report(), "frames"), "0");
-    EXPECT_EQ(clitest::field(session.report(), "scenes_loaded"), "[\"Menu\"]");
+    const auto session = play(o);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->stoppedBy(), "seconds");
+    EXPECT_EQ(clitest::field(session->report(), "frames"), "0");
+    EXPECT_EQ(clitest::field(session->report(), "scenes_loaded"), "[\"Menu\"]");
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -26,30 +26,13 @@ struct Result {
     std::string err;
 };
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 class CliTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tb-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    testsupport::TempDir temp{"tb-cli"};
+    const std::filesystem::path dir = temp.path();
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string dataDir() const { return path("data"); }

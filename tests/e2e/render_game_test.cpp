@@ -14,17 +14,8 @@ namespace {
 
 using namespace render_test;
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public DisplayTest {
 protected:
-    static void SetUpTestSuite() { display_ = VirtualDisplay::start(*why_); }
-    static void TearDownTestSuite() { display_.reset(); }
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << *why_;
-        dir_ = temporaryDirectory("tb-render-game");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
 
     // Runs the game with `args` plus a screenshot, and reads the picture.
     Image shoot(const std::string& name, std::vector<std::string> args) {
@@ -39,16 +30,7 @@ protected:
         return image;
     }
     std::string logOf(const std::string& name) const { return slurp(dir_ + "/" + name + ".log"); }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    static inline std::unique_ptr<VirtualDisplay> display_;
-    static inline std::unique_ptr<std::string> why_ = std::make_unique<std::string>();
-    std::string dir_;
+    static std::string slurp(const std::string& path) { return testsupport::readFile(path); }
 };
 
 // The bounding box (pixels) of what differs from the background inside a search rectangle.

@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/Files.h"
+
 extern char** environ;
 
 namespace render_test {
@@ -303,11 +307,22 @@ inline double drawnShare(const Image& image, int x0, int y0, int w, int h, Rgb b
     return total ? double(drawn) / double(total) : 0;
 }
 
-inline std::string temporaryDirectory(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+// The fixture of the window tests: one private X server for the suite (the tests skip, saying why,
+// where none starts) and a temporary directory for each test.
+class DisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = VirtualDisplay::start(*why_); }
+    static void TearDownTestSuite() { display_.reset(); }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << *why_;
+        temp_ = std::make_unique<testsupport::TempDir>("tb-render");
+        dir_ = temp_->string();
+    }
+
+    static inline std::unique_ptr<VirtualDisplay> display_;
+    static inline std::unique_ptr<std::string> why_ = std::make_unique<std::string>();
+    std::unique_ptr<testsupport::TempDir> temp_;
+    std::string dir_;
+};
 
 }  // namespace render_test

@@ -87,22 +87,15 @@ void buildProbeScene(engine::Scene& scene) {
     ui.color = engine::Color::rgb(200, 0, 200);
 }
 
-class WindowBackendTest : public ::testing::Test {
+class WindowBackendTest : public DisplayTest {
 protected:
+    // The backend runs in this process, so the display and drivers go into its environment.
     static void SetUpTestSuite() {
-        display_ = VirtualDisplay::start(*why_);
+        DisplayTest::SetUpTestSuite();
         if (!display_) return;
         setenv("DISPLAY", display_->name().c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    static void TearDownTestSuite() { display_.reset(); }
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << *why_;
-        dir_ = temporaryDirectory("tb-render-window");
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     std::unique_ptr<engine::Backend> open(engine::sdl::WindowOptions options) {
@@ -119,10 +112,6 @@ protected:
             backend.endFrame(runtime);
         }
     }
-
-    static inline std::unique_ptr<VirtualDisplay> display_;
-    static inline std::unique_ptr<std::string> why_ = std::make_unique<std::string>();
-    std::string dir_;
 };
 
 bool reddish(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
