@@ -38,36 +38,35 @@ struct Tweens::Tween {
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
-Tweens::TweenId Tweens::value(Behaviour& owner, float from, float to, float duration, Ease ease,
-                              std::function<void(float)> onUpdate) {
+Tweens::Tween& Tweens::addOwned(Behaviour& owner, float duration, Ease ease) {
     auto t = std::make_unique<Tween>();
     t->id = nextId_++;
-    t->kind = Tween::Kind::Value;
     t->ownerKey = &owner;
     t->owner = owner.gameObject().componentRef<Behaviour>(owner);
     t->duration = duration;
     t->ease = ease;
-    t->fromValue = from;
-    t->toValue = to;
-    t->onValue = std::move(onUpdate);
     tweens_.push_back(std::move(t));
-    return tweens_.back()->id;
+    return *tweens_.back();
+}
+
+Tweens::TweenId Tweens::value(Behaviour& owner, float from, float to, float duration, Ease ease,
+                              std::function<void(float)> onUpdate) {
+    Tween& t = addOwned(owner, duration, ease);
+    t.kind = Tween::Kind::Value;
+    t.fromValue = from;
+    t.toValue = to;
+    t.onValue = std::move(onUpdate);
+    return t.id;
 }
 
 Tweens::TweenId Tweens::rect(Behaviour& owner, Rect from, Rect to, float duration, Ease ease,
                              std::function<void(const Rect&)> onUpdate) {
-    auto t = std::make_unique<Tween>();
-    t->id = nextId_++;
-    t->kind = Tween::Kind::Rect;
-    t->ownerKey = &owner;
-    t->owner = owner.gameObject().componentRef<Behaviour>(owner);
-    t->duration = duration;
-    t->ease = ease;
-    t->fromRect = from;
-    t->toRect = to;
-    t->onRect = std::move(onUpdate);
-    tweens_.push_back(std::move(t));
-    return tweens_.back()->id;
+    Tween& t = addOwned(owner, duration, ease);
+    t.kind = Tween::Kind::Rect;
+    t.fromRect = from;
+    t.toRect = to;
+    t.onRect = std::move(onUpdate);
+    return t.id;
 }
 
 Tweens::TweenId Tweens::move(GameObject& object, Vec3 target, const MoveOptions& options) {

@@ -66,6 +66,8 @@ public:
 
 private:
     struct Tween;
+    // A tween of `owner`, appended to the list; the caller sets its kind and its ends.
+    Tween& addOwned(Behaviour& owner, float duration, Ease ease);
     // Advances one tween; false once it has ended (or lost its owner).
     bool step(Tween& t, float dt);
     void sweep();
