@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -93,6 +92,20 @@ struct Shape {
 
 }  // namespace
 
+struct PhysicsWorld::StepBuffers {
+    // Each body's object, sorted by object; among bodies on one object the first registered wins.
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
+    std::vector<Shape> shapes;
+    std::vector<size_t> moving;  // indices into shapes of colliders with a body
+    std::vector<Pair> now;
+
+    Rigidbody* bodyOn(const GameObject* o) const {
+        auto it = std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
+                                   [](const auto& entry, const GameObject* key) { return entry.first < key; });
+        return it != bodyOf.end() && it->first == o ? it->second : nullptr;
+    }
+};
+
 static bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
     return amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y && bmin.y < amax.y && amin.z < bmax.z &&
            bmin.z < amax.z;
@@ -119,7 +132,7 @@ static bool shapesOverlap(const Shape& a, const Shape& b) {
 
 // --- world -----------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), buffers_(std::make_unique<StepBuffers>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {
@@ -155,26 +168,28 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::step(float dt) {
     integrate(dt);
 
-    // Which object carries which body, so each collider finds its body by walking up a few parents.
-    std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
-    bodyOf.reserve(bodies_.size());
-    for (Rigidbody* body : bodies_) bodyOf.emplace(&body->gameObject(), body);
+    StepBuffers& buf = *buffers_;
 
-    std::vector<Shape> shapes;
-    shapes.reserve(colliders_.size());
-    std::vector<size_t> moving;  // indices into shapes of colliders with a body
+    // Which object carries which body, so each collider finds its body by walking up a few parents.
+    buf.bodyOf.clear();
+    for (Rigidbody* body : bodies_) buf.bodyOf.emplace_back(&body->gameObject(), body);
+    std::stable_sort(buf.bodyOf.begin(), buf.bodyOf.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+
+    buf.shapes.clear();
+    buf.moving.clear();
     for (Collider* c : colliders_) {
         if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
         Shape s = Shape::of(*c);
-        for (const GameObject* o = &c->gameObject(); o && !s.body; o = o->parent())
-            if (auto it = bodyOf.find(o); it != bodyOf.end()) s.body = it->second;
-        if (s.body) moving.push_back(shapes.size());
-        shapes.push_back(s);
+        for (const GameObject* o = &c->gameObject(); o && !s.body; o = o->parent()) s.body = buf.bodyOn(o);
+        if (s.body) buf.moving.push_back(buf.shapes.size());
+        buf.shapes.push_back(s);
     }
 
     // Broad phase: only pairs with a moving side, so hundreds of static colliders cost one test each
     // per moving collider, and static scenery is never tested against itself.
-    std::set<std::pair<const Collider*, const Collider*>> now;
+    const std::vector<Shape>& shapes = buf.shapes;
+    buf.now.clear();
     struct Begin {
         Ref<Collider> a, b;
         // Objects of the bodies the colliders belonged to when the contact was found (null when the
@@ -182,7 +197,7 @@ void PhysicsWorld::step(float dt) {
         Ref<GameObject> aBody, bBody;
     };
     std::vector<Begin> begins;
-    for (size_t i : moving) {
+    for (size_t i : buf.moving) {
         const Shape& a = shapes[i];
         for (size_t j = 0; j < shapes.size(); ++j) {
             if (j == i) continue;
@@ -190,9 +205,9 @@ void PhysicsWorld::step(float dt) {
             if (b.body && j < i) continue;    // that pair was looked at from j's side
             if (b.body == a.body) continue;   // parts of one body never touch each other
             if (!shapesOverlap(a, b)) continue;
-            const auto key = std::minmax<const Collider*>(a.collider, b.collider);
-            now.insert(key);
-            if (!touching_.contains(key)) {
+            const Pair key = std::minmax<const Collider*>(a.collider, b.collider);
+            buf.now.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
                 GameObject& ao = a.collider->gameObject();
                 GameObject& bo = b.collider->gameObject();
                 Begin begin{ao.componentRef<Collider>(*a.collider), bo.componentRef<Collider>(*b.collider), {}, {}};
@@ -202,7 +217,9 @@ void PhysicsWorld::step(float dt) {
             }
         }
     }
-    touching_ = std::move(now);
+    // Every pair is met once above, from one side only, so sorting leaves no repeats.
+    std::sort(buf.now.begin(), buf.now.end());
+    touching_.swap(buf.now);
 
     // Callbacks may switch colliders off, move, reparent, instantiate or queue destructions; every
     // begin is checked again before it is told, and nothing above is looked at once they run.

@@ -10,7 +10,7 @@
 // behaviours of the collider's object, and also to those of its rigid body's object when the body
 // sits on an ancestor, so a character whose collider is on a child still hears its contacts.
 
-#include <set>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,10 +103,15 @@ private:
     void integrate(float dt);
     void dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject, bool trigger);
 
+    using Pair = std::pair<const Collider*, const Collider*>;
+    // What a step works in, kept from step to step so a step does not allocate once the scene settles.
+    struct StepBuffers;
+
     Runtime& runtime_;
     std::vector<Collider*> colliders_;  // in registration order, so contacts come in a fixed order
     std::vector<Rigidbody*> bodies_;
-    std::set<std::pair<const Collider*, const Collider*>> touching_;
+    std::vector<Pair> touching_;  // sorted, each pair (lower address first) once
+    std::unique_ptr<StepBuffers> buffers_;
 };
 
 }  // namespace engine
