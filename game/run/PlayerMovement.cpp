@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/PlayClip.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -19,6 +20,7 @@
 #include "game/hud/GuiPosition.h"
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
+#include "game/menus/GridSelection.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Parse.h"
 #include "game/progress/Progress.h"
@@ -208,8 +210,7 @@ void PlayerMovement::scanTouchScreen2() {
 
 void PlayerMovement::DetectKeys() {
     engine::Input& in = input();
-    if (in.getKeyDown(engine::Key::Backspace) || in.getKeyDown(engine::Key::Escape) || in.getPadButtonDown(6))
-        runtime().loadScene("Menu");
+    if (backKeyDown(in)) runtime().loadScene("Menu");
 
     const float horizontal = in.getAxisRaw("Horizontal");
     if (horizontal == 0 && in.getAxisRaw("Vertical") == 0) isPressed = false;
@@ -239,8 +240,7 @@ void PlayerMovement::shoot() {
     if (!shot || !shotSpawn) return;
     engine::GameObject& bullet = runtime().instantiate(*shot, shotSpawn->position(), shotSpawn->rotation());
     ++shotsFired;
-    if (!Zvuky.empty() && Zvuky[0])
-        if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->PlayOneShot(Zvuky[0]);
+    PlayClip(gameObject(), Zvuky, 0, "PlayerMovement");
     if (auto* body = bullet.getComponent<engine::Rigidbody>()) body->velocity = gameObject().forward() * speed;
 }
 
@@ -306,8 +306,7 @@ void PlayerMovement::PlayerMovement_OnDead() {
             animator->SetInteger("dead", 1);
         }
         StarActive(true);
-        if (auto* source = gameObject().getComponent<engine::AudioSource>(); source && Zvuky.size() > 1 && Zvuky[1])
-            source->PlayOneShot(Zvuky[1]);
+        PlayClip(gameObject(), Zvuky, 1, "PlayerMovement");
         GuiButtons::IsShowing = false;
         if (platform().isAndroid()) startRoutine(showAds());
         Log::info("Dead");
