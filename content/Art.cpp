@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace content {
 
@@ -19,6 +22,14 @@ using engine::Vec2;
 // Shapes are painted from signed distances (negative inside), which gives a one-pixel soft edge for
 // free, so the pictures stay smooth when the GUI stretches them.
 
+// The pixels a shape can touch: a shape's distance is at least its distance to this box, so every
+// pixel further than the soft edge from it stays untouched and need not be visited.
+struct Box {
+    Vec2 lo, hi;
+};
+Box around(Vec2 c, float r) { return {c - Vec2(r), c + Vec2(r)}; }
+Box around(Vec2 c, Vec2 half) { return {c - half, c + half}; }
+
 class Image {
 public:
     Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0) {}
@@ -26,17 +37,27 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    // Lays `color` over the picture wherever sdf(p) < 0.5, p in pixel units (pixel centres at +0.5).
-    void paint(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& color) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+    // Lays `fill` (a colour, or a colour per point) over the picture wherever sdf(p) < 0.5, p in
+    // pixel units (pixel centres at +0.5), visiting only the pixels of `bounds`. Painters are template
+    // parameters: a picture is hundreds of thousands of calls, too many to go through std::function.
+    template <class Sdf, class Fill>
+    void paint(Box bounds, const Sdf& sdf, const Fill& fill) {
+        // One pixel beyond the box covers the soft edge; clamped to the picture.
+        const int x0 = std::max(0, int(std::floor(bounds.lo.x)) - 1), x1 = std::min(w_, int(std::ceil(bounds.hi.x)) + 1);
+        const int y0 = std::max(0, int(std::floor(bounds.lo.y)) - 1), y1 = std::min(h_, int(std::ceil(bounds.hi.y)) + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (coverage > 0) blend(x, y, color(p), coverage);
+                if (coverage <= 0) continue;
+                if constexpr (std::is_invocable_v<const Fill&, Vec2>) blend(x, y, fill(p), coverage);
+                else blend(x, y, fill, coverage);
             }
     }
-    void paint(const std::function<float(Vec2)>& sdf, Color color) {
-        paint(sdf, [color](Vec2) { return color; });
+    // The same over the whole picture, for shapes that reach every corner of it.
+    template <class Sdf, class Fill>
+    void paint(const Sdf& sdf, const Fill& fill) {
+        paint(Box{Vec2(0), Vec2(float(w_), float(h_))}, sdf, fill);
     }
     void fill(Color c) {
         paint([](Vec2) { return -1.0f; }, c);
@@ -85,7 +106,7 @@ float sdSegment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
 }
 
 // A closed polygon (any winding): distance to the nearest edge, negative inside.
-float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
+float sdPolygon(Vec2 p, std::span<const Vec2> v) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -98,12 +119,14 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
     return s * std::sqrt(d);
 }
 
-std::vector<Vec2> star(Vec2 c, float outer, float inner, int points, float turn = 0) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = turn + float(i) * engine::kPi / float(points) - engine::kPi / 2;
+// A star of N points, outer radius first, for sdPolygon; built once per shape, not per pixel.
+template <int N>
+std::array<Vec2, 2 * N> star(Vec2 c, float outer, float inner, float turn = 0) {
+    std::array<Vec2, 2 * N> v;
+    for (int i = 0; i < N * 2; ++i) {
+        const float a = turn + float(i) * engine::kPi / float(N) - engine::kPi / 2;
         const float r = i % 2 == 0 ? outer : inner;
-        v.emplace_back(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
+        v[size_t(i)] = Vec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
     }
     return v;
 }
@@ -113,7 +136,7 @@ Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 // A vertical gradient between y0 (top colour) and y1.
-std::function<Color(Vec2)> vgrad(Color top, Color bottom, float y0, float y1) {
+auto vgrad(Color top, Color bottom, float y0, float y1) {
     return [=](Vec2 p) { return lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); };
 }
 
@@ -181,25 +204,32 @@ float textWidth(std::string_view text, float scale) { return float(text.size()) 
 
 // Paints `text` with its top-left corner at `origin`, each font dot a rounded square.
 void drawText(Image& img, std::string_view text, Vec2 origin, float scale, Color color) {
-    std::vector<Vec2> dots;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph* g = findGlyph(text[i]);
-        if (!g) continue;
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c)
-                if (g->rows[r][c] == '#')
-                    dots.emplace_back(origin.x + (float(i) * 6 + float(c) + 0.5f) * scale,
-                                      origin.y + (float(r) + 0.5f) * scale);
-    }
+    std::vector<const Glyph*> glyphs;
+    for (char ch : text) glyphs.push_back(findGlyph(ch));
+    // Dot (column, row) of the whole line, 6 columns a character, or none.
+    auto dotAt = [&](int column, int row, Vec2& dot) {
+        if (column < 0 || row < 0 || row >= 7 || size_t(column / 6) >= glyphs.size() || column % 6 == 5) return false;
+        const size_t i = size_t(column / 6);
+        const int c = column % 6;
+        if (!glyphs[i] || glyphs[i]->rows[row][c] != '#') return false;
+        dot = Vec2(origin.x + (float(i) * 6 + float(c) + 0.5f) * scale, origin.y + (float(row) + 0.5f) * scale);
+        return true;
+    };
     const float h = scale * 0.5f;
     const Vec2 lo = origin - Vec2(2), hi = origin + Vec2(textWidth(text, scale), 7 * scale) + Vec2(2);
     img.paint(
+        Box{lo, hi},
         [&](Vec2 p) {
             if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return 1e9f;
+            // Only the dots less than a dot away can reach p: the grid cells round it, with one to
+            // spare on each side so rounding never drops a dot the exact test below would keep.
+            const int cx = int(std::floor((p.x - origin.x) / scale - 0.5f)), cy = int(std::floor((p.y - origin.y) / scale - 0.5f));
             float d = 1e9f;
-            for (const Vec2& dot : dots)
-                if (std::abs(p.x - dot.x) < scale && std::abs(p.y - dot.y) < scale)
-                    d = std::min(d, sdRoundBox(p, dot, Vec2(h + 0.3f), scale * 0.25f));
+            Vec2 dot;
+            for (int row = cy - 1; row <= cy + 2; ++row)
+                for (int column = cx - 1; column <= cx + 2; ++column)
+                    if (dotAt(column, row, dot) && std::abs(p.x - dot.x) < scale && std::abs(p.y - dot.y) < scale)
+                        d = std::min(d, sdRoundBox(p, dot, Vec2(h + 0.3f), scale * 0.25f));
             return d;
         },
         color);
@@ -216,16 +246,17 @@ void drawTextCentred(Image& img, std::string_view text, Vec2 centre, float scale
 
 // The tumbleberry: a round berry of little drupelets with a leafy crown, the game's emblem.
 void drawBerry(Image& img, Vec2 c, float r) {
-    img.paint([&](Vec2 p) { return sdCircle(p, c, r); }, vgrad(shade(palette::berry, 1.3f), shade(palette::berry, 0.7f), c.y - r, c.y + r));
+    img.paint(around(c, r), [&](Vec2 p) { return sdCircle(p, c, r); }, vgrad(shade(palette::berry, 1.3f), shade(palette::berry, 0.7f), c.y - r, c.y + r));
     for (int i = 0; i < 7; ++i) {
         const float a = float(i) * engine::kPi * 2 / 7;
         const Vec2 d = c + Vec2(std::cos(a), std::sin(a)) * (r * 0.55f);
-        img.paint([&](Vec2 p) { return sdCircle(p, d, r * 0.28f); }, shade(palette::berry, 1.15f));
-        img.paint([&](Vec2 p) { return sdCircle(p, d - Vec2(r * 0.08f), r * 0.09f); }, Color::rgb(255, 200, 230, 0.8f));
+        img.paint(around(d, r * 0.28f), [&](Vec2 p) { return sdCircle(p, d, r * 0.28f); }, shade(palette::berry, 1.15f));
+        img.paint(around(d - Vec2(r * 0.08f), r * 0.09f), [&](Vec2 p) { return sdCircle(p, d - Vec2(r * 0.08f), r * 0.09f); }, Color::rgb(255, 200, 230, 0.8f));
     }
-    img.paint([&](Vec2 p) { return sdCircle(p, c, r * 0.28f); }, shade(palette::berry, 1.2f));
+    img.paint(around(c, r * 0.28f), [&](Vec2 p) { return sdCircle(p, c, r * 0.28f); }, shade(palette::berry, 1.2f));
     const Vec2 top = c - Vec2(0, r * 0.95f);
-    img.paint([&](Vec2 p) { return sdPolygon(p, star(top, r * 0.45f, r * 0.15f, 5)); }, Color::rgb(90, 200, 90));
+    const auto crown = star<5>(top, r * 0.45f, r * 0.15f);
+    img.paint(around(top, r * 0.45f), [&](Vec2 p) { return sdPolygon(p, crown); }, Color::rgb(90, 200, 90));
 }
 
 engine::TextureRef pointsIcon() {
@@ -246,7 +277,7 @@ engine::TextureRef energyBar(bool full) {
         // Bubbles rising through the oxygen.
         for (int i = 0; i < 9; ++i) {
             const Vec2 b(20.0f + float(i) * 38.0f, 24.0f + float((i * 7) % 5) * 5.0f);
-            img.paint([&](Vec2 p) { return sdRing(p, b, 5, 2); }, Color::rgb(255, 255, 255, 0.6f));
+            img.paint(around(b, 6), [&](Vec2 p) { return sdRing(p, b, 5, 2); }, Color::rgb(255, 255, 255, 0.6f));
         }
     } else {
         img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(174, 32), Vec2(174, 26), 14); }, Color::rgb(40, 20, 45, 0.85f));
@@ -259,10 +290,10 @@ engine::TextureRef energyFrame() {
     Image img(450, 128);
     img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(264, 87), Vec2(180, 37), 22)) - 4; },
               Color::rgb(255, 255, 255, 0.9f));
-    img.paint([](Vec2 p) { return sdCircle(p, Vec2(50, 78), 40); }, vgrad(Color::rgb(140, 230, 255), Color::rgb(30, 120, 220), 38, 118));
-    img.paint([](Vec2 p) { return sdRing(p, Vec2(50, 78), 40, 5); }, Color::white());
+    img.paint(around(Vec2(50, 78), 40), [](Vec2 p) { return sdCircle(p, Vec2(50, 78), 40); }, vgrad(Color::rgb(140, 230, 255), Color::rgb(30, 120, 220), 38, 118));
+    img.paint(around(Vec2(50, 78), 43), [](Vec2 p) { return sdRing(p, Vec2(50, 78), 40, 5); }, Color::white());
     // The shine sits high on the bubble, clear of the letters, so "O2" never reads as "02".
-    img.paint([](Vec2 p) { return sdCircle(p, Vec2(30, 55), 7); }, Color::rgb(255, 255, 255, 0.7f));
+    img.paint(around(Vec2(30, 55), 7), [](Vec2 p) { return sdCircle(p, Vec2(30, 55), 7); }, Color::rgb(255, 255, 255, 0.7f));
     drawTextCentred(img, "O2", Vec2(52, 82), 5, Color::white());
     return std::move(img).finish("energy frame");
 }
@@ -273,14 +304,14 @@ engine::TextureRef progressBar() {
     img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(400, 32), Vec2(396, 14), 14)) - 2; }, Color::rgb(255, 255, 255, 0.8f));
     for (int i = 1; i < 10; ++i) {
         const float x = 20.0f + float(i) * 76.0f;
-        img.paint([x](Vec2 p) { return sdSegment(p, Vec2(x, 26), Vec2(x, 38), 3); }, Color::rgb(255, 255, 255, 0.35f));
+        img.paint(Box{Vec2(x - 2, 24), Vec2(x + 2, 40)}, [x](Vec2 p) { return sdSegment(p, Vec2(x, 26), Vec2(x, 38), 3); }, Color::rgb(255, 255, 255, 0.35f));
     }
     // The chequered finish at the right end.
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             if ((r + c) % 2 == 0) {
                 const Vec2 centre(766.0f + float(c) * 8, 28.0f + float(r) * 8);
-                img.paint([centre](Vec2 p) { return sdRoundBox(p, centre, Vec2(4), 0.5f); }, Color::white());
+                img.paint(around(centre, 4), [centre](Vec2 p) { return sdRoundBox(p, centre, Vec2(4), 0.5f); }, Color::white());
             }
     return std::move(img).finish("progress bar");
 }
@@ -311,20 +342,30 @@ engine::TextureRef pauseButton() {
 engine::TextureRef menuButton() {
     return hudButtonPicture("menu button", Color::rgb(240, 150, 60), [](Image& img) {
         // A little house: home, the menu.
-        img.paint([](Vec2 p) { return sdPolygon(p, {{64, 28}, {98, 60}, {30, 60}}); }, Color::white());
+        static const std::array<Vec2, 3> roof = {Vec2(64, 28), Vec2(98, 60), Vec2(30, 60)};
+        img.paint(Box{Vec2(30, 28), Vec2(98, 60)}, [](Vec2 p) { return sdPolygon(p, roof); }, Color::white());
         img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 74), Vec2(24, 20), 2); }, Color::white());
         img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 82), Vec2(7, 12), 1); }, shade(Color::rgb(240, 150, 60), 0.8f));
     });
 }
 
-engine::TextureRef muteButton() {
-    return hudButtonPicture("mute button", Color::rgb(150, 90, 220), [](Image& img) {
-        img.paint([](Vec2 p) { return sdPolygon(p, {{34, 50}, {50, 50}, {70, 32}, {70, 92}, {50, 74}, {34, 74}}); }, Color::white());
-        img.paint([](Vec2 p) {
+// The speaker with its sound waves, or, muted, with a cross where the waves were.
+engine::TextureRef muteButton(bool muted) {
+    return hudButtonPicture(muted ? "mute button off" : "mute button", Color::rgb(150, 90, 220), [muted](Image& img) {
+        static const std::array<Vec2, 6> speaker = {Vec2(34, 50), Vec2(50, 50), Vec2(70, 32), Vec2(70, 92), Vec2(50, 74), Vec2(34, 74)};
+        img.paint(Box{Vec2(34, 32), Vec2(70, 92)}, [](Vec2 p) { return sdPolygon(p, speaker); }, Color::white());
+        if (muted) {
+            const Vec2 c(92, 62);
+            img.paint(around(c, 18), [c](Vec2 p) {
+                return std::min(sdSegment(p, c + Vec2(-13, -13), c + Vec2(13, 13), 7), sdSegment(p, c + Vec2(-13, 13), c + Vec2(13, -13), 7));
+            }, Color::rgb(255, 90, 90));
+            return;
+        }
+        img.paint(around(Vec2(70, 62), 23), [](Vec2 p) {
             const float d = sdRing(p, Vec2(70, 62), 20, 5);
             return p.x < 78 ? 1e9f : d;
         }, Color::white());
-        img.paint([](Vec2 p) {
+        img.paint(around(Vec2(70, 62), 35), [](Vec2 p) {
             const float d = sdRing(p, Vec2(70, 62), 32, 5);
             return p.x < 84 ? 1e9f : d;
         }, Color::white());
@@ -343,19 +384,19 @@ engine::TextureRef controlPicture(const char* name, const std::function<void(Ima
 engine::TextureRef arrowControl(bool left) {
     return controlPicture(left ? "left control" : "right control", [left](Image& img) {
         const float s = left ? -1.0f : 1.0f;
-        const std::vector<Vec2> arrow = {{100 + s * 55, 100}, {100 + s * 5, 50}, {100 + s * 5, 78}, {100 - s * 50, 78},
-                                         {100 - s * 50, 122}, {100 + s * 5, 122}, {100 + s * 5, 150}};
-        img.paint([&](Vec2 p) { return sdPolygon(p, arrow); }, Color::rgb(255, 255, 255, 0.9f));
+        const std::array<Vec2, 7> arrow = {Vec2(100 + s * 55, 100), Vec2(100 + s * 5, 50), Vec2(100 + s * 5, 78), Vec2(100 - s * 50, 78),
+                                           Vec2(100 - s * 50, 122), Vec2(100 + s * 5, 122), Vec2(100 + s * 5, 150)};
+        img.paint(Box{Vec2(45, 50), Vec2(155, 150)}, [&](Vec2 p) { return sdPolygon(p, arrow); }, Color::rgb(255, 255, 255, 0.9f));
     });
 }
 
 engine::TextureRef shotControl() {
     return controlPicture("shot control", [](Image& img) {
         const Color c = Color::rgb(255, 230, 120, 0.95f);
-        img.paint([](Vec2 p) { return sdRing(p, Vec2(100), 44, 8); }, c);
-        img.paint([](Vec2 p) { return sdCircle(p, Vec2(100), 12); }, c);
-        img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(100, 30), Vec2(100, 60), 7), sdSegment(p, Vec2(100, 140), Vec2(100, 170), 7)); }, c);
-        img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(30, 100), Vec2(60, 100), 7), sdSegment(p, Vec2(140, 100), Vec2(170, 100), 7)); }, c);
+        img.paint(around(Vec2(100), 48), [](Vec2 p) { return sdRing(p, Vec2(100), 44, 8); }, c);
+        img.paint(around(Vec2(100), 12), [](Vec2 p) { return sdCircle(p, Vec2(100), 12); }, c);
+        img.paint(Box{Vec2(96, 26), Vec2(104, 174)}, [](Vec2 p) { return std::min(sdSegment(p, Vec2(100, 30), Vec2(100, 60), 7), sdSegment(p, Vec2(100, 140), Vec2(100, 170), 7)); }, c);
+        img.paint(Box{Vec2(26, 96), Vec2(174, 104)}, [](Vec2 p) { return std::min(sdSegment(p, Vec2(30, 100), Vec2(60, 100), 7), sdSegment(p, Vec2(140, 100), Vec2(170, 100), 7)); }, c);
     });
 }
 
@@ -371,13 +412,13 @@ engine::TextureRef loadingBanner() {
 engine::TextureRef lockPicture() {
     Image img(128, 128);
     const Color metal = Color::rgb(255, 200, 60);
-    img.paint([](Vec2 p) {
+    img.paint(around(Vec2(64, 52), 29), [](Vec2 p) {
         const float d = sdRing(p, Vec2(64, 52), 24, 10);
         return p.y > 56 ? 1e9f : d;
     }, Color::rgb(200, 200, 215));
-    img.paint([](Vec2 p) { return std::min(sdSegment(p, Vec2(40, 52), Vec2(40, 64), 10), sdSegment(p, Vec2(88, 52), Vec2(88, 64), 10)); }, Color::rgb(200, 200, 215));
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(64, 86), Vec2(38, 30), 8); }, vgrad(shade(metal, 1.2f), shade(metal, 0.7f), 56, 116));
-    img.paint([](Vec2 p) { return std::min(sdCircle(p, Vec2(64, 80), 8), sdSegment(p, Vec2(64, 82), Vec2(64, 100), 6)); }, Color::rgb(70, 40, 20));
+    img.paint(Box{Vec2(35, 47), Vec2(93, 69)}, [](Vec2 p) { return std::min(sdSegment(p, Vec2(40, 52), Vec2(40, 64), 10), sdSegment(p, Vec2(88, 52), Vec2(88, 64), 10)); }, Color::rgb(200, 200, 215));
+    img.paint(around(Vec2(64, 86), Vec2(38, 30)), [](Vec2 p) { return sdRoundBox(p, Vec2(64, 86), Vec2(38, 30), 8); }, vgrad(shade(metal, 1.2f), shade(metal, 0.7f), 56, 116));
+    img.paint(Box{Vec2(56, 72), Vec2(72, 103)}, [](Vec2 p) { return std::min(sdCircle(p, Vec2(64, 80), 8), sdSegment(p, Vec2(64, 82), Vec2(64, 100), 6)); }, Color::rgb(70, 40, 20));
     return std::move(img).finish("lock");
 }
 
@@ -428,34 +469,41 @@ engine::TextureRef rulesPicture() {
         const int col = i % 2, row = i / 2;
         const Vec2 icon(80.0f + float(col) * 440.0f, 112.0f + float(row) * 58.0f);
         const Row& r = rows[i];
+        const Box near = around(icon, 30);
         switch (r.shape) {
             case 0:
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
                 // The coin on the track carries a berry stamp; the bubble has its shine.
-                if (i == 0) img.paint([icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
-                else img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); }, Color::rgb(235, 250, 255));
+                if (i == 0) img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
+                else img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); }, Color::rgb(235, 250, 255));
                 break;
             case 1:
-                img.paint([icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
+                img.paint(near, [icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
                 break;
             case 2:
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 19); }, Color::rgb(70, 60, 80));
-                img.paint([icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); }, palette::bombFuse);
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 19); }, Color::rgb(70, 60, 80));
+                img.paint(near, [icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); }, palette::bombFuse);
                 break;
             case 3:
-                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(11, 25), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 25, icon.y + 25));
+                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(11, 25), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 25, icon.y + 25));
                 break;
             case 4:
-                img.paint([icon](Vec2 p) { return sdPolygon(p, star(icon, 25, 12, 7)); }, palette::thorn);
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon, 14); }, r.color);
+                {
+                    const auto thorns = star<7>(icon, 25, 12);
+                    img.paint(near, [&](Vec2 p) { return sdPolygon(p, thorns); }, palette::thorn);
+                }
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 14); }, r.color);
                 break;
             case 5:
-                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(20), 3); }, r.color);
-                img.paint([icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); }, Color::rgb(200, 200, 215));
+                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(20), 3); }, r.color);
+                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); }, Color::rgb(200, 200, 215));
                 break;
             default:
-                img.paint([icon](Vec2 p) { return sdPolygon(p, {icon + Vec2(0, -24), icon + Vec2(20, 22), icon + Vec2(-20, 22)}); }, shade(r.color, 1.4f));
-                img.paint([icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -20), 5); }, Color::rgb(255, 80, 60));
+                {
+                    const std::array<Vec2, 3> spike = {icon + Vec2(0, -24), icon + Vec2(20, 22), icon + Vec2(-20, 22)};
+                    img.paint(near, [&](Vec2 p) { return sdPolygon(p, spike); }, shade(r.color, 1.4f));
+                }
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -20), 5); }, Color::rgb(255, 80, 60));
                 break;
         }
         drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
@@ -477,7 +525,8 @@ engine::TextureRef winPanelPicture() {
     for (int i = 0; i < 3; ++i) {
         const Vec2 c(130.0f + float(i) * 70.0f, i == 1 ? 52.0f : 62.0f);
         const float r = i == 1 ? 30.0f : 24.0f;
-        img.paint([&](Vec2 p) { return sdPolygon(p, star(c, r, r * 0.45f, 5)); }, vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
+        const auto points = star<5>(c, r, r * 0.45f);
+        img.paint(around(c, r), [&](Vec2 p) { return sdPolygon(p, points); }, vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
     }
     drawTextCentred(img, "WELL DONE!", Vec2(200, 118), 5, Color::white());
     return std::move(img).finish("win panel");
@@ -485,7 +534,9 @@ engine::TextureRef winPanelPicture() {
 
 engine::TextureRef pip(bool on) {
     Image img(48, 48);
-    img.paint([](Vec2 p) { return sdCircle(p, Vec2(24), 20); }, on ? vgrad(Color::rgb(160, 255, 150), Color::rgb(40, 170, 60), 4, 44) : std::function<Color(Vec2)>([](Vec2) { return Color::rgb(60, 30, 60, 0.8f); }));
+    const auto disc = [](Vec2 p) { return sdCircle(p, Vec2(24), 20); };
+    if (on) img.paint(disc, vgrad(Color::rgb(160, 255, 150), Color::rgb(40, 170, 60), 4, 44));
+    else img.paint(disc, Color::rgb(60, 30, 60, 0.8f));
     img.paint([](Vec2 p) { return sdRing(p, Vec2(24), 20, 3); }, Color::rgb(255, 255, 255, 0.85f));
     return std::move(img).finish(on ? "pip on" : "pip off");
 }
@@ -543,10 +594,12 @@ public:
         return *this;
     }
 
-    engine::AudioClipRef finish(std::string name) {
+    // `level` is the clip's peak, full scale 1: each sound is levelled on its own, so the click of a
+    // button stays a click beside the bomb. Kept under 1, so nothing clips.
+    engine::AudioClipRef finish(std::string name, float level) {
         float peak = 0;
         for (float v : s_) peak = std::max(peak, std::abs(v));
-        const float norm = peak > 0 ? 0.8f / peak : 0;
+        const float norm = peak > 0 ? std::min(level, 0.95f) / peak : 0;
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = std::move(name);
         clip->sampleRate = kRate;
@@ -573,32 +626,41 @@ private:
     uint32_t seed_ = 0x7b3a11u;
 };
 
+// Peak levels, loudest first: what hurts the player is heard over everything, what they collect
+// sits in the middle, and what happens on every tap or every berry stays in the background.
+constexpr float kLoudest = 0.95f;  // the bomb
+constexpr float kLoud = 0.85f;     // death
+constexpr float kHit = 0.7f;       // an obstacle shot down
+constexpr float kPickup = 0.55f;   // oxygen, the shield, the start's "go"
+constexpr float kQuiet = 0.42f;    // berries, a whoosh, the countdown's ticks: heard dozens of times a run
+constexpr float kSoft = 0.32f;     // a shot, a button click
+
 Sounds makeSounds() {
     Sounds s;
-    s.shot = Synth(0.16f).tone(0, 0.16f, 1400, 380, 0.8f, 1).noise(0, 0.05f, 0.3f, 0.9f).finish("shot");
+    s.shot = Synth(0.16f).tone(0, 0.16f, 1400, 380, 0.8f, 1).noise(0, 0.05f, 0.3f, 0.9f).finish("shot", kSoft);
     s.death = Synth(1.0f)
                   .tone(0, 1.0f, 520, 90, 0.8f, 2, 0.01f, 7, 0.06f)
                   .tone(0.05f, 0.9f, 390, 70, 0.4f, 0, 0.01f, 5, 0.05f)
-                  .finish("death");
+                  .finish("death", kLoud);
     s.shieldPickup = Synth(0.55f)
                          .tone(0.00f, 0.25f, 523, 523, 0.5f, 2)
                          .tone(0.08f, 0.25f, 659, 659, 0.5f, 2)
                          .tone(0.16f, 0.25f, 784, 784, 0.5f, 2)
                          .tone(0.24f, 0.30f, 1047, 1047, 0.6f, 0, 0.005f, 9, 0.01f)
-                         .finish("shield pickup");
-    s.obstacleKnocked = Synth(0.35f).noise(0, 0.25f, 0.8f, 0.35f).tone(0, 0.3f, 180, 60, 0.7f).finish("obstacle knocked");
-    s.oxygen1 = Synth(0.22f).tone(0, 0.2f, 300, 900, 0.8f, 0, 0.004f).finish("oxygen 1");
-    s.oxygen2 = Synth(0.3f).tone(0, 0.13f, 350, 800, 0.7f).tone(0.12f, 0.16f, 450, 1100, 0.7f).finish("oxygen 2");
-    s.spare = Synth(0.25f).noise(0, 0.25f, 0.5f, 0.6f, 0.08f).finish("whoosh");
-    s.points = Synth(0.3f).tone(0, 0.12f, 1319, 1319, 0.6f).tone(0.08f, 0.22f, 1976, 1976, 0.6f).finish("points");
-    s.bomb = Synth(0.8f).noise(0, 0.8f, 1.0f, 0.12f).noise(0, 0.2f, 0.5f, 0.7f).tone(0, 0.5f, 110, 40, 0.8f).finish("bomb");
-    s.countdownTick = Synth(0.18f).tone(0, 0.18f, 880, 880, 0.7f, 2).finish("countdown tick");
+                         .finish("shield pickup", kPickup);
+    s.obstacleKnocked = Synth(0.35f).noise(0, 0.25f, 0.8f, 0.35f).tone(0, 0.3f, 180, 60, 0.7f).finish("obstacle knocked", kHit);
+    s.oxygen1 = Synth(0.22f).tone(0, 0.2f, 300, 900, 0.8f, 0, 0.004f).finish("oxygen 1", kPickup);
+    s.oxygen2 = Synth(0.3f).tone(0, 0.13f, 350, 800, 0.7f).tone(0.12f, 0.16f, 450, 1100, 0.7f).finish("oxygen 2", kPickup);
+    s.spare = Synth(0.25f).noise(0, 0.25f, 0.5f, 0.6f, 0.08f).finish("whoosh", kQuiet);
+    s.points = Synth(0.3f).tone(0, 0.12f, 1319, 1319, 0.6f).tone(0.08f, 0.22f, 1976, 1976, 0.6f).finish("points", kQuiet);
+    s.bomb = Synth(0.8f).noise(0, 0.8f, 1.0f, 0.12f).noise(0, 0.2f, 0.5f, 0.7f).tone(0, 0.5f, 110, 40, 0.8f).finish("bomb", kLoudest);
+    s.countdownTick = Synth(0.18f).tone(0, 0.18f, 880, 880, 0.7f, 2).finish("countdown tick", kQuiet);
     s.countdownGo = Synth(0.6f)
                         .tone(0, 0.6f, 1175, 1175, 0.5f, 2)
                         .tone(0, 0.6f, 1480, 1480, 0.4f, 2)
                         .tone(0, 0.6f, 1760, 1760, 0.35f, 0)
-                        .finish("countdown go");
-    s.uiClick = Synth(0.05f).tone(0, 0.05f, 2200, 1500, 0.6f).noise(0, 0.02f, 0.3f, 1.0f).finish("ui click");
+                        .finish("countdown go", kPickup);
+    s.uiClick = Synth(0.05f).tone(0, 0.05f, 2200, 1500, 0.6f).noise(0, 0.02f, 0.3f, 1.0f).finish("ui click", kSoft);
     return s;
 }
 
@@ -612,7 +674,8 @@ Textures makeTextures() {
     t.progressMarker = progressMarker();
     t.pauseButton = pauseButton();
     t.menuButton = menuButton();
-    t.muteButton = muteButton();
+    t.muteButton = muteButton(false);
+    t.muteOff = muteButton(true);
     t.leftControl = arrowControl(true);
     t.rightControl = arrowControl(false);
     t.shotControl = shotControl();
@@ -654,7 +717,7 @@ std::vector<engine::TextureRef> allTextures() {
     return {t.pointsIcon, t.energyEmpty, t.energyFull, t.energyFrame, t.progressBar, t.progressMarker,
             t.pauseButton, t.menuButton, t.muteButton, t.leftControl, t.rightControl, t.shotControl,
             t.loadingBanner, t.hudButton, t.lock, t.buttonNormal, t.buttonHover, t.black, t.rules,
-            t.winPanel, t.pipOn, t.pipOff, t.title};
+            t.winPanel, t.pipOn, t.pipOff, t.title, t.muteOff};
 }
 
 engine::GuiStyleRef makeTextStyle(int fontSize, Color color, engine::TextAnchor alignment, bool bold) {

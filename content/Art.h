@@ -24,6 +24,7 @@ struct Textures {
     engine::TextureRef pauseButton;
     engine::TextureRef menuButton;
     engine::TextureRef muteButton;
+    engine::TextureRef muteOff;  // the mute button while the sound is off: the speaker crossed out
     engine::TextureRef leftControl;
     engine::TextureRef rightControl;
     engine::TextureRef shotControl;
