@@ -166,6 +166,7 @@ void buildHud(Scene& scene) {
     pause.Pause = t.pauseButton;
     pause.Menu = t.menuButton;
     pause.Mute = t.muteButton;
+    pause.MuteOff = t.muteOff;
 
     auto& position = scene.createObject("GuiPosition", &hud).addComponent<game::GuiPosition>();
     position.BarEmpty = t.progressBar;

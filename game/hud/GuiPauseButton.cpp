@@ -1,5 +1,6 @@
 #include "game/hud/GuiPauseButton.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "game/menus/AndroidUtils.h"
@@ -18,7 +19,8 @@ void GuiPauseButton::OnGUI() {
     if (!IsShowing || isAndroidTV) return;
     if (ui.Button(kPauseRect, Pause)) OnClickedPause.raise();
     if (ui.Button(kMenuRect, Menu)) OnClickedMenu.raise();
-    if (ui.Button(kMuteRect, Mute)) OnClickedMute.raise();
+    const bool muted = audio().listenerVolume() <= 0;
+    if (ui.Button(kMuteRect, muted && MuteOff ? MuteOff : Mute)) OnClickedMute.raise();
 }
 
 }  // namespace game

@@ -22,6 +22,9 @@ public:
 
     engine::GuiSkinRef mySkin;
     engine::TextureRef Mute;
+    // Shown in Mute's place while the listener volume is 0, so the player can see the sound is off.
+    // Unset, the button keeps showing Mute.
+    engine::TextureRef MuteOff;
     engine::TextureRef Menu;
     engine::TextureRef Pause;
     Resolution resolutions;

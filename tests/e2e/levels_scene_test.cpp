@@ -152,6 +152,37 @@ TEST_F(LevelScene, DeathStopsTheRunShowsTheStarsAndRestartsTheLevel) {
     EXPECT_EQ(runtime.activeSceneName(), "Level2");
 }
 
+TEST_F(LevelScene, TheMuteButtonShowsWhetherTheSoundIsOff) {
+    start(1, "1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n");
+    const content::Textures& t = content::textures();
+    for (int i = 0; i < 60 * 5; ++i) frame();  // past the countdown: the HUD's buttons are up
+    auto showing = [&](const engine::TextureRef& picture) {
+        for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
+            if (c.texture == picture) return true;
+        return false;
+    };
+    auto clickMute = [&] {
+        frame([](engine::Input& in) {
+            in.setPointer({1590, 80});
+            in.setPointerButton(true);
+        });
+        frame([](engine::Input& in) { in.setPointerButton(false); });
+        frame();
+    };
+    ASSERT_TRUE(showing(t.muteButton));
+    EXPECT_FALSE(showing(t.muteOff));
+
+    clickMute();
+    EXPECT_EQ(runtime.audio().listenerVolume(), 0.0f);
+    EXPECT_TRUE(showing(t.muteOff));
+    EXPECT_FALSE(showing(t.muteButton));
+
+    clickMute();
+    EXPECT_GT(runtime.audio().listenerVolume(), 0.0f);
+    EXPECT_TRUE(showing(t.muteButton));
+    EXPECT_FALSE(showing(t.muteOff));
+}
+
 struct WinButtonCase {
     int level;
     const char* button;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/Art.h"
 
@@ -66,6 +67,22 @@ TEST(Sounds, AreShortAudibleUnclippedAndStartAndEndSilently) {
         for (size_t j = i + 1; j < all.size(); ++j)
             EXPECT_NE(all[i]->samples, all[j]->samples) << all[i]->name << " and " << all[j]->name;
     EXPECT_EQ(content::sounds().shot.get(), all[0].get());
+}
+
+TEST(Sounds, WhatHurtsIsLouderThanWhatIsCollectedAndTheClickIsSoftest) {
+    auto peak = [](const engine::AudioClipRef& clip) {
+        int p = 0;
+        for (int16_t s : clip->samples) p = std::max(p, std::abs(int(s)));
+        return p;
+    };
+    const content::Sounds& s = content::sounds();
+    // Each list is quieter than the one before it.
+    const std::vector<std::vector<engine::AudioClipRef>> loudestFirst = {
+        {s.bomb, s.death}, {s.shieldPickup, s.oxygen1, s.oxygen2, s.points}, {s.shot, s.uiClick}};
+    for (size_t i = 1; i < loudestFirst.size(); ++i)
+        for (const auto& louder : loudestFirst[i - 1])
+            for (const auto& softer : loudestFirst[i])
+                EXPECT_GT(peak(louder), peak(softer)) << louder->name << " should be louder than " << softer->name;
 }
 
 TEST(Styles, EachCallHandsOutItsOwnSoATintDoesNotLeak) {

@@ -53,6 +53,25 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtonClicks,
                                            ClickCase{{1789, 80}, {}},  // the 2-unit gap between pause and menu
                                            ClickCase{{960, 540}, {}}));
 
+TEST_F(PauseButtons, WhileTheSoundIsOffTheMuteButtonShowsMuteOffWhenItHasOne) {
+    start();
+    const engine::TextureRef off = texture("mute off");
+    runtime.audio().setListenerVolume(0);
+    steps(1);
+    EXPECT_EQ(drawsOf(buttons->Mute).size(), 1u) << "without MuteOff the button keeps its picture";
+    buttons->MuteOff = off;
+    steps(1);
+    EXPECT_TRUE(drawsOf(buttons->Mute).empty());
+    ASSERT_EQ(drawsOf(off).size(), 1u);
+    EXPECT_EQ(drawsOf(off)[0]->screenRect(), GuiPauseButton::kMuteRect);
+    click({1590, 80});
+    EXPECT_EQ(raised, std::vector<std::string>{"mute"}) << "the muted picture is the same button";
+    runtime.audio().setListenerVolume(100);
+    steps(1);
+    EXPECT_EQ(drawsOf(buttons->Mute).size(), 1u);
+    EXPECT_TRUE(drawsOf(off).empty());
+}
+
 TEST_F(PauseButtons, PressReleasedOutsideTheButtonRaisesNothing) {
     start();
     pointerFrame({1850, 80}, true);
