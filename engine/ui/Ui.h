@@ -63,7 +63,8 @@ public:
     // The hover highlight, switched by navigation code (and shown by the renderer).
     void setHover(bool on) { hover_ = on; }
     bool hover() const { return hover_; }
-    // The pointer is over the button (set by the toolkit every frame).
+    // The pointer is over the button (set by the toolkit every frame; not while the keys, a pad
+    // or the axes were used after the pointer last moved).
     bool pointerOver() const { return pointerOver_; }
     // Delivers "OnClick" to the button's object, as a tap does (so nothing while not interactable).
     void click();
@@ -128,9 +129,11 @@ private:
     Ref<GameObject> touchPressedObject_;  // likewise for the tracked finger
     int touchFinger_ = -1;                // the finger whose tap is followed, -1 when none
     // The pointer hovers only once it has been seen to move or press: before that its position is
-    // a default, not a place the player pointed at.
+    // a default, not a place the player pointed at. A key or pad button going down, or the axes
+    // pushed, set it aside again until it next moves or presses.
     bool pointerKnown_ = false;
     Vec2 lastPointer_{0, 0};
+    Vec2 lastAxes_{0, 0};
     std::vector<Ref<UiButton>> pointedAt_;  // the buttons whose pointerOver is set
 };
 

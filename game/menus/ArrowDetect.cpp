@@ -13,6 +13,7 @@ namespace game {
 
 void ArrowDetect::OnEnable() {
     prevButton = nullptr;
+    pointedButton = nullptr;
     selectIndexRow = 0;
     selectIndexColumn = 0;
 }
@@ -40,6 +41,11 @@ void ArrowDetect::Update() {
         return;
     }
 
+    // A button past the grid's cells cannot be selected; the pointer leaves the selection be there.
+    if (const int pointed = pointerArrivedAt(Buttons, pointedButton); pointed >= 0 && pointed < countRows * countColumns) {
+        selectIndexRow = pointed / countColumns;
+        selectIndexColumn = pointed % countColumns;
+    }
     readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
     if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");

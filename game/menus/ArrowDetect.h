@@ -1,7 +1,8 @@
 #pragma once
 
 // The navigator of a menu panel whose buttons the scene lists: a remote, keys or a pad move a
-// highlighted selection over the grid, "Submit" clicks it, and Backspace goes back to the menu.
+// highlighted selection over the grid (the pointer
+// takes it along onto the button it comes onto), "Submit" clicks it, and Backspace goes back to the menu.
 
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     int countRows = 0;     // scene
     engine::Ref<engine::UiButton> selectButton;
     engine::Ref<engine::UiButton> prevButton;
+    // The button under the pointer in the last frame.
+    engine::Ref<engine::UiButton> pointedButton;
     bool isPressed = false;
 
     void OnEnable() override;

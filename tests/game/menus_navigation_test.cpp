@@ -166,6 +166,7 @@ protected:
             });
             if (withFixedButton) {
                 engine::GameObject& back = scene.createObject("BackButton", &panel);
+                back.setLocalPosition({0, -450, 0});  // below the level buttons, clear of them
                 grid.ButtonsStatic.push_back(back.componentRef(back.addComponent<engine::UiButton>()));
             }
             levels = panel.componentRef(grid);
@@ -187,6 +188,25 @@ TEST_F(LevelGrid, WithoutFixedButtonsAMoveIntoTheLastRowSelectsTheFirstButton) {
     push(0, -1);
     push(1, 0);
     EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton2");
+}
+
+TEST_F(LevelGrid, ThePointerTakesTheSelectionToTheButtonItComesOnto) {
+    writeFile(file("levels.jv"), "15");
+    build(0, true);
+    auto pointAt = [&](const std::string& name) {
+        engine::GameObject& o = *find(name);
+        const engine::Rect r = runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size);
+        frame([&](engine::Input& in) { in.setPointer({r.x + r.width / 2, r.y + r.height / 2}); });
+    };
+    pointAt("LevelButton7");
+    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton7");
+    push(1, 0);
+    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton8");
+    // The fixed row is a row of its own: up from the back button is the first column's last level row.
+    pointAt("BackButton");
+    EXPECT_EQ(highlighted("LevelsPanel"), "BackButton");
+    push(0, 1);
+    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton11");
 }
 
 TEST_F(LevelGrid, AGridOfNoRowsOffersItsFixedButtonsAlone) {

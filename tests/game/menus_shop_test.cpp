@@ -20,6 +20,18 @@ protected:
         engine::GameObject* shop = find("ShopPanel");
         return shop ? shop->findChild("Points")->getComponent<engine::UiText>()->text : "";
     }
+    // The buttons drawn lit, by object name.
+    std::vector<std::string> litButtons() {
+        std::vector<std::string> lit;
+        for (const engine::UiDrawItem& item : runtime.ui().drawItems())
+            if (item.kind == engine::UiDrawItem::Kind::Button && item.highlighted) lit.push_back(item.object->name());
+        return lit;
+    }
+    engine::Vec2 middleOf(const std::string& button) {
+        engine::GameObject& o = *find(button);
+        const engine::Rect r = runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
     // How many of a button's pips are lit (white).
     int litPips(const std::string& button) {
         int lit = 0;
@@ -115,6 +127,52 @@ TEST_F(Shop, PipsShowTheLoadedLevelsAndThePanelWorksByRemote) {
     frame();
     EXPECT_TRUE(find("MainPanel"));
     EXPECT_FALSE(find("ShopPanel"));
+}
+
+TEST_F(Shop, ThePointerAndTheRemoteShareOneLitSelection) {
+    writeFile(file("score.xml"), scoreXml(20000, 0, 0, 0));
+    startGame();
+    frames(2);
+    // UPGRADES clicked with the mouse; the shop opens under the resting pointer.
+    const engine::Vec2 upgrades = middleOf("ShopButton");
+    frame([&](engine::Input& in) {
+        in.setPointer(upgrades);
+        in.setPointerButton(true);
+    });
+    frame([](engine::Input& in) { in.setPointerButton(false); });
+    frames(3);
+    ASSERT_TRUE(find("ShopPanel"));
+    std::string under;
+    for (const char* name : {"ScoreButton", "EnergyButton", "AmmoButton", "BackButton"}) {
+        engine::GameObject& o = *find(name);
+        if (runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size).contains(upgrades)) under = name;
+    }
+    ASSERT_FALSE(under.empty()) << "the shop has no button where UPGRADES was";
+    EXPECT_EQ(litButtons(), std::vector<std::string>{under});
+    EXPECT_EQ(highlighted("ShopPanel"), under);
+
+    // The remote takes the selection on; the pointer left where it was neither stays lit nor pulls
+    // the selection back.
+    push(1, 0);
+    frames(2);
+    const std::vector<std::string> afterPush = litButtons();
+    ASSERT_EQ(afterPush.size(), 1u);
+    EXPECT_NE(afterPush[0], under);
+    EXPECT_EQ(highlighted("ShopPanel"), afterPush[0]);
+    keyTap(engine::Key::Right);
+    frames(2);
+    ASSERT_EQ(litButtons().size(), 1u);
+    EXPECT_EQ(highlighted("ShopPanel"), litButtons()[0]);
+
+    // Moving onto a button takes the selection there, and "Submit" buys what is lit.
+    const engine::Vec2 score = middleOf("ScoreButton");
+    frame([&](engine::Input& in) { in.setPointer(score); });
+    EXPECT_EQ(litButtons(), std::vector<std::string>{"ScoreButton"});
+    EXPECT_EQ(highlighted("ShopPanel"), "ScoreButton");
+    submit();
+    frames(2);
+    EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
+    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
 }
 
 }  // namespace
