@@ -235,16 +235,30 @@ engine::PrefabRef ground(int variant) {
     });
 }
 
-// The roadside decoration: a thorn tree with a needle that shoots up and drops back.
+// Where the track builder puts the decoration: at this height beside the track, turned this way.
+constexpr float kDecorationHeight = 2;
+constexpr Vec3 kDecorationTurn(-30, 100, 0);
+
+// The roadside decoration: a thorn tree with a needle that shoots up and drops back. The builder's
+// tilt is undone by an upright frame, so the tree stands straight and its trunk reaches the ground
+// plane, where a patch of earth of its own holds it, clear of the track's slab.
 engine::PrefabRef decoration() {
     return engine::makePrefab("Decoration", [](GameObject& root) {
-        part(root, "Trunk", PrimitiveShape::Cylinder, Color::rgb(110, 70, 50), Vec3(0, -0.6f, 0), Vec3(0.3f, 2.4f, 0.3f));
-        part(root, "Crown", PrimitiveShape::Sphere, Color::rgb(80, 170, 90), Vec3(0, 1.0f, 0), Vec3(1.6f, 1.3f, 1.6f));
+        GameObject& upright = root.scene().createObject("Upright", &root);
+        upright.setLocalRotation(glm::inverse(engine::quatFromEuler(kDecorationTurn)));
+        const float ground = kGroundTop - kDecorationHeight;  // the ground plane, in the upright frame
+        const float crownBottom = 0.45f;
+        part(upright, "Mound", PrimitiveShape::Cylinder, palette::groundAlt, Vec3(0, ground - kGroundTop / 2, 0), Vec3(1.8f, kGroundTop, 1.8f));
+        part(upright, "Grass", PrimitiveShape::Sphere, Color::rgb(70, 150, 80), Vec3(0, ground, 0), Vec3(1.4f, 0.25f, 1.4f));
+        part(upright, "Trunk", PrimitiveShape::Cylinder, Color::rgb(110, 70, 50), Vec3(0, (ground + crownBottom) / 2, 0),
+             Vec3(0.3f, crownBottom - ground, 0.3f));
+        part(upright, "Crown", PrimitiveShape::Sphere, Color::rgb(80, 170, 90), Vec3(0, 1.0f, 0), Vec3(1.6f, 1.3f, 1.6f));
         for (int i = 0; i < 4; ++i) {
             const float a = float(i) * engine::kPi / 2;
-            part(root, "Fruit", PrimitiveShape::Sphere, palette::berry, Vec3(std::cos(a) * 0.7f, 0.8f, std::sin(a) * 0.7f), Vec3(0.3f), Vec3(0), 0.2f);
+            part(upright, "Fruit", PrimitiveShape::Sphere, palette::berry, Vec3(std::cos(a) * 0.7f, 0.8f, std::sin(a) * 0.7f), Vec3(0.3f), Vec3(0), 0.2f);
         }
-        GameObject& needle = part(root, "Needle", PrimitiveShape::Cone, Color::rgb(230, 230, 240), Vec3(0.9f, -1.2f, 0), Vec3(0.2f, 1.0f, 0.2f));
+        // The needle waits in the grass at the tree's foot, then shoots up out of it.
+        GameObject& needle = part(upright, "Needle", PrimitiveShape::Cone, Color::rgb(230, 230, 240), Vec3(0.9f, ground + 0.3f, 0), Vec3(0.2f, 1.0f, 0.2f));
         needle.addComponent<game::Ihla>();
     });
 }

@@ -218,4 +218,19 @@ TEST_F(LevelSceneLayout, BulletsStartClearOfTheCharacterAndTheCameraLooksDownThe
     EXPECT_LT(pm->MainCamera->forward().y, 0.0f);
 }
 
+TEST_F(Templates, TheRoadsideTreeStandsUprightOnTheGroundPlane) {
+    // Placed the way the track builder places it: beside the track, two units up, turned.
+    GameObject& tree = runtime.instantiate(*templates.efects[0], {3, 2, 12}, engine::quatFromEuler({-30, 100, 0}));
+    const GameObject* trunk = tree.findInHierarchy("Trunk");
+    ASSERT_NE(trunk, nullptr);
+    EXPECT_GT(trunk->up().y, 0.999f) << "the tree leans";
+    const float foot = trunk->position().y - trunk->localScale().y / 2;
+    EXPECT_NEAR(foot, 0.3f, 0.01f) << "the trunk does not reach the ground";
+    const GameObject* mound = tree.findInHierarchy("Mound");
+    ASSERT_NE(mound, nullptr);
+    EXPECT_NEAR(mound->position().y + mound->localScale().y / 2, 0.3f, 0.01f) << "the earth under it is not level with the track";
+    EXPECT_NEAR(mound->position().x, trunk->position().x, 1e-3f);
+    EXPECT_NEAR(mound->position().z, trunk->position().z, 1e-3f);
+}
+
 }  // namespace
