@@ -2,37 +2,21 @@
 // played by the built-in player, and the progress files they leave behind.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/Files.h"
+#include "tests/support/ScoreXml.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string scoreXml(int points, int scoreIndex, int energyIndex, int shootIndex) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "  <Score>" + std::to_string(points) + "</Score>\n"
-           "  <ScoreMultiplerIndex>" + std::to_string(scoreIndex) + "</ScoreMultiplerIndex>\n"
-           "  <EnergyMultiplerIndex>" + std::to_string(energyIndex) + "</EnergyMultiplerIndex>\n"
-           "  <ShootSpeedIndex>" + std::to_string(shootIndex) + "</ShootSpeedIndex>\n"
-           "</ScoreXml>";
-}
+using testsupport::readFile;
+using testsupport::scoreXml;
+using testsupport::writeFile;
 
 // The value of a field of the flat JSON report, as written ("" when absent).
 std::string field(const std::string& report, const std::string& name) {
@@ -48,20 +32,11 @@ std::string field(const std::string& report, const std::string& name) {
 
 class MenuSession : public ::testing::Test {
 protected:
-    fs::path dir;
-    fs::path data;
+    testsupport::TempDir temp{"tb-session"};
+    fs::path dir = temp.path();
+    fs::path data = dir / "data";
 
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("tb-session-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        data = dir / "data";
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { fs::create_directories(data); }
 
     // Runs the game headless on `script`; the report's text, or "" when the run failed.
     std::string run(const std::string& script, const std::string& extra) {

@@ -5,12 +5,9 @@
 // process-wide value the menus read put back to a fresh process's before and after each test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "content/Content.h"
@@ -24,6 +21,8 @@
 #include "game/progress/Levels.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScoreXml.h"
 
 namespace menutest {
 
@@ -36,51 +35,24 @@ inline void resetStatics() {
     game::PlayerMovement::OnDead.clear();
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string scoreXml(int points, int scoreIndex, int energyIndex, int shootIndex) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "  <Score>" + std::to_string(points) + "</Score>\n"
-           "  <ScoreMultiplerIndex>" + std::to_string(scoreIndex) + "</ScoreMultiplerIndex>\n"
-           "  <EnergyMultiplerIndex>" + std::to_string(energyIndex) + "</EnergyMultiplerIndex>\n"
-           "  <ShootSpeedIndex>" + std::to_string(shootIndex) + "</ShootSpeedIndex>\n"
-           "</ScoreXml>";
-}
+using testsupport::readFile;
+using testsupport::scoreXml;
+using testsupport::writeFile;
 
 class MenuFixture : public ::testing::Test {
 protected:
+    // First, so it outlives the runtime that writes into it.
+    testsupport::TempDir temp{"tb-menus"};
     engine::Runtime runtime;
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir = temp.path();
     engine::ScopedLogCapture log;
 
     void SetUp() override {
         resetStatics();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dataDir = std::filesystem::temp_directory_path() / ("tb-menus-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         runtime.platform().setDataDirectory(dataDir.string());
     }
 
-    void TearDown() override {
-        resetStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
+    void TearDown() override { resetStatics(); }
 
     std::filesystem::path file(const std::string& name) const { return dataDir / name; }
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -14,6 +12,8 @@
 #include "game/progress/Parse.h"
 #include "game/progress/Progress.h"
 #include "game/progress/Score.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScoreXml.h"
 
 namespace {
 
@@ -21,48 +21,25 @@ using game::Score;
 
 class ProgressFiles : public ::testing::Test {
 protected:
-    std::string dir;
+    testsupport::TempDir temp{"tb-progress"};
+    std::string dir = temp.string();
     engine::ScopedLogCapture log;
 
     void SetUp() override {
         Score::resetForTests();
         game::Levels::resetForTests();
-        dir = (std::filesystem::temp_directory_path() /
-               ("tb-progress-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                  .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override {
-        Score::resetForTests();
-        std::filesystem::remove_all(dir);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    }
+    void TearDown() override { Score::resetForTests(); }
+    std::string read(const std::string& name) const { return testsupport::readFile(temp / name); }
+    void write(const std::string& name, const std::string& text) const { testsupport::writeFile(temp / name, text); }
 };
 
-std::string scoreFile(int points, int score, int energy, int shoot) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "  <Score>" + std::to_string(points) + "</Score>\n"
-           "  <ScoreMultiplerIndex>" + std::to_string(score) + "</ScoreMultiplerIndex>\n"
-           "  <EnergyMultiplerIndex>" + std::to_string(energy) + "</EnergyMultiplerIndex>\n"
-           "  <ShootSpeedIndex>" + std::to_string(shoot) + "</ShootSpeedIndex>\n"
-           "</ScoreXml>";
-}
+using testsupport::scoreXml;
 
 TEST_F(ProgressFiles, FirstStartWritesZerosAndLevelOne) {
     game::loadScore(dir);
     game::Levels::LoadLevels(dir);
-    EXPECT_EQ(read("score.xml"), scoreFile(0, 0, 0, 0));
+    EXPECT_EQ(read("score.xml"), scoreXml(0, 0, 0, 0));
     EXPECT_EQ(read("levels.jv"), "1");
     EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "/score.xml.tmp")) << "no temporary left behind";
@@ -78,7 +55,7 @@ TEST_F(ProgressFiles, ScoreFileBytesAndRoundTrip) {
         Score::EnergyMultiplerIndex = row.energy;
         Score::ShootSpeedIndex = row.shoot;
         game::saveScore(dir);
-        EXPECT_EQ(read("score.xml"), scoreFile(row.points, row.score, row.energy, row.shoot));
+        EXPECT_EQ(read("score.xml"), scoreXml(row.points, row.score, row.energy, row.shoot));
         Score::resetForTests();
         game::loadScore(dir);
         EXPECT_EQ(Score::Points, row.points);
@@ -101,7 +78,7 @@ TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
          "<Score> +42 </Score></ScoreXml>\r\n",
          42, 2},
         {"missing ShootSpeedIndex", "<ScoreXml><Score>5</Score></ScoreXml>", 5, 0},
-        {"byte-order mark", "\xEF\xBB\xBF" + scoreFile(9, 0, 0, 3), 9, 3},
+        {"byte-order mark", "\xEF\xBB\xBF" + scoreXml(9, 0, 0, 3), 9, 3},
         {"encoding named otherwise", "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3,
          0},
     };
@@ -149,7 +126,7 @@ TEST_F(ProgressFiles, BrokenScoreFileIsRejectedAndNothingIsLost) {
 }
 
 TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
-    write("score.xml", scoreFile(50, 1, 1, 1));
+    write("score.xml", scoreXml(50, 1, 1, 1));
     int raised = 0;
     Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
     Score::subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
@@ -161,7 +138,7 @@ TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
 }
 
 TEST_F(ProgressFiles, HandEditedUpgradeLevelsAreClampedWithALogLine) {
-    write("score.xml", scoreFile(10, 7, -2, 4));
+    write("score.xml", scoreXml(10, 7, -2, 4));
     game::loadScore(dir);
     EXPECT_EQ(Score::ScoreMultiplerIndex, 3);
     EXPECT_EQ(Score::EnergyMultiplerIndex, 0);
@@ -169,7 +146,7 @@ TEST_F(ProgressFiles, HandEditedUpgradeLevelsAreClampedWithALogLine) {
     EXPECT_TRUE(log.contains("ScoreMultiplerIndex 7 is outside 0..3"));
     EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
     game::saveScore(dir);
-    EXPECT_EQ(read("score.xml"), scoreFile(10, 3, 0, 3));
+    EXPECT_EQ(read("score.xml"), scoreXml(10, 3, 0, 3));
 }
 
 TEST_F(ProgressFiles, LevelsFileParsing) {

@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
 #include "hud_fixture.h"
+#include "tests/support/Files.h"
 
 namespace runtest {
 
@@ -74,9 +73,12 @@ inline std::string emptyMap(int cells) {
 
 class RunFixture : public ::testing::Test {
 protected:
+    // First, so it outlives the runtime that writes into it.
+    testsupport::TempDir temp{"tb-run"};
     engine::Runtime runtime;
     engine::ScopedLogCapture log;
-    std::string dataDir;
+    // Not there until the game (or write) makes it.
+    std::string dataDir = (temp / "data").string();
     std::vector<std::string> maps = std::vector<std::string>(16);
     engine::Ref<game::RunScript> track;
     engine::Ref<game::PlayerMovement> pm;
@@ -88,11 +90,6 @@ protected:
         game::PlayerMovement::endProtect = 0;
         game::PlayerMovement::OnFinish.clear();
         runtime.audio().setListenerVolume(1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("tb-run-" + std::string(info->test_suite_name()) + "-" + info->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
         runtime.platform().setDataDirectory(dataDir);
         runtime.addScene("Menu", [](engine::Scene& s) { s.createObject("menu"); });
         for (int n = 1; n <= 5; ++n)
@@ -101,7 +98,6 @@ protected:
     void TearDown() override {
         hudtest::resetGameStatics();
         game::PlayerMovement::OnFinish.clear();
-        std::filesystem::remove_all(dataDir);
     }
 
     // The level scene. Tests may change `maps` (element N is level N) before loading.
@@ -213,16 +209,11 @@ protected:
         frameWith([&](engine::Input& in) { in.setKey(key, false); });
     }
 
-    std::string file(const std::string& name) const {
-        std::ifstream in(dataDir + "/" + name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const std::string& name) const { return testsupport::readFile(dataDir + "/" + name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dataDir + "/" + name); }
     void write(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(dataDir);
-        std::ofstream(dataDir + "/" + name, std::ios::binary) << text;
+        testsupport::writeFile(dataDir + "/" + name, text);
     }
     double gameTime() const { return runtime.time().time(); }
 };

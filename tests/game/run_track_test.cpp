@@ -3,8 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
@@ -253,11 +252,9 @@ TEST(LevelMapTest, ShippedMapsAreWellFormed) {
     for (int level = 1; level <= 15; ++level) {
         const auto path = dir / ("level" + std::to_string(level) + ".txt");
         if (!std::filesystem::exists(path)) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(LevelMap::validate(text.str(), level), "");
-        EXPECT_FALSE(LevelMap::splitCells(text.str()).empty()) << path;
+        const std::string text = testsupport::readFile(path);
+        EXPECT_EQ(LevelMap::validate(text, level), "");
+        EXPECT_FALSE(LevelMap::splitCells(text).empty()) << path;
         ++checked;
     }
     if (checked == 0) GTEST_SKIP() << "no level maps under " << dir;
