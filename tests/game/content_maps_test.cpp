@@ -105,6 +105,32 @@ TEST(ShippedMaps, RiseFromAGentleStartToLongHardLevels) {
     EXPECT_LT(hazardsPerCell(first) * 2, hazardsPerCell(last));
 }
 
+// The curve climbs in steps a player can take: a few more killers per cell than the level before at
+// most, and one new kind of track object at a time to learn.
+TEST(ShippedMaps, EachLevelIsAStepUpNotALeap) {
+    std::set<int> known;
+    double previous = 0;
+    for (int level = 1; level <= content::kLevelCount; ++level) {
+        const ParsedLevel map = parse(level);
+        int killers = 0;
+        std::set<int> kinds;
+        for (const auto& f : map.cells)
+            for (int i = 1; i < LevelMap::kFieldCount; ++i) {
+                killers += blocks(f[size_t(i)]);
+                if (f[size_t(i)] > 0) kinds.insert(f[size_t(i)]);
+            }
+        const double perCell = double(killers) / double(map.cells.size());
+        int fresh = 0;
+        for (int k : kinds) fresh += !known.contains(k);
+        known.merge(kinds);
+        if (level > 1) {
+            EXPECT_LE(perCell - previous, 0.2) << "Level" << level << " leaps to " << perCell << " killers per cell from " << previous;
+            EXPECT_LE(fresh, 1) << "Level" << level << " brings " << fresh << " new kinds at once";
+        }
+        previous = perCell;
+    }
+}
+
 TEST(ShippedMaps, UseEveryKindOfTrackObject) {
     std::set<int> seen;
     for (int level = 1; level <= content::kLevelCount; ++level)
