@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,38 @@ TEST_F(UiFrames, PointerOverFollowsThePointerOnceItHasMoved) {
     pointer(quitPixel, false);
     EXPECT_FALSE(play->pointerOver());
     EXPECT_TRUE(quit->pointerOver());
+}
+
+TEST_F(UiFrames, KeysPadAndAxesSetARestingPointerAsideUntilItMoves) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> use;
+    };
+    const Case cases[] = {
+        {"key", [](Input& in) { in.setKey(Key::Right, true); }},
+        {"pad button", [](Input& in) { in.setPadButton(0, true); }},
+        {"axis push", [](Input& in) { in.setAxis("Vertical", -1); }},
+    };
+    load();
+    auto* play = w.play->getComponent<UiButton>();
+    Vec2 at = playPixel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at.x += 1;  // a move, so the pointer counts again
+        pointer(at, false);
+        ASSERT_TRUE(play->pointerOver());
+        runtime.input().beginFrame();
+        c.use(runtime.input());
+        runtime.frame(1.0 / 60.0);
+        EXPECT_FALSE(play->pointerOver());
+        // Held on, and then let go: still aside, as the pointer has not moved.
+        idle();
+        runtime.input().reset();
+        idle();
+        EXPECT_FALSE(play->pointerOver());
+    }
+    pointer(at, true);  // a press counts as the pointer in use, even where it rests
+    EXPECT_TRUE(play->pointerOver());
 }
 
 TEST_F(UiFrames, ClickOfTheButtonComponentIsATap) {
