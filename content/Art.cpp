@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <array>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+#include "content/Paint.h"
 
 namespace content {
 
@@ -17,128 +17,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// --- painting --------------------------------------------------------------------------------------
-//
-// Shapes are painted from signed distances (negative inside), which gives a one-pixel soft edge for
-// free, so the pictures stay smooth when the GUI stretches them.
-
-// The pixels a shape can touch: a shape's distance is at least its distance to this box, so every
-// pixel further than the soft edge from it stays untouched and need not be visited.
-struct Box {
-    Vec2 lo, hi;
-};
-Box around(Vec2 c, float r) { return {c - Vec2(r), c + Vec2(r)}; }
-Box around(Vec2 c, Vec2 half) { return {c - half, c + half}; }
-
-class Image {
-public:
-    Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0) {}
-
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-    // Lays `fill` (a colour, or a colour per point) over the picture wherever sdf(p) < 0.5, p in
-    // pixel units (pixel centres at +0.5), visiting only the pixels of `bounds`. Painters are template
-    // parameters: a picture is hundreds of thousands of calls, too many to go through std::function.
-    template <class Sdf, class Fill>
-    void paint(Box bounds, const Sdf& sdf, const Fill& fill) {
-        // One pixel beyond the box covers the soft edge; clamped to the picture.
-        const int x0 = std::max(0, int(std::floor(bounds.lo.x)) - 1), x1 = std::min(w_, int(std::ceil(bounds.hi.x)) + 1);
-        const int y0 = std::max(0, int(std::floor(bounds.lo.y)) - 1), y1 = std::min(h_, int(std::ceil(bounds.hi.y)) + 1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (coverage <= 0) continue;
-                if constexpr (std::is_invocable_v<const Fill&, Vec2>) blend(x, y, fill(p), coverage);
-                else blend(x, y, fill, coverage);
-            }
-    }
-    // The same over the whole picture, for shapes that reach every corner of it.
-    template <class Sdf, class Fill>
-    void paint(const Sdf& sdf, const Fill& fill) {
-        paint(Box{Vec2(0), Vec2(float(w_), float(h_))}, sdf, fill);
-    }
-    void fill(Color c) {
-        paint([](Vec2) { return -1.0f; }, c);
-    }
-
-    engine::TextureRef finish(std::string name) && {
-        return engine::makeTexture(std::move(name), w_, h_, std::move(px_));
-    }
-
-private:
-    void blend(int x, int y, Color c, float coverage) {
-        uint8_t* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
-        const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
-        const float da = float(d[3]) / 255.0f;
-        const float outA = a + da * (1 - a);
-        auto mix = [&](uint8_t dst, float src) {
-            if (outA <= 0) return uint8_t(0);
-            const float v = (src * a + (float(dst) / 255.0f) * da * (1 - a)) / outA;
-            return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        };
-        d[0] = mix(d[0], c.r);
-        d[1] = mix(d[1], c.g);
-        d[2] = mix(d[2], c.b);
-        d[3] = uint8_t(std::lround(outA * 255.0f));
-    }
-
-    int w_, h_;
-    std::vector<uint8_t> px_;
-};
-
-float sdCircle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float sdRing(Vec2 p, Vec2 c, float r, float thickness) { return std::abs(glm::length(p - c) - r) - thickness / 2; }
-
-// A box centred on c with half extents h and corner radius r.
-float sdRoundBox(Vec2 p, Vec2 c, Vec2 h, float r) {
-    const Vec2 q = glm::abs(p - c) - h + Vec2(r);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-// A stroke from a to b, `thickness` wide, with round caps.
-float sdSegment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * t) - thickness / 2;
-}
-
-// A closed polygon (any winding): distance to the nearest edge, negative inside.
-float sdPolygon(Vec2 p, std::span<const Vec2> v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const Vec2 e = v[j] - v[i], w = p - v[i];
-        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
-// A star of N points, outer radius first, for sdPolygon; built once per shape, not per pixel.
-template <int N>
-std::array<Vec2, 2 * N> star(Vec2 c, float outer, float inner, float turn = 0) {
-    std::array<Vec2, 2 * N> v;
-    for (int i = 0; i < N * 2; ++i) {
-        const float a = turn + float(i) * engine::kPi / float(N) - engine::kPi / 2;
-        const float r = i % 2 == 0 ? outer : inner;
-        v[size_t(i)] = Vec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
-    }
-    return v;
-}
-
-Color shade(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a}; }
-Color lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-// A vertical gradient between y0 (top colour) and y1.
-auto vgrad(Color top, Color bottom, float y0, float y1) {
-    return [=](Vec2 p) { return lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); };
-}
+using namespace paint;
 
 // --- a 5 x 7 pixel font for the words painted into pictures -----------------------------------------
 
