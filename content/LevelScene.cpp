@@ -38,18 +38,6 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-GameObject& meshPart(GameObject& parent, const char* name, PrimitiveShape shape, Color color, Vec3 position, Vec3 scale,
-                     float emissive = 0) {
-    GameObject& o = parent.scene().createObject(name, &parent);
-    o.setLocalPosition(position);
-    o.setLocalScale(scale);
-    auto& mesh = o.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-    mesh.emissive = emissive;
-    return o;
-}
-
 // Where the camera rides, relative to the character's root: behind and above, looking down the track.
 constexpr Vec3 kCameraOffset{0, 3.0f, -6.0f};
 constexpr Vec3 kCameraLooksAt{0, 0.6f, 5.0f};
@@ -105,15 +93,15 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     auto& body = model.addComponent<engine::BoxCollider>();
     body.size = Vec3(kCharacterWidth, 1.0f, 0.8f);
 
-    meshPart(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), 0.1f);
+    part(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), Vec3(0), 0.1f);
     for (float side : {-1.0f, 1.0f}) {
-        meshPart(model, "Eye", PrimitiveShape::Sphere, Color::white(), Vec3(side * 0.15f, 0.12f, 0.33f), Vec3(0.18f), 0.2f);
-        meshPart(model, "Pupil", PrimitiveShape::Sphere, Color::rgb(30, 10, 30), Vec3(side * 0.15f, 0.12f, 0.41f), Vec3(0.08f));
-        meshPart(model, "Foot", PrimitiveShape::Sphere, Color::rgb(120, 30, 70), Vec3(side * 0.2f, -0.38f, 0.05f), Vec3(0.22f, 0.12f, 0.3f));
+        part(model, "Eye", PrimitiveShape::Sphere, Color::white(), Vec3(side * 0.15f, 0.12f, 0.33f), Vec3(0.18f), Vec3(0), 0.2f);
+        part(model, "Pupil", PrimitiveShape::Sphere, Color::rgb(30, 10, 30), Vec3(side * 0.15f, 0.12f, 0.41f), Vec3(0.08f));
+        part(model, "Foot", PrimitiveShape::Sphere, Color::rgb(120, 30, 70), Vec3(side * 0.2f, -0.38f, 0.05f), Vec3(0.22f, 0.12f, 0.3f));
     }
-    meshPart(model, "Crown", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.45f, 0), Vec3(0.3f, 0.2f, 0.3f));
+    part(model, "Crown", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.45f, 0), Vec3(0.3f, 0.2f, 0.3f));
 
-    GameObject& shield = meshPart(model, "Blana", PrimitiveShape::Sphere, Color::rgb(120, 255, 140, 0.35f), Vec3(0), Vec3(1.35f), 0.5f);
+    GameObject& shield = part(model, "Blana", PrimitiveShape::Sphere, Color::rgb(120, 255, 140, 0.35f), Vec3(0), Vec3(1.35f), Vec3(0), 0.5f);
     shield.setActive(false);
 
     GameObject& stars = scene.createObject("Hviezdicky", &model);
@@ -121,7 +109,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     stars.addComponent<game::Rotate>().smer = Vec3(0, 1.5f, 0);
     for (int i = 0; i < 5; ++i) {
         const float a = float(i) * 2 * engine::kPi / 5;
-        meshPart(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f), Vec3(0.2f), 1.0f);
+        part(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f), Vec3(0.2f), Vec3(0), 1.0f);
     }
     stars.setActive(false);
 

@@ -25,20 +25,6 @@ using engine::GameObject;
 using engine::PrimitiveShape;
 using engine::Vec3;
 
-// A visible part: a child of `parent` carrying one primitive.
-GameObject& part(GameObject& parent, const char* name, PrimitiveShape shape, Color color, Vec3 position, Vec3 scale,
-                 Vec3 euler = Vec3(0), float emissive = 0) {
-    GameObject& o = parent.scene().createObject(name, &parent);
-    o.setLocalPosition(position);
-    o.setLocalScale(scale);
-    o.setLocalEulerAngles(euler);
-    auto& mesh = o.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-    mesh.emissive = emissive;
-    return o;
-}
-
 Color shade(Color c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
 
 void boxCollider(GameObject& o, Vec3 size, bool trigger, Vec3 center = Vec3(0)) {
@@ -317,6 +303,19 @@ LevelTemplates makeLevelTemplates() {
     t.effectOxygen = burst("Oxygen effect", palette::oxygen, 16, 2.5f, 0.16f);
     t.bullet = bullet(t.bulletExplosion);
     return t;
+}
+
+GameObject& part(GameObject& parent, const char* name, PrimitiveShape shape, Color color, Vec3 position, Vec3 scale,
+                 Vec3 euler, float emissive) {
+    GameObject& o = parent.scene().createObject(name, &parent);
+    o.setLocalPosition(position);
+    o.setLocalScale(scale);
+    o.setLocalEulerAngles(euler);
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+    mesh.emissive = emissive;
+    return o;
 }
 
 }  // namespace content

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Renderables.h"
 
 namespace content {
 
@@ -48,5 +50,11 @@ LevelTemplates makeLevelTemplates();
 
 // The tag each track object carries, by TrackObject ("" for kNone).
 const char* trackObjectTag(int index);
+
+// A visible part: a child of `parent` carrying one primitive. Templates and the level's own objects
+// (the character, its shield and stars) are built from these.
+engine::GameObject& part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape, engine::Color color,
+                         engine::Vec3 position, engine::Vec3 scale, engine::Vec3 euler = engine::Vec3(0),
+                         float emissive = 0);
 
 }  // namespace content
