@@ -8,6 +8,7 @@
 //   Start once, after every Awake of that load and before the behaviour's first fixed step or frame;
 //   per frame: FixedUpdate zero or more times (each followed by physics and contact callbacks),
 //   Update, routines and timers, tweens, OnGUI; destruction at the end of the frame (OnDisable, OnDestroy).
+//   Enabled during the update phase, a behaviour first updates in the next frame (see Runtime.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable has been called and no OnDisable since
+    long updateHeldInFrame_ = -1;  // enabled during that frame's update phase: no Update in it
 };
 
 // A behaviour that answers the widget toolkit's "OnClick" message.

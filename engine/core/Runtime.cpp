@@ -234,7 +234,7 @@ void Runtime::awake(Behaviour& b) {
     b.awoken_ = true;
     if (b.hooks_ & kHookAwake) b.Awake();
     if (b.enabled_ && b.gameObject().activeInHierarchy() && !b.enabledCalled_) {
-        b.enabledCalled_ = true;
+        markEnabled(b);
         if (b.hooks_ & kHookOnEnable) b.OnEnable();
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
@@ -267,7 +267,7 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
             for (const auto& c : components) {
                 auto* b = dynamic_cast<Behaviour*>(c.get());
                 if (!b || !b->awoken_ || !b->enabled_ || b->enabledCalled_) continue;
-                b->enabledCalled_ = true;
+                markEnabled(*b);
                 if (b->hooks_ & kHookOnEnable) b->OnEnable();
                 if (!b->started_ && !b->startQueued_) {
                     b->startQueued_ = true;
@@ -293,10 +293,15 @@ void Runtime::disableTree(GameObject& object, std::vector<Behaviour*>& out) {
         if (child->activeSelf_) disableTree(*child, out);
 }
 
+void Runtime::markEnabled(Behaviour& b) {
+    b.enabledCalled_ = true;
+    if (updating_) b.updateHeldInFrame_ = time_.frameCount();
+}
+
 void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
     if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
     if (b.enabled_ && !b.enabledCalled_) {
-        b.enabledCalled_ = true;
+        markEnabled(b);
         if (b.hooks_ & kHookOnEnable) b.OnEnable();
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
@@ -358,10 +363,13 @@ void Runtime::frame(double realDeltaSeconds) {
     }
 
     runPendingStarts();
+    updating_ = true;
     ui_->update();
-    forEachBehaviour(kHookUpdate, [](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) b.Update();
+    const long thisFrame = time_.frameCount();
+    forEachBehaviour(kHookUpdate, [thisFrame](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled() && b.updateHeldInFrame_ != thisFrame) b.Update();
     });
+    updating_ = false;
     resumeRoutines();
     runTimers();
     tweens_->advance(time_.deltaTime());

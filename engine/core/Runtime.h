@@ -9,6 +9,11 @@
 //   time; each: FixedUpdate of every behaviour, physics integration, contact-begin callbacks) ->
 //   widget events -> Update -> routines and timers -> tweens -> GUI pass -> render -> end of frame:
 //   queued destructions, then a pending scene load.
+//
+// A behaviour enabled during the update phase (widget events and Update), by enabling it or by
+// activating its object, first updates in the next frame: one input edge is read by one panel only,
+// never by the panel that opened another and then by the one it opened. Its GUI pass still comes in
+// this frame, so it is drawn at once.
 
 #include <functional>
 #include <map>
@@ -145,6 +150,9 @@ private:
     void awakeCreatedSince(size_t firstNew);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
     void awake(Behaviour& b);
+    // Marks OnEnable as called; during the update phase it also holds the behaviour's Update back
+    // until the next frame.
+    void markEnabled(Behaviour& b);
     void fixedStep();
     void resumeRoutines();
     void runTimers();
@@ -173,6 +181,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::string> scenesLoaded_;
     int buildDepth_ = 0;
+    bool updating_ = false;  // inside the frame's widget events and Update walk
 
     // Behaviours in creation order; null where one was destroyed (compacted at the end of the frame).
     std::vector<Behaviour*> behaviours_;

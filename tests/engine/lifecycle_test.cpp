@@ -8,6 +8,7 @@
 
 #include "engine/SceneFixture.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/Ui.h"
 
 using namespace engine;
 using enginetest::Journal;
@@ -49,6 +50,23 @@ public:
 class LastWish : public Behaviour {
 public:
     void OnDestroy() override { gameObject().addComponent<UpdateOnly>(); }
+};
+
+// Wakes a probe from its Update or from a click on its button, as a menu opens a panel.
+class Opener : public Behaviour, public ClickHandler {
+public:
+    Ref<GameObject> panel;
+    Behaviour* behaviour = nullptr;
+    bool openNow = false;
+    void open() {
+        if (panel) panel->setActive(true);
+        if (behaviour) behaviour->setEnabled(true);
+    }
+    void Update() override {
+        if (openNow) open();
+        openNow = false;
+    }
+    void OnClick() override { open(); }
 };
 
 }  // namespace
@@ -282,4 +300,78 @@ TEST_F(LifecycleTest, ABehaviourAddedWhileItsObjectIsDestroyedGoesWithIt) {
     frames(3);  // a freed behaviour left in the frame's lists would be updated here
     EXPECT_EQ(runtime.activeScene()->find("Doomed"), nullptr);
     EXPECT_EQ(entries("Update").size(), 4u);
+}
+
+TEST_F(LifecycleTest, ABehaviourWokenDuringTheUpdatePhaseFirstUpdatesInTheNextFrame) {
+    // Otherwise a panel opened by a key would read that same key's edge in the same frame.
+    enum class Wake { Activate, Enable };
+    enum class From { Update, Click };
+    const struct Case {
+        Wake wake;
+        From from;
+    } cases[] = {{Wake::Activate, From::Update}, {Wake::Enable, From::Update},
+                 {Wake::Activate, From::Click}, {Wake::Enable, From::Click}};
+    for (const Case& c : cases) {
+        Opener* opener = nullptr;
+        Probe* woken = nullptr;
+        GameObject* panel = nullptr;
+        load([&](Scene& s) {
+            GameObject& canvas = s.createObject("Canvas");
+            canvas.addComponent<Canvas>();
+            GameObject& button = s.createObject("Open", &canvas);
+            button.addComponent<UiButton>();
+            opener = &button.addComponent<Opener>();
+            // Later in creation order than the opener, so the same walk over behaviours reaches it.
+            panel = &s.createObject("Panel");
+            woken = &probe(*panel, "P");
+        });
+        frames(2);  // started, then put to sleep
+        if (c.wake == Wake::Activate) {
+            panel->setActive(false);
+            opener->panel = panel->ref();
+        } else {
+            woken->setEnabled(false);
+            opener->behaviour = woken;
+        }
+        frames(1);
+        journal.clear();
+
+        if (c.from == From::Update) opener->openNow = true;
+        else runtime.ui().press("Open");
+        frames(1);
+        const std::string what = std::string(c.wake == Wake::Activate ? "activated" : "enabled") +
+                                 (c.from == From::Update ? " from Update" : " from a click");
+        EXPECT_EQ(entries("OnEnable"), (std::vector<std::string>{"OnEnable P"})) << what;
+        EXPECT_TRUE(entries("Update").empty()) << what;
+        EXPECT_EQ(entries("OnGUI"), (std::vector<std::string>{"OnGUI P"})) << what;
+        journal.clear();
+        frames(1);
+        EXPECT_EQ(entries("Update"), (std::vector<std::string>{"Update P"})) << what;
+    }
+}
+
+TEST_F(LifecycleTest, ABehaviourWokenByAFixedStepUpdatesInThatFrame) {
+    // The finish of a level shows its panel from a fixed step; the panel answers in that frame.
+    class Shower : public Behaviour {
+    public:
+        Ref<GameObject> panel;
+        void FixedUpdate() override {
+            if (panel) panel->setActive(true);
+            panel = nullptr;
+        }
+    };
+    Shower* shower = nullptr;
+    GameObject* panel = nullptr;
+    load([&](Scene& s) {
+        shower = &s.createObject("Shower").addComponent<Shower>();
+        panel = &s.createObject("Panel");
+        probe(*panel, "P");
+    });
+    frames(2);
+    panel->setActive(false);
+    frames(1);
+    journal.clear();
+    shower->panel = panel->ref();
+    frames(1, 0.03);
+    EXPECT_EQ(entries("Update"), (std::vector<std::string>{"Update P"}));
 }

@@ -78,5 +78,32 @@ TEST_F(MainMenu, ExitFadesOutThenQuitsTwoSecondsAfterTheFirstPress) {
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
 }
 
+TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
+    // Points enough for any purchase, so a stray click in the shop would show.
+    writeFile(file("levels.jv"), "15");
+    writeFile(file("score.xml"), scoreXml(20000, 0, 0, 0));
+    startGame();
+    frames(2);
+    const auto selectOnMain = [&](const std::string& name) {
+        for (int i = 0; i < 4 && highlighted("MainPanel") != name; ++i) push(1, 0);
+        ASSERT_EQ(highlighted("MainPanel"), name);
+    };
+    for (const auto& [button, panel] : {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+        // The first opening, and a second one after going back: the panel is awake by then.
+        for (int round = 0; round < 2; ++round) {
+            selectOnMain(button);
+            submit();
+            frames(2);
+            EXPECT_EQ(runtime.activeSceneName(), "Menu") << button << " round " << round;
+            EXPECT_TRUE(find(panel)) << button << " round " << round;
+            EXPECT_EQ(game::Score::Points, 20000) << button << " round " << round;
+            keyTap(engine::Key::Escape);
+            frame();
+            ASSERT_TRUE(find("MainPanel"));
+        }
+    }
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(20000, 0, 0, 0));
+}
+
 }  // namespace
 }  // namespace menutest
