@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 #include <string>
 
@@ -137,6 +139,17 @@ TEST_F(CliTest, WithoutADisplayTheBuiltInPlayerPlaysLevelOneAndReports) {
     EXPECT_EQ(field(r.out, "headless"), "true");
     EXPECT_EQ(field(r.out, "outcome"), "\"finished\"");
     EXPECT_EQ(field(r.out, "deaths"), "0");
+}
+
+TEST_F(CliTest, WithNoDisplaySetTheGameFallsBackWithOneLineInsteadOfAnInvisibleWindow) {
+    // No display and no driver asked for: SDL would settle on its offscreen driver and play on in a
+    // window nobody can see.
+    const clitest::Result r =
+        run({"--seconds", "1", "--report", "-"}, {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(field(r.out, "headless"), "true");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("no window (no display"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, LogWritesRealAndGameTimeBeforeEachEntry) {

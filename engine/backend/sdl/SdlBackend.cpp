@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -121,10 +122,25 @@ struct ControllerCloser {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 
+// Set and not empty.
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // SDL itself: started first, stopped last.
 class SdlSession {
 public:
     bool start(std::string& error) {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        // With no display to reach, SDL settles on its offscreen driver and opens a window nobody
+        // sees; the headless game is what a machine without a screen should get. A driver asked for
+        // by name (a console's kmsdrm, say) is still tried.
+        if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+            error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+#endif
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display: ") + SDL_GetError();
             return false;
