@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -40,22 +41,47 @@ public:
 // "/score.xml", joined as strings the way the game writes them.
 class Storage {
 public:
-    // The directory is created when missing; a directory that cannot be written is logged once and
-    // later writes fail quietly (the game plays on without saving).
+    // Files read from outside (maps, scripts, saves) are kilobytes; anything past this is refused
+    // rather than read into memory.
+    static constexpr size_t kReadLimit = 1 << 20;
+
+    // The directory is created when missing; a directory that cannot be written, or one another
+    // running copy of the game holds, is logged once and later saves are skipped (the game plays on
+    // without saving).
     explicit Storage(std::string directory);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
     const std::string& directory() const { return directory_; }
     bool writable() const { return writable_; }
 
     static bool exists(const std::string& path);
-    // The whole file, or nothing when it cannot be read.
-    static std::optional<std::string> readAll(const std::string& path);
-    // Replaces the file through a temporary file and a rename, so a failed write never leaves a
-    // half-written file behind. False on failure.
-    static bool writeAll(const std::string& path, const std::string& text);
+    // The whole file, or nothing when it cannot be read, is not a regular file or is larger than
+    // `limit` bytes; `error` (when given) then says which.
+    static std::optional<std::string> readAll(const std::string& path, size_t limit = kReadLimit,
+                                              std::string* error = nullptr);
+    // Replaces the file whole: a temporary file of its own in the same directory, flushed to the disk,
+    // then renamed over the target, so a crash or a full disk leaves the old file or the new one,
+    // never a torn one. A symbolic link is written through to the file it names. False on failure,
+    // with the reason in `error` when given.
+    static bool writeAll(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+    // A save of `name` ("score.xml") in this directory. A failing save is logged once, and once
+    // more when saving works again; a held file or an unwritable directory is skipped quietly.
+    bool save(const std::string& name, const std::string& text);
+    // A file that exists but could not be read is held: no save replaces it until it reads again,
+    // so what it holds is never lost. Logged once, with `why`.
+    void hold(const std::string& name, const std::string& why);
+    void release(const std::string& name);
+    bool held(const std::string& name) const;
 
 private:
     std::string directory_;
     bool writable_ = true;
+    int lockFd_ = -1;  // the data directory's lock, held while this storage lives
+    std::vector<std::string> held_;
+    std::vector<std::string> failing_;
 };
 
 // The per-user application data directory: $XDG_DATA_HOME/tumbleberry-rush or ~/.local/share/...
@@ -91,6 +117,8 @@ public:
     bool hasStorage() const { return storage_ != nullptr; }
     // A data directory is set and can be written (an unwritable one has been logged once already).
     bool storageWritable() const { return storage_ && storage_->writable(); }
+    // The data directory's storage, or null when none is set.
+    Storage* storage() const { return storage_.get(); }
 
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
     UrlOpener& urlOpener() { return *opener_; }

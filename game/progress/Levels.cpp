@@ -17,10 +17,7 @@ void Levels::LoadLevels(const std::string& dataDir) {
             if (!engine::Storage::writeAll(path, "1")) throw std::runtime_error("cannot write " + path);
             return;
         }
-        const std::optional<std::string> text = engine::Storage::readAll(path);
-        if (!text) throw std::runtime_error("cannot read " + path);
-        int level = 0;
-        maxAllowLevel = parseInt32(*text, level) ? level : 1;
+        maxAllowLevel = readSaved(dataDir);
     } catch (const std::exception& e) {
         engine::Log::warning(std::string("LoadLevels: ") + e.what());
     }
@@ -40,10 +37,17 @@ void Levels::LoadLevels(const engine::Platform& platform) {
 int Levels::readSaved(const std::string& dataDir) {
     const std::string path = dataDir + "/levels.jv";
     if (!engine::Storage::exists(path)) return 1;
-    const std::optional<std::string> text = engine::Storage::readAll(path);
-    if (!text) throw std::runtime_error("cannot read " + path);
+    std::string why;
+    const std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
+    if (!text) throw std::runtime_error("cannot read " + path + ": " + why);
     int level = 1;
-    return parseInt32(*text, level) ? level : 1;
+    if (!parseSavedNumber(*text, level)) return 1;
+    if (level < 1) {
+        // Level1 is always open; a hand-edited 0 or less would lock every level without a word.
+        engine::Log::warning(path + " holds " + std::to_string(level) + ", below the first level; using 1");
+        return 1;
+    }
+    return level;
 }
 
 }  // namespace game

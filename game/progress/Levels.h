@@ -13,7 +13,8 @@ namespace game {
 class Levels {
 public:
     // Loads the unlocked level, creating the file with "1" when it is missing. A file that does not
-    // parse counts as 1 and is left as it is; one that cannot be read leaves the value as it was.
+    // parse counts as 1 and is left as it is, as does one below 1 (with a log line); one that cannot
+    // be read leaves the value as it was. A leading byte-order mark is skipped.
     static void LoadLevels(const engine::Platform& platform);
     static void LoadLevels(const std::string& dataDir);
     // 0 until the first successful load.
@@ -21,7 +22,7 @@ public:
     // Kept for the callers that still name it; the unlock goes through the level completion.
     static void SaveLevels(int /*level*/) {}
 
-    // The value stored in "levels.jv": 1 when the file is missing or does not parse. Throws
+    // The value stored in "levels.jv": 1 when the file is missing, does not parse or holds less. Throws
     // std::runtime_error when the file is there but cannot be read, so nobody overwrites it blind.
     static int readSaved(const std::string& dataDir);
 

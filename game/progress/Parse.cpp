@@ -34,6 +34,11 @@ bool parseInt32(std::string_view text, int& out) {
     return true;
 }
 
+bool parseSavedNumber(std::string_view text, int& out) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return parseInt32(text, out);
+}
+
 std::string formatOneDecimal(float value) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.6e", double(value));  // "-d.dddddde+XX"

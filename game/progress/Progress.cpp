@@ -1,6 +1,7 @@
 #include "game/progress/Progress.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,16 +23,36 @@ int clampedLevel(const char* name, int value) {
     return clamped;
 }
 
+ScoreXml currentRecord() {
+    ScoreXml record;
+    record.Score = Score::Points;
+    record.ScoreMultiplerIndex = Score::ScoreMultiplerIndex;
+    record.EnergyMultiplerIndex = Score::EnergyMultiplerIndex;
+    record.ShootSpeedIndex = Score::ShootSpeedIndex;
+    return record;
+}
+
+std::string recordText(const ScoreXml& record) {
+    XmlHelper::Fields fields;
+    for (const auto& [name, member] : ScoreXml::xmlFields) fields.emplace_back(name, record.*member);
+    return XmlHelper::format(ScoreXml::xmlName, fields);
+}
+
+void assign(const ScoreXml& record) {
+    // Assigned only after a complete read, so a broken file leaves Score as it was.
+    Score::EnergyMultiplerIndex = clampedLevel("EnergyMultiplerIndex", record.EnergyMultiplerIndex);
+    Score::Points = record.Score;
+    Score::ScoreMultiplerIndex = clampedLevel("ScoreMultiplerIndex", record.ScoreMultiplerIndex);
+    Score::ShootSpeedIndex = clampedLevel("ShootSpeedIndex", record.ShootSpeedIndex);
+}
+
+constexpr const char* kScoreFile = "score.xml";
+
 }  // namespace
 
 void saveScore(const std::string& dataDir) {
     try {
-        ScoreXml record;
-        record.Score = Score::Points;
-        record.ScoreMultiplerIndex = Score::ScoreMultiplerIndex;
-        record.EnergyMultiplerIndex = Score::EnergyMultiplerIndex;
-        record.ShootSpeedIndex = Score::ShootSpeedIndex;
-        XmlHelper::SerializeToXML(record, dataDir + "/score.xml");
+        XmlHelper::SerializeToXML(currentRecord(), dataDir + "/score.xml");
     } catch (const std::exception& e) {
         engine::Log::warning(std::string("saveScore: ") + e.what());
     }
@@ -44,27 +65,38 @@ void loadScore(const std::string& dataDir) {
             saveScore(dataDir);
             return;
         }
-        const ScoreXml record = XmlHelper::DeserializeFromXML<ScoreXml>(path);
-        // Assigned only after a complete read, so a broken file leaves Score as it was.
-        Score::EnergyMultiplerIndex = clampedLevel("EnergyMultiplerIndex", record.EnergyMultiplerIndex);
-        Score::Points = record.Score;
-        Score::ScoreMultiplerIndex = clampedLevel("ScoreMultiplerIndex", record.ScoreMultiplerIndex);
-        Score::ShootSpeedIndex = clampedLevel("ShootSpeedIndex", record.ShootSpeedIndex);
+        assign(XmlHelper::DeserializeFromXML<ScoreXml>(path));
     } catch (const std::exception& e) {
         engine::Log::warning(std::string("loadScore: ") + e.what());
     }
 }
 
 void saveScore(const engine::Platform& platform) {
-    if (platform.storageWritable()) saveScore(platform.persistentDataPath());
+    engine::Storage* storage = platform.storage();
+    // The storage logs a failing save once, and skips a file that failed to load.
+    if (storage && storage->writable()) storage->save(kScoreFile, recordText(currentRecord()));
 }
 
 void loadScore(const engine::Platform& platform) {
-    if (!platform.hasStorage()) return;
-    const std::string path = platform.persistentDataPath() + "/score.xml";
-    // An unwritable directory: read what is there, but never try to create the file.
-    if (!platform.storageWritable() && !engine::Storage::exists(path)) return;
-    loadScore(platform.persistentDataPath());
+    engine::Storage* storage = platform.storage();
+    if (!storage) return;
+    const std::string path = storage->directory() + "/" + kScoreFile;
+    std::error_code ec;
+    // Followed through links: a link to nothing yet is a save to be made, and one that cannot even
+    // be looked at (ec set) is held below like any other file that does not load.
+    if (!std::filesystem::exists(path, ec) && !ec) {
+        // An unwritable directory: play on what is in memory, but never try to create the file.
+        storage->release(kScoreFile);
+        saveScore(platform);
+        return;
+    }
+    try {
+        assign(XmlHelper::DeserializeFromXML<ScoreXml>(path));
+        storage->release(kScoreFile);
+    } catch (const std::exception& e) {
+        // Saving over it would put zero points and no upgrades in place of everything bought.
+        storage->hold(kScoreFile, std::string("does not load (") + e.what() + ")");
+    }
 }
 
 }  // namespace game

@@ -62,13 +62,16 @@ void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields
         if (child.type() != pugi::node_element) continue;
         for (auto& [name, value] : read) {
             if (name != child.name()) continue;
-            for (pugi::xml_node inner : child.children())
+            // The element's whole text: a comment splits it in two pieces, "1<!--c-->4" is 14.
+            std::string whole;
+            for (pugi::xml_node inner : child.children()) {
                 if (inner.type() == pugi::node_element)
                     throw std::runtime_error("<" + std::string(name) + "> holds an element, not a number");
+                if (inner.type() == pugi::node_pcdata || inner.type() == pugi::node_cdata) whole += inner.value();
+            }
             int parsed = 0;
-            if (!parseInt32(child.child_value(), parsed))
-                throw std::runtime_error("<" + std::string(name) + "> holds '" + child.child_value() +
-                                         "', not a 32-bit integer");
+            if (!parseInt32(whole, parsed))
+                throw std::runtime_error("<" + std::string(name) + "> holds '" + whole + "', not a 32-bit integer");
             value = parsed;
         }
     }
@@ -76,12 +79,14 @@ void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields
 }
 
 void XmlHelper::writeFile(const std::string& fileName, const std::string& text) {
-    if (!engine::Storage::writeAll(fileName, text)) throw std::runtime_error("cannot write " + fileName);
+    std::string why;
+    if (!engine::Storage::writeAll(fileName, text, &why)) throw std::runtime_error(why);
 }
 
 std::string XmlHelper::readFile(const std::string& fileName) {
-    std::optional<std::string> text = engine::Storage::readAll(fileName);
-    if (!text) throw std::runtime_error("cannot read " + fileName);
+    std::string why;
+    std::optional<std::string> text = engine::Storage::readAll(fileName, engine::Storage::kReadLimit, &why);
+    if (!text) throw std::runtime_error("cannot read " + fileName + ": " + why);
     return *text;
 }
 

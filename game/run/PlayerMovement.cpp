@@ -366,8 +366,8 @@ void PlayerMovement::OpenNextLevel() {
         int next = 0;
         if (!LevelMap::levelNumberOf(nextLevel, next)) next = 0;
         // A finished level never lowers the saved value.
-        if (saved < next && !engine::Storage::writeAll(dir + "/levels.jv", std::to_string(next)))
-            throw std::runtime_error("cannot write " + dir + "/levels.jv");
+        // The storage logs a failing save once.
+        if (saved < next) platform().storage()->save("levels.jv", std::to_string(next));
     } catch (const std::exception& e) {
         Log::warning(std::string("OpenNextLevel: ") + e.what());
     }
@@ -382,10 +382,11 @@ void PlayerMovement::loadTexture() {
             if (platform().storageWritable() && !engine::Storage::writeAll(path, "0"))
                 throw std::runtime_error("cannot write " + path);
         } else {
-            const std::optional<std::string> text = engine::Storage::readAll(path);
-            if (!text) throw std::runtime_error("cannot read " + path);
+            std::string why;
+            const std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
+            if (!text) throw std::runtime_error("cannot read " + path + ": " + why);
             int index = 0;
-            textureIndex = parseInt32(*text, index) ? index : 0;
+            textureIndex = parseSavedNumber(*text, index) ? index : 0;
         }
         Log::info("Load texture index " + std::to_string(textureIndex));
     } catch (const std::exception& e) {

@@ -31,8 +31,8 @@ TEST_F(LevelSelect, GridIsNumberedInReadingOrderAndLockedAboveTheUnlockedLevel) 
         const char* file;
         int unlocked;
     };
-    // A file that does not parse counts as 1; a parsed value is used as it is, 0 locking everything.
-    const Case cases[] = {{"1", 1}, {"3", 3}, {" 3\n", 3}, {"abc", 1}, {"0", 0}, {"15", 15}, {"16", 15}};
+    // A file that does not parse counts as 1, and so does one below 1: Level1 is never locked.
+    const Case cases[] = {{"1", 1}, {"3", 3}, {" 3\n", 3}, {"abc", 1}, {"0", 1}, {"-2", 1}, {"15", 15}, {"16", 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("levels.jv = '") + c.file + "'");
         openLevelSelect(c.file);

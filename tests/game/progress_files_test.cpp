@@ -78,6 +78,8 @@ TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
          "<Score> +42 </Score></ScoreXml>\r\n",
          42, 2},
         {"missing ShootSpeedIndex", "<ScoreXml><Score>5</Score></ScoreXml>", 5, 0},
+        {"a comment inside a number", "<ScoreXml><Score>1<!--c-->4</Score><ShootSpeedIndex><![CDATA[2]]></ShootSpeedIndex></ScoreXml>",
+         14, 2},
         {"byte-order mark", "\xEF\xBB\xBF" + scoreXml(9, 0, 0, 3), 9, 3},
         {"encoding named otherwise", "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3,
          0},
@@ -125,6 +127,53 @@ TEST_F(ProgressFiles, BrokenScoreFileIsRejectedAndNothingIsLost) {
     Score::unsubscribeOnScoreChanged(this);
 }
 
+// The game's own saves (level start, shop, finish) never replace a score file that failed to load:
+// it would put zero points and no upgrades in place of everything bought. Told once; saving comes
+// back as soon as the file loads again.
+TEST_F(ProgressFiles, ScoreFileThatDoesNotLoadIsNeverSavedOver) {
+    const std::string good = scoreXml(6000, 2, 1, 3);
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"one bad field", scoreXml(6000, 2, 1, 3).replace(good.find("<ShootSpeedIndex>3") + 17, 1, "x")},
+        {"junk", "\x01\x02garbage"},
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"wrong root", "<Score><Score>6000</Score></Score>"},
+        {"unreadable (a folder)", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempDir data("tb-held");
+        const bool folder = std::string(row.name).find("folder") != std::string::npos;
+        if (folder) std::filesystem::create_directory(data / "score.xml");
+        else testsupport::writeFile(data / "score.xml", row.text);
+        engine::Platform platform;
+        platform.setDataDirectory(data.string());
+        Score::resetForTests();
+        log.sink().clear();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            game::loadScore(platform);
+            Score::AddPoints(10);
+            game::saveScore(platform);
+        }
+        if (!folder) {
+            EXPECT_EQ(testsupport::readFile(data / "score.xml"), row.text);
+        }
+        EXPECT_EQ(log.count("score.xml does not load"), 1u);
+
+        std::filesystem::remove_all(data / "score.xml");
+        testsupport::writeFile(data / "score.xml", good);
+        game::loadScore(platform);
+        EXPECT_EQ(Score::Points, 6000);
+        Score::addToPoints(10);
+        game::saveScore(platform);
+        EXPECT_EQ(testsupport::readFile(data / "score.xml"), scoreXml(6010, 2, 1, 3));
+    }
+}
+
 TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
     write("score.xml", scoreXml(50, 1, 1, 1));
     int raised = 0;
@@ -154,11 +203,14 @@ TEST_F(ProgressFiles, LevelsFileParsing) {
         const char* text;
         int level;
     };
-    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 0}, Row{"-4", -4}, Row{"12", 12}, Row{"", 1}}) {
+    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 1}, Row{"-4", 1}, Row{"12", 12}, Row{"\xEF\xBB\xBF" "5", 5},
+                    Row{"", 1}}) {
         write("levels.jv", row.text);
+        log.sink().clear();
         game::Levels::LoadLevels(dir);
         EXPECT_EQ(game::Levels::MaxAllowLevel(), row.level) << row.text;
         EXPECT_EQ(read("levels.jv"), row.text) << "never rewritten when it exists";
+        EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-') << row.text;
     }
     game::Levels::SaveLevels(9);
     EXPECT_EQ(game::Levels::MaxAllowLevel(), 1) << "the empty file of the last row";
