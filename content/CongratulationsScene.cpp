@@ -2,12 +2,14 @@
 // the congratulations screen, whose button and Backspace lead back to the menu.
 
 #include "content/Art.h"
+#include "content/Music.h"
 #include "content/MenuArt.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
+#include "game/common/MusicPlayer.h"
 #include "game/progress/Score.h"
 #include "game/menus/Fader.h"
 #include "game/menus/Finish.h"
@@ -43,6 +45,12 @@ void buildCongratulationsScene(engine::Scene& scene, const ContentOptions&) {
 
     auto& fader = screen.addComponent<game::Fader>();
     fader.blackTexture = textures().black;
+
+    // The fanfare first, then the menu's tune.
+    auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
+    tune.startJingle = music().congratulationsJingle;
+    tune.music = music().menuTheme;
+    tune.musicDelay = 3.5f;
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Art.h"
+#include "content/Music.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "engine/audio/Audio.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
+#include "game/common/MusicPlayer.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -286,6 +288,12 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
 
     buildHud(scene);
     buildWinPanel(scene);
+
+    auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
+    const Music& m = music();
+    tune.music = m.levelTunes[size_t(levelGroup(level))];
+    tune.finishJingle = m.finishJingle;
+    tune.winJingle = m.winJingle;
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Art.h"
+#include "content/Music.h"
 #include "content/MenuArt.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
+#include "game/common/MusicPlayer.h"
 #include "game/menus/ArrowDetect.h"
 #include "game/menus/ButtonAction.h"
 #include "game/menus/ButtonLevel.h"
@@ -211,6 +213,8 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     panels.LevelsPanel = levelsPanel.ref();
     panels.ShopPanel = shopPanel.ref();
     panels.Rules = rulesObject.componentRef(rules);
+
+    scene.createObject("Music").addComponent<game::MusicPlayer>().music = music().menuTheme;
 }
 
 }  // namespace content

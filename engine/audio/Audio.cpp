@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -15,6 +16,85 @@ void Audio::play(const AudioClip& clip, float volume) {
     const float effective = std::clamp(volume * std::min(volume_, 1.0f), 0.0f, 1.0f);
     history_.push_back({clip.name, runtime_.time().time(), runtime_.time().unscaledTime(), effective});
     if (device_ && effective > 0) device_->play(clip, effective);
+}
+
+void Audio::setListenerVolume(float volume) {
+    volume_ = volume < 0 ? 0 : volume;
+    if (device_) device_->setMusicVolume(musicVolume());
+}
+
+void Audio::setDevice(AudioDevice* device) {
+    device_ = device;
+    pendingMusic_ = {};
+    pendingJingles_.clear();
+}
+
+float Audio::musicVolume() const { return kMusicLevel * std::min(volume_, 1.0f); }
+
+namespace {
+bool ready(const std::shared_future<AudioClipRef>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+bool makes(const AudioDevice* device, const MusicTrack& track) {
+    return device && device->playsMusic() && track.make;
+}
+}  // namespace
+
+void Audio::playMusic(const MusicTrack& track) {
+    if (track.empty()) return stopMusic();
+    if (track.name == music_) return;
+    music_ = track.name;
+    musicPaused_ = false;
+    pendingMusic_ = {};
+    if (!makes(device_, track)) return;
+    device_->stopMusic();
+    device_->pauseMusic(false);
+    pendingMusic_ = track.make();
+    update();
+}
+
+void Audio::stopMusic() {
+    music_.clear();
+    musicPaused_ = false;
+    pendingMusic_ = {};
+    if (device_) device_->stopMusic();
+}
+
+void Audio::pauseMusic(bool paused) {
+    if (paused == musicPaused_) return;
+    musicPaused_ = paused;
+    if (device_) device_->pauseMusic(paused);
+}
+
+void Audio::playJingle(const MusicTrack& track) {
+    if (track.empty()) return;
+    jingles_.push_back(track.name);
+    if (!makes(device_, track)) return;
+    pendingJingles_.push_back({track.make(), runtime_.time().unscaledTime()});
+    update();
+}
+
+void Audio::prepare(const MusicTrack& track) {
+    if (makes(device_, track)) track.make();
+}
+
+void Audio::update() {
+    if (!device_) return;
+    if (ready(pendingMusic_)) {
+        if (const AudioClipRef clip = pendingMusic_.get()) {
+            device_->playMusic(*clip, musicVolume());
+            if (musicPaused_) device_->pauseMusic(true);
+        }
+        pendingMusic_ = {};
+    }
+    const double now = runtime_.time().unscaledTime();
+    std::erase_if(pendingJingles_, [&](const PendingJingle& j) {
+        if (now - j.askedAt > kJingleLateSeconds) return true;
+        if (!ready(j.clip)) return false;
+        if (const AudioClipRef clip = j.clip.get(); clip && volume_ > 0)
+            device_->playJingle(*clip, std::min(1.0f, std::min(volume_, 1.0f)));
+        return true;
+    });
 }
 
 size_t Audio::countPlayed(const std::string& clipName) const {

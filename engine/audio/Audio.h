@@ -1,10 +1,12 @@
 #pragma once
 
-// Sound: clips (generated PCM), sources on objects that play clips once, and the global listener
-// volume. The mixer hands what is played to an AudioDevice of the backend; the headless device plays
-// nothing but records every request.
+// Sound: clips (generated PCM), sources on objects that play clips once, one looped music track with
+// short jingles beside it, and the global listener volume. The mixer hands what is played to an
+// AudioDevice of the backend; the headless device plays nothing but records every request.
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ struct AudioClip {
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
+// Music and jingles are long to make, so a track is made on demand, off the main thread: `make`
+// starts the making (once per process) and hands back its future. A device that plays no music never
+// asks, so nothing is made in headless runs.
+struct MusicTrack {
+    std::string name;
+    std::function<std::shared_future<AudioClipRef>()> make;
+    bool empty() const { return name.empty(); }
+};
+
 struct PlayedSound {
     std::string clip;
     double gameTime = 0;
@@ -34,6 +45,13 @@ public:
     virtual ~AudioDevice() = default;
     // `volume` is already clamped to 0..1.
     virtual void play(const AudioClip& clip, float volume) = 0;
+    // Music: one looped clip at a time, replaced by the next one; jingles play once beside it.
+    virtual bool playsMusic() const { return false; }
+    virtual void playMusic(const AudioClip& /*clip*/, float /*volume*/) {}
+    virtual void stopMusic() {}
+    virtual void pauseMusic(bool /*paused*/) {}
+    virtual void setMusicVolume(float /*volume*/) {}
+    virtual void playJingle(const AudioClip& /*clip*/, float /*volume*/) {}
 };
 
 // Plays nothing; keeps what would have been played.
@@ -54,10 +72,33 @@ public:
 
     // The global listener volume. The game's mute toggle stores 0 or 100; anything above 1 plays as 1.
     float listenerVolume() const { return volume_; }
-    void setListenerVolume(float volume) { volume_ = volume < 0 ? 0 : volume; }
+    void setListenerVolume(float volume);
 
-    void setDevice(AudioDevice* device) { device_ = device; }
+    void setDevice(AudioDevice* device);
     void play(const AudioClip& clip, float volume = 1.0f);
+
+    // --- music ---------------------------------------------------------------------------------------
+    // Music sits under the effects: this share of the listener volume, so mute silences it too.
+    static constexpr float kMusicLevel = 0.45f;
+    // Loops `track` from its start; asking for the track already playing lets it play on, so a level
+    // restarted after a death does not start its tune over.
+    void playMusic(const MusicTrack& track);
+    void stopMusic();
+    // Held while the game is paused; resumes where it stopped.
+    void pauseMusic(bool paused);
+    // Once, beside the music. A jingle still in the making when it is due is played when ready, unless
+    // it comes later than kJingleLateSeconds (a late fanfare is worse than none).
+    void playJingle(const MusicTrack& track);
+    static constexpr double kJingleLateSeconds = 0.6;
+    // Starts making a track that will be wanted soon, so it is ready when asked for.
+    void prepare(const MusicTrack& track);
+    // The name of the looping track ("" for none), whether it is held, and every jingle asked for.
+    const std::string& music() const { return music_; }
+    bool musicPaused() const { return musicPaused_; }
+    const std::vector<std::string>& jingles() const { return jingles_; }
+    float musicVolume() const;
+    // Once per frame: hands tracks that have been made to the device.
+    void update();
     // Every sound played since start, in order (headless runs and tests read it).
     const std::vector<PlayedSound>& history() const { return history_; }
     size_t countPlayed(const std::string& clipName) const;
@@ -67,6 +108,16 @@ private:
     float volume_ = 1;
     AudioDevice* device_ = nullptr;
     std::vector<PlayedSound> history_;
+
+    std::string music_;
+    bool musicPaused_ = false;
+    std::shared_future<AudioClipRef> pendingMusic_;
+    struct PendingJingle {
+        std::shared_future<AudioClipRef> clip;
+        double askedAt;
+    };
+    std::vector<PendingJingle> pendingJingles_;
+    std::vector<std::string> jingles_;
 };
 
 // An audio source on an object.

@@ -373,6 +373,7 @@ void Runtime::frame(double realDeltaSeconds) {
     resumeRoutines();
     runTimers();
     tweens_->advance(time_.deltaTime());
+    audio_->update();
 
     const Input& in = *input_;
     gui_->beginPass(in.pointerPosition(), in.pointerHeld(), in.pointerPressed(), in.pointerReleased());

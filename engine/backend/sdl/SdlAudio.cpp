@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -11,25 +15,85 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kMaxChannels = 32;
-}
+constexpr int kMusicChannel = 0;
+constexpr int kJingleChannel = 1;
+constexpr int kReservedChannels = 2;
+
+int mixVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+// The sound libraries below SDL print their own complaints straight to stderr while they look for a
+// device (eight lines on a machine without one). While the device opens, stderr goes into a pipe; what
+// was said there goes to the log, and the player reads one line of ours instead.
+class StderrCaught {
+public:
+    StderrCaught() {
+#ifndef __EMSCRIPTEN__
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        // Never block the writer: what does not fit is dropped.
+        fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+        fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(fds[1], STDERR_FILENO) < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+            return;
+        }
+        close(fds[1]);
+        read_ = fds[0];
+#endif
+    }
+    ~StderrCaught() { release(); }
+    StderrCaught(const StderrCaught&) = delete;
+    StderrCaught& operator=(const StderrCaught&) = delete;
+
+    // Puts stderr back and returns what was written to it meanwhile.
+    std::string release() {
+        std::string said;
+#ifndef __EMSCRIPTEN__
+        if (saved_ < 0) return said;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        char buffer[1024];
+        for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+        close(read_);
+        read_ = -1;
+#endif
+        return said;
+    }
+
+private:
+    int saved_ = -1;
+    int read_ = -1;
+};
+}  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
+    StderrCaught caught;
+    std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::info(std::string("no sound device, the game plays silent: ") + SDL_GetError());
-        return;
+        reason = SDL_GetError();
+    } else {
+        audioStarted_ = true;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            reason = Mix_GetError();
+        } else if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
+            reason = Mix_GetError();
+            Mix_CloseAudio();
+        } else {
+            Mix_AllocateChannels(16);
+            Mix_ReserveChannels(kReservedChannels);
+            open_ = true;
+        }
     }
-    audioStarted_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::info(std::string("no sound device, the game plays silent: ") + Mix_GetError());
-        return;
-    }
-    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
-        Log::info(std::string("no sound device, the game plays silent: ") + Mix_GetError());
-        Mix_CloseAudio();
-        return;
-    }
-    Mix_AllocateChannels(16);
-    open_ = true;
+    const std::string said = caught.release();
+    if (!said.empty()) Log::debug("the sound libraries said: " + said);
+    if (!open_) Log::warning("no sound device (" + reason + "): the game plays without sound");
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -79,16 +143,54 @@ void SdlAudioDevice::play(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
     // The volume belongs to this one playing, so it is set on a free channel before it starts.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = freeEffectChannel();
     if (channel < 0) {
         const int now = Mix_AllocateChannels(-1);
         if (now >= kMaxChannels) return;  // a crowd of sounds: the newest one gives way
         Mix_AllocateChannels(now + 8);
-        channel = Mix_GroupAvailable(-1);
+        channel = freeEffectChannel();
         if (channel < 0) return;
     }
-    Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, mixVolume(volume));
     Mix_PlayChannel(channel, chunk, 0);
+}
+
+int SdlAudioDevice::freeEffectChannel() const {
+    // The music's and the jingles' channels are never handed to an effect.
+    const int count = Mix_AllocateChannels(-1);
+    for (int c = kReservedChannels; c < count; ++c)
+        if (!Mix_Playing(c)) return c;
+    return -1;
+}
+
+void SdlAudioDevice::playMusic(const AudioClip& clip, float volume) {
+    if (!open_) return;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return;
+    Mix_Volume(kMusicChannel, mixVolume(volume));
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+}
+
+void SdlAudioDevice::stopMusic() {
+    if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudioDevice::pauseMusic(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(kMusicChannel);
+    else Mix_Resume(kMusicChannel);
+}
+
+void SdlAudioDevice::setMusicVolume(float volume) {
+    if (open_) Mix_Volume(kMusicChannel, mixVolume(volume));
+}
+
+void SdlAudioDevice::playJingle(const AudioClip& clip, float volume) {
+    if (!open_) return;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return;
+    Mix_Volume(kJingleChannel, mixVolume(volume));
+    Mix_PlayChannel(kJingleChannel, chunk, 0);
 }
 
 }  // namespace engine::sdl

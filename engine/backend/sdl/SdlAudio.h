@@ -1,7 +1,9 @@
 #pragma once
 
 // engine::AudioDevice on SDL_mixer. Each clip is converted to the device's format once, the first
-// time it is played, and kept by name. Without a sound device the game plays silent.
+// time it is played, and kept by name. Two channels are kept aside, one for the looped music and one
+// for jingles; effects share the rest. Without a sound device the game plays silent, saying so in one
+// line of its own.
 
 #include <SDL_mixer.h>
 
@@ -23,6 +25,12 @@ public:
 
     bool open() const { return open_; }
     void play(const AudioClip& clip, float volume) override;
+    bool playsMusic() const override { return open_; }
+    void playMusic(const AudioClip& clip, float volume) override;
+    void stopMusic() override;
+    void pauseMusic(bool paused) override;
+    void setMusicVolume(float volume) override;
+    void playJingle(const AudioClip& clip, float volume) override;
 
 private:
     struct ChunkCloser {
@@ -33,6 +41,7 @@ private:
         std::unique_ptr<Mix_Chunk, ChunkCloser> chunk;
     };
     Mix_Chunk* chunkFor(const AudioClip& clip);
+    int freeEffectChannel() const;
 
     bool open_ = false;
     bool audioStarted_ = false;

@@ -1,0 +1,44 @@
+#include "game/common/MusicPlayer.h"
+
+#include "engine/core/Runtime.h"
+#include "game/run/PlayerMovement.h"
+
+namespace game {
+
+void MusicPlayer::Start() {
+    audio().prepare(finishJingle);
+    audio().prepare(winJingle);
+    audio().playJingle(startJingle);
+    if (musicDelay > 0) {
+        audio().stopMusic();
+        startRoutine(afterSeconds(musicDelay, music, true));
+    } else {
+        audio().playMusic(music);
+    }
+    if (finishJingle.empty() && winJingle.empty()) return;
+    // The event is raised at every fixed step after the finish; only the first one counts here.
+    engine::Ref<MusicPlayer> self = gameObject().componentRef(*this);
+    PlayerMovement::OnFinish.add(this, [self] {
+        if (MusicPlayer* player = self.get()) player->PlayerMovement_OnFinish();
+    });
+}
+
+void MusicPlayer::OnDestroy() { PlayerMovement::OnFinish.remove(this); }
+
+void MusicPlayer::Update() { audio().pauseMusic(time().timeScale() < kPausedTimeScale); }
+
+void MusicPlayer::PlayerMovement_OnFinish() {
+    if (finished_) return;
+    finished_ = true;
+    audio().stopMusic();
+    audio().playJingle(finishJingle);
+    if (!winJingle.empty()) startRoutine(afterSeconds(winJingleDelay, winJingle, false));
+}
+
+engine::Routine MusicPlayer::afterSeconds(float seconds, engine::MusicTrack track, bool loop) {
+    co_await engine::WaitForRealSeconds{seconds};
+    if (loop) audio().playMusic(track);
+    else audio().playJingle(track);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The game's music: which tune each scene plays, how pause, the finish and the congratulations screen
+// change it, and what the generated tracks sound like at their seams and beside the effects.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "content/Art.h"
+#include "content/Music.h"
+#include "engine/audio/Audio.h"
+#include "game/run/PlayerMovement.h"
+#include "menus_fixture.h"
+
+namespace {
+
+using menutest::MenuFixture;
+
+class MusicSceneTest : public MenuFixture {};
+
+TEST_F(MusicSceneTest, EachSceneLoopsItsGroupsTune) {
+    const struct {
+        const char* scene;
+        const char* tune;
+    } rows[] = {{"Menu", "menu theme"},     {"Level1", "level tune 1"},  {"Level5", "level tune 1"},
+                {"Level6", "level tune 2"}, {"Level12", "level tune 3"}, {"Level15", "level tune 3"}};
+    content::registerScenes(runtime, content::ContentOptions{});
+    for (const auto& row : rows) {
+        runtime.loadSceneNow(runtime.buildIndexOf(row.scene));
+        frame();
+        EXPECT_EQ(runtime.audio().music(), row.tune) << row.scene;
+    }
+}
+
+TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOnce) {
+    startGame("Level3");
+    frame();
+    EXPECT_FALSE(runtime.audio().musicPaused());
+    runtime.time().setTimeScale(0.001f);  // the pause menu's time scale
+    frame();
+    EXPECT_TRUE(runtime.audio().musicPaused());
+    runtime.time().setTimeScale(1);
+    frame();
+    EXPECT_FALSE(runtime.audio().musicPaused());
+
+    // Raised at every fixed step from the finish on.
+    for (int i = 0; i < 3; ++i) game::PlayerMovement::OnFinish.raise();
+    EXPECT_EQ(runtime.audio().music(), "");
+    EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"finish jingle"}));
+    seconds(1.5);
+    EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"finish jingle", "win jingle"}));
+}
+
+TEST_F(MusicSceneTest, TheCongratulationsFanfarePlaysBeforeTheMenuTune) {
+    startGame("Congratulations");
+    frame();
+    EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"congratulations jingle"}));
+    EXPECT_EQ(runtime.audio().music(), "");
+    seconds(4);
+    EXPECT_EQ(runtime.audio().music(), "menu theme");
+}
+
+double rms(const engine::AudioClip& clip) {
+    double sum = 0;
+    for (int16_t s : clip.samples) sum += double(s) * s;
+    return std::sqrt(sum / double(clip.samples.size())) / 32767.0;
+}
+
+TEST(MusicTracks, LoopsJoinWithoutAClickAndSitUnderTheEffects) {
+    const content::Music& m = content::music();
+    double quietestEffect = 1;
+    for (const auto& effect : content::allSounds()) quietestEffect = std::min(quietestEffect, rms(*effect));
+    std::vector<engine::MusicTrack> loops = m.levelTunes;
+    loops.push_back(m.menuTheme);
+    for (const auto& track : loops) {
+        const engine::AudioClipRef clip = content::makeTrack(track);
+        ASSERT_TRUE(clip) << track.name;
+        ASSERT_GT(clip->lengthSeconds(), 10) << track.name;
+        // The seam is one more step between neighbouring samples: no bigger than the steps inside.
+        int largestStep = 0;
+        for (size_t i = 1; i < clip->samples.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
+        EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep) << track.name;
+        EXPECT_GT(std::abs(clip->samples.front()), 0) << track.name << " starts from silence: the tails did not wrap";
+        EXPECT_LT(rms(*clip) * engine::Audio::kMusicLevel, quietestEffect) << track.name;
+    }
+}
+
+}  // namespace
