@@ -12,4 +12,15 @@ engine::GuiStyleRef makeCloseButtonStyle();
 // A wide bar with a house in its middle.
 engine::GuiStyleRef makeHomeButtonStyle();
 
+// The menus' and screens' pictures.
+namespace art {
+engine::TextureRef lockPicture();
+engine::TextureRef buttonBackground(bool lit);
+engine::TextureRef blackPicture();
+engine::TextureRef rulesPicture();
+engine::TextureRef winPanelPicture();
+engine::TextureRef pip(bool on);
+engine::TextureRef titlePicture();
+}  // namespace art
+
 }  // namespace content

@@ -1,0 +1,25 @@
+#pragma once
+
+// The level scene's pictures: the gauges, the track bar, the HUD buttons and the on-screen controls.
+
+#include "content/Paint.h"
+
+namespace content::art {
+
+// The tumbleberry: the game's emblem, also on the title.
+void drawBerry(paint::Image& img, engine::Vec2 c, float r);
+
+engine::TextureRef pointsIcon();
+engine::TextureRef energyBar(bool full);
+engine::TextureRef energyFrame();
+engine::TextureRef progressBar();
+engine::TextureRef progressMarker();
+engine::TextureRef pauseButton();
+engine::TextureRef menuButton();
+engine::TextureRef muteButton(bool muted);
+engine::TextureRef arrowControl(bool left);
+engine::TextureRef shotControl();
+engine::TextureRef loadingBanner();
+engine::TextureRef hudButtonBackground();
+
+}  // namespace content::art

@@ -1,0 +1,61 @@
+// The GUI styles and the HUD's skin, handed out fresh per call.
+
+#include "content/Art.h"
+
+namespace content {
+
+using engine::Color;
+
+engine::GuiStyleRef makeTextStyle(int fontSize, Color color, engine::TextAnchor alignment, bool bold) {
+    auto style = std::make_shared<engine::GuiStyle>();
+    style->name = "text";
+    style->fontSize = fontSize;
+    style->bold = bold;
+    style->alignment = alignment;
+    style->wordWrap = false;
+    style->normal.textColor = color;
+    style->hover.textColor = color;
+    style->active.textColor = color;
+    return style;
+}
+
+engine::GuiStyleRef makeButtonStyle(int fontSize) {
+    auto style = makeTextStyle(fontSize, Color::white());
+    style->name = "button";
+    style->normal.background = textures().buttonNormal;
+    style->hover.background = textures().buttonHover;
+    style->active.background = textures().buttonHover;
+    return style;
+}
+
+HudStyles makeHudStyles() {
+    const Color shadow = Color::rgb(40, 5, 35);
+    HudStyles s;
+    // The score labels are 128 units square beside the icon; the number reads from their left edge.
+    s.scoreZ0 = makeTextStyle(72, shadow, engine::TextAnchor::MiddleLeft);
+    s.scoreZ1 = makeTextStyle(72, Color::white(), engine::TextAnchor::MiddleLeft);
+    // 128-unit rectangles at x 900 with centred, unwrapped text: the message centres on the screen.
+    s.energyEmptyZ0 = makeTextStyle(80, shadow);
+    s.energyEmptyZ1 = makeTextStyle(80, Color::rgb(255, 120, 120));
+    s.counterZ0 = makeTextStyle(320, shadow);
+    s.counterZ1 = makeTextStyle(320, palette::points);
+    s.shieldTime = makeTextStyle(90, palette::shield);
+    s.pauseZ0 = makeTextStyle(120, Color::white());
+    s.pauseZ1 = makeTextStyle(120, shadow);
+    s.unused = makeTextStyle(40, Color::white());
+    return s;
+}
+
+engine::GuiSkinRef makeHudSkin() {
+    auto skin = std::make_shared<engine::GuiSkin>(*engine::Gui::defaultSkin());
+    skin->name = "hud";
+    skin->button.name = "hud button";
+    skin->button.normal.background = textures().hudButton;
+    skin->button.hover.background = textures().hudButton;
+    skin->button.active.background = textures().hudButton;
+    skin->button.normal.textColor = Color::white();
+    skin->label.fontSize = 48;
+    return skin;
+}
+
+}  // namespace content

@@ -1,0 +1,179 @@
+// The renderer's 2D pass: the retained widgets, then the immediate-mode GUI's draw list, as textured
+// quads batched while the texture stays the same.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/GlColor.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/ui/Ui.h"
+
+namespace engine::sdl {
+
+namespace {
+
+Rect screenRectOf(const GuiDrawCommand& cmd) {
+    const Vec4 a = cmd.matrix * Vec4(cmd.rect.x, cmd.rect.y, 0, 1);
+    const Vec4 b = cmd.matrix * Vec4(cmd.rect.x + cmd.rect.width, cmd.rect.y + cmd.rect.height, 0, 1);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+}  // namespace
+
+GLuint GlRenderer::textureFor(const TextureRef& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
+        return 0;
+    auto it = textures_.find(texture->id);
+    if (it != textures_.end() && it->second.source.lock() == texture) return it->second.texture.get();
+    UploadedTexture up{texture, makeTexture()};
+    glBindTexture(GL_TEXTURE_2D, up.texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint name = up.texture.get();
+    textures_[texture->id] = std::move(up);
+    return name;
+}
+
+void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float u1, float v1) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    if (texture == 0) texture = white_.get();
+    if (texture != uiTexture_) {
+        flush2D();
+        uiTexture_ = texture;
+    }
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+    const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
+    ++stats_.guiQuads;
+}
+
+void GlRenderer::frameRect(Rect r, float t, Color c) {
+    quad(0, {r.x, r.y, r.width, t}, c);
+    quad(0, {r.x, r.y + r.height - t, r.width, t}, c);
+    quad(0, {r.x, r.y + t, t, r.height - 2 * t}, c);
+    quad(0, {r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
+}
+
+void GlRenderer::flush2D() {
+    if (uiVertices_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_.get());
+    glUniform2f(uiScreen_, float(width_), float(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiTexture_);
+    glBindVertexArray(uiVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices_.size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    uiVertices_.clear();
+}
+
+void GlRenderer::text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap,
+                      TextAnchor anchor, Color c) {
+    if (s.empty() || c.a <= 0 || pixelSize <= 0) return;
+    const int column = int(anchor) % 3;  // 0 left, 1 centre, 2 right
+    const int row = int(anchor) / 3;     // 0 upper, 1 middle, 2 lower
+    const int wrapWidth = wrap ? int(r.width / std::max(stretchX, 0.01f)) : 0;
+    const TextTexture t = text_->get(s, pixelSize, bold, wrapWidth, column);
+    if (!t.texture) return;
+    const float w = float(t.width) * stretchX, h = float(t.height);
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) / 2 : r.y + r.height - h;
+    // Whole pixels keep unstretched glyphs crisp.
+    if (std::abs(stretchX - 1) < 0.001f) x = std::round(x);
+    y = std::round(y);
+    quad(t.texture, {x, y, w, h}, c);
+}
+
+void GlRenderer::drawWidgets(Runtime& runtime) {
+    for (const UiDrawItem& item : runtime.ui().drawItems()) {
+        switch (item.kind) {
+            case UiDrawItem::Kind::Image:
+                quad(textureFor(item.sprite), item.rect, item.color);
+                break;
+            case UiDrawItem::Kind::Text:
+                text(item.text, item.rect, item.fontSize, 1, item.bold, true, item.alignment, item.color);
+                break;
+            case UiDrawItem::Kind::Button: {
+                const GLuint sprite = textureFor(item.sprite);
+                if (sprite) {
+                    quad(sprite, item.rect, item.highlighted ? Color::white() : scaled(Color::white(), 0.85f));
+                } else {
+                    quad(0, item.rect, item.color);
+                }
+                if (item.highlighted) {
+                    const float t = std::max(3.0f, std::min(item.rect.width, item.rect.height) * 0.05f);
+                    frameRect(item.rect, t, Color::rgb(255, 236, 150));
+                }
+                break;
+            }
+        }
+    }
+}
+
+void GlRenderer::drawGui(Runtime& runtime) {
+    for (const GuiDrawCommand& cmd : runtime.gui().drawList()) {
+        const Rect r = screenRectOf(cmd);
+        const float sx = std::abs(cmd.matrix[0][0]), sy = std::abs(cmd.matrix[1][1]);
+        const float stretchX = sy > 0 ? sx / sy : 1;
+        const int pixelSize = int(std::lround(float(cmd.style.fontSize) * sy));
+        const Color tint = cmd.tint;
+        const GuiStyleState& state = cmd.hover && cmd.style.hover.background ? cmd.style.hover : cmd.style.normal;
+        switch (cmd.kind) {
+            case DrawKind::Texture:
+                quad(textureFor(cmd.texture), r, tint);
+                break;
+            case DrawKind::Label:
+                if (state.background) quad(textureFor(state.background), r, tint);
+                text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, cmd.style.alignment,
+                     times(state.textColor, tint));
+                break;
+            case DrawKind::Box:
+            case DrawKind::Button: {
+                if (state.background) {
+                    quad(textureFor(state.background), r, tint);
+                } else if (!cmd.texture) {
+                    // A text button or box without a picture still needs a face to be seen.
+                    quad(0, r, times(cmd.kind == DrawKind::Box ? Color{0, 0, 0, 0.55f} : Color{0.16f, 0.12f, 0.22f, 0.85f},
+                                     tint));
+                }
+                if (const GLuint image = textureFor(cmd.texture)) {
+                    // Image buttons keep their picture's proportions inside the rectangle in layout
+                    // units; the matrix then stretches the picture with the rest of the layout.
+                    const float aspect = float(cmd.texture->width) / float(cmd.texture->height);
+                    const Rect& l = cmd.rect;
+                    float w = l.width, h = l.width / aspect;
+                    if (h > l.height) {
+                        h = l.height;
+                        w = h * aspect;
+                    }
+                    GuiDrawCommand fitted;
+                    fitted.matrix = cmd.matrix;
+                    fitted.rect = {l.x + (l.width - w) / 2, l.y + (l.height - h) / 2, w, h};
+                    quad(image, screenRectOf(fitted), tint);
+                }
+                const TextAnchor anchor = cmd.kind == DrawKind::Box ? TextAnchor::UpperCenter : cmd.style.alignment;
+                text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, anchor,
+                     times(state.textColor, tint));
+                if (cmd.kind == DrawKind::Button && cmd.hover && !cmd.style.hover.background && !cmd.texture)
+                    quad(0, r, {1, 1, 1, 0.15f * tint.a});
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,236 @@
+// The renderer's 3D pass: the scene's meshes, the animators' motion and the particle bursts, gathered
+// into per-shape instance lists and drawn lit and fogged.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/sdl/GlColor.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine::sdl {
+
+namespace {
+
+float maxAxisScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+bool degenerate(const Mat4& m) {
+    constexpr float kTiny = 1e-6f;
+    return glm::length(Vec3(m[0])) < kTiny || glm::length(Vec3(m[1])) < kTiny || glm::length(Vec3(m[2])) < kTiny;
+}
+
+// A small integer hash, so particle pieces fly the same way on every run.
+uint32_t mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float unitRandom(uint32_t seed, uint32_t salt) { return float(mix(seed * 0x9e3779b9U + salt) & 0xffffff) / float(0x1000000); }
+
+}  // namespace
+
+void GlRenderer::collectScene(Runtime& runtime, const View& view) {
+    for (auto& list : opaque_) list.clear();
+    transparent_.clear();
+    Scene* scene = runtime.activeScene();
+    if (!scene) return;
+    for (GameObject* root : scene->roots()) visit(runtime, *root, Mat4(1), view);
+}
+
+void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentWorld, const View& view) {
+    if (!object.activeSelf()) return;
+    Mat4 world = parentWorld * object.localMatrix();
+    // A zero scale hides the object and, through the product, everything under it.
+    if (degenerate(world)) return;
+    for (const auto& component : object.components()) {
+        if (auto* animator = dynamic_cast<const Animator*>(component.get()); animator && animator->enabled()) {
+            world = world * animationMotion(*animator);
+            break;
+        }
+    }
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+            if (mesh->visible) addInstance(mesh->shape, world, mesh->color, mesh->emissive, view, true);
+        } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
+            if (burst->enabled()) addBurst(runtime, *burst, world, view);
+        }
+    }
+    for (GameObject* child : object.children()) visit(runtime, *child, world, view);
+}
+
+Mat4 GlRenderer::animationMotion(const Animator& animator) {
+    AnimationState& state = animations_[&animator];
+    // A new animator at the address of one that went away starts afresh.
+    if (state.owner.expired() || state.owner.lock().get() != &animator) {
+        state = {};
+        state.owner = const_cast<Animator&>(animator).weak_from_this();
+    }
+    state.seenFrame = frame_;
+    const double phase = animator.phase;
+    const bool dead = animator.GetInteger("dead") != 0;
+    const bool finish = animator.GetInteger("finish") != 0;
+    const bool run = animator.GetInteger("run") != 0;
+    if (!dead) state.deadSince = -1;
+    else if (state.deadSince < 0) state.deadSince = phase;
+    if (!finish) state.finishSince = -1;
+    else if (state.finishSince < 0) state.finishSince = phase;
+
+    Mat4 m(1);
+    if (dead) {
+        // Topples forward onto the track, pivoting at the feet.
+        const float k = float(std::clamp((phase - state.deadSince) / 0.5, 0.0, 1.0));
+        const float eased = 1 - (1 - k) * (1 - k);
+        m = glm::translate(m, Vec3(0, -0.5f, 0));
+        m = glm::rotate(m, glm::radians(85.0f * eased), Vec3(1, 0, 0));
+        m = glm::translate(m, Vec3(0, 0.5f, 0));
+    } else if (finish) {
+        const float t = float(phase - state.finishSince);
+        const float hop = 0.45f * std::abs(std::sin(t * kPi * 2.4f));
+        m = glm::translate(m, Vec3(0, hop, 0));
+        m = glm::rotate(m, glm::radians(t * 300.0f), Vec3(0, 1, 0));
+    } else if (run) {
+        const float t = float(phase);
+        const float stride = t * kPi * 2 * 1.8f;
+        m = glm::translate(m, Vec3(0, 0.1f * std::abs(std::sin(stride)), 0));
+        m = glm::rotate(m, glm::radians(10.0f), Vec3(1, 0, 0));
+        m = glm::rotate(m, glm::radians(5.0f * std::sin(stride * 0.5f)), Vec3(0, 0, 1));
+    } else {
+        // Standing: a slow breath so an idle character does not look frozen.
+        const float t = float(phase);
+        m = glm::translate(m, Vec3(0, 0.02f * std::sin(t * 2.5f), 0));
+    }
+    return m;
+}
+
+void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive, const View& view,
+                             bool cull) {
+    if (color.a <= 0.001f) return;
+    const Vec3 centre(model[3]);
+    if (cull) {
+        const float radius = 0.87f * maxAxisScale(model);
+        for (const Vec4& p : view.planes) {
+            if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) {
+                ++stats_.meshesCulled;
+                return;
+            }
+        }
+    }
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    Instance instance{model, normal[0], normal[1], normal[2], color, std::clamp(emissive, 0.0f, 1.0f)};
+    ++stats_.meshesDrawn;
+    if (color.a < 0.999f) {
+        const float depth = (view.view * Vec4(centre, 1)).z;
+        transparent_.push_back({shape, instance, depth});
+    } else {
+        opaque_[size_t(shape)].push_back(instance);
+    }
+}
+
+void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view) {
+    const double t = runtime.time().time() - burst.startTime();
+    if (t < 0 || t > burst.lifetime || burst.count <= 0 || burst.lifetime <= 0) return;
+    const float ft = float(t);
+    const float life = ft / burst.lifetime;
+    const Vec3 origin(world[3]);
+    const uint32_t seed = burst.seed();
+    const int count = std::min(burst.count, 512);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t salt = uint32_t(i) * 8u;
+        const float theta = 2 * kPi * unitRandom(seed, salt);
+        const float up = 0.15f + 0.85f * unitRandom(seed, salt + 1);  // mostly upward and outward
+        const float side = std::sqrt(std::max(0.0f, 1 - up * up));
+        const Vec3 dir(side * std::cos(theta), up, side * std::sin(theta));
+        const float speed = burst.speed * (0.5f + 0.5f * unitRandom(seed, salt + 2));
+        const Vec3 p = origin + dir * speed * ft + Vec3(0, 0.5f * burst.gravity * ft * ft, 0);
+        const float size = burst.size * (1 - 0.7f * life);
+        const Vec3 spinAxis = glm::normalize(Vec3(unitRandom(seed, salt + 3) - 0.5f, 0.5f, unitRandom(seed, salt + 4)));
+        Mat4 m = glm::translate(Mat4(1), p);
+        m = glm::rotate(m, ft * 9.0f + unitRandom(seed, salt + 5) * 6.0f, spinAxis);
+        m = glm::scale(m, Vec3(size));
+        const float shade = 0.75f + 0.5f * unitRandom(seed, salt + 6);
+        addInstance(PrimitiveShape::Box, m, scaled(burst.color, shade), 0.5f, view, false);
+    }
+}
+
+void GlRenderer::drawInstances(PrimitiveShape shape, const Instance* instances, size_t count) {
+    if (count == 0) return;
+    const MeshBuffers& m = meshes_[size_t(shape)];
+    glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+    // Orphan the old contents so the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(Instance)), instances);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::drawScene(Runtime& runtime, const View& view) {
+    Vec3 toLight = glm::normalize(Vec3(-0.3f, 1.0f, -0.5f));
+    Color lightColor = Color::white(), ambient = Color::rgb(90, 70, 90);
+    float intensity = 1;
+    Vec2 fog(30, 70);
+    Color fogColor = Color::rgb(20, 12, 24);
+    if (Scene* scene = runtime.activeScene()) {
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) continue;
+            if (auto* light = object->getComponent<Light>()) {
+                if (glm::length(light->direction) > 0) toLight = -glm::normalize(light->direction);
+                lightColor = light->color;
+                intensity = light->intensity;
+                ambient = light->ambient;
+                break;
+            }
+        }
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) continue;
+            if (auto* camera = object->getComponent<Camera>()) {
+                fog = Vec2(camera->fogStart, camera->fogEnd);
+                fogColor = camera->background;
+                break;
+            }
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The projection keeps the world's left-handedness, so outward faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_.get());
+    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3f(meshLightDir_, toLight.x, toLight.y, toLight.z);
+    glUniform3f(meshLightColor_, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    glUniform3f(meshAmbient_, ambient.r, ambient.g, ambient.b);
+    glUniform2f(meshFog_, fog.x, fog.y);
+    glUniform3f(meshFogColor_, fogColor.r, fogColor.g, fogColor.b);
+    glUniform3f(meshEye_, view.eye.x, view.eye.y, view.eye.z);
+    for (size_t s = 0; s < opaque_.size(); ++s) drawInstances(PrimitiveShape(s), opaque_[s].data(), opaque_[s].size());
+
+    if (!transparent_.empty()) {
+        // Far to near, without writing depth, so see-through things (the shield) blend over what is behind.
+        std::stable_sort(transparent_.begin(), transparent_.end(),
+                         [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Transparent& t : transparent_) drawInstances(t.shape, &t.instance, 1);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,134 @@
+#include "engine/backend/sdl/GlShaders.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// The shader bodies stay within what OpenGL ES 3.0 accepts; only the version line differs there.
+constexpr const char* kVersion = "#version 330 core\n";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aEmissive;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out float vEmissive;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+    vEmissive = aEmissive;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in float vEmissive;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uEye - vWorld;
+    float distance = length(toEye);
+    vec3 viewDir = toEye / max(distance, 0.0001);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    // A sky that is a little brighter than the ground keeps the unlit sides readable.
+    vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
+    float specular = pow(max(dot(n, normalize(viewDir + uToLight)), 0.0), 32.0) * 0.3;
+    vec3 base = vColor.rgb;
+    vec3 lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular * (1.0 - vEmissive);
+    lit = mix(lit, base * 1.1, clamp(vEmissive, 0.0, 1.0));
+    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+GlShader compile(GLenum kind, const char* body, std::string& error) {
+    GlShader shader(glCreateShader(kind));
+    const char* sources[] = {kVersion, body};
+    glShaderSource(shader.get(), 2, sources, nullptr);
+    glCompileShader(shader.get());
+    GLint ok = 0;
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader.get(), sizeof log, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        return {};
+    }
+    return shader;
+}
+
+GlProgram link(const char* vertex, const char* fragment, std::string& error) {
+    GlShader vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return {};
+    GlShader fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) return {};
+    GlProgram program(glCreateProgram());
+    glAttachShader(program.get(), vs.get());
+    glAttachShader(program.get(), fs.get());
+    glLinkProgram(program.get());
+    GLint ok = 0;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program.get(), sizeof log, nullptr, log);
+        error = std::string("the shaders do not link: ") + log;
+        return {};
+    }
+    return program;
+}
+
+}  // namespace
+
+GlProgram buildMeshProgram(std::string& error) { return link(kMeshVertex, kMeshFragment, error); }
+
+GlProgram buildUiProgram(std::string& error) { return link(kUiVertex, kUiFragment, error); }
+
+}  // namespace engine::sdl

@@ -1,0 +1,239 @@
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/PngWriter.h"
+#include "engine/backend/sdl/SdlBackendImpl.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Seconds since this process started, from the kernel's record of its start (0 when unknown).
+double secondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    // The command name may hold spaces; the fields after its closing parenthesis are plain.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) startTicks = std::stoull(field);
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0;
+    if (!(uptimeFile >> uptime) || startTicks == 0) return 0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? std::max(0.0, uptime - double(startTicks) / double(ticks)) : 0;
+}
+
+// Set and not empty.
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool SdlSession::start(std::string& error) {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // With no display to reach, SDL settles on its offscreen driver and opens a window nobody
+    // sees; the headless game is what a machine without a screen should get. A driver asked for
+    // by name (a console's kmsdrm, say) is still tried.
+    if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    started_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::info(std::string("game pads are not available: ") + SDL_GetError());
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    renderer_.reset();
+    audio_.reset();
+    pads_.clear();
+    context_.reset();
+    window_.reset();
+}
+
+bool SdlBackend::open(std::string& error) {
+    lastCounter_ = SDL_GetPerformanceCounter();
+    frequency_ = double(SDL_GetPerformanceFrequency());
+    if (!session_.start(error)) return false;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const int width = std::max(64, options_.width), height = std::max(64, options_.height);
+    window_.reset(SDL_CreateWindow("Tumbleberry Rush", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::info("the driver offers no vsync; frames are not paced");
+    renderer_ = GlRenderer::create(error);
+    if (!renderer_) return false;
+    Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", OpenGL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    audio_ = std::make_unique<SdlAudioDevice>();
+    return true;
+}
+
+void SdlBackend::attach(Runtime& runtime) {
+    runtime.platform().setDevice(options_.tv ? DeviceKind::Television : DeviceKind::Phone);
+    runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
+    runtime.audio().setDevice(audio_.get());
+    runtime.setRenderer(renderer_.get());
+    updateScreenSize(runtime);
+}
+
+void SdlBackend::updateScreenSize(Runtime& runtime) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_.get(), &w, &h);
+    if (w <= 0 || h <= 0 || (w == drawableWidth_ && h == drawableHeight_)) return;
+    drawableWidth_ = w;
+    drawableHeight_ = h;
+    runtime.platform().setScreenSize(w, h);
+    renderer_->setViewport(w, h);
+}
+
+void SdlBackend::handleOther(Runtime& runtime, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                updateScreenSize(runtime);
+            break;
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) {
+                Log::info(std::string("a game pad was plugged in but cannot be opened: ") + SDL_GetError());
+                break;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (pads_.count(id)) {
+                SDL_GameControllerClose(c);  // already open (reported twice at start-up)
+                break;
+            }
+            const char* name = SDL_GameControllerName(c);
+            Log::info(std::string("game pad connected: ") + (name ? name : "unnamed"));
+            pads_[id].controller.reset(c);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) break;
+            Log::info("game pad disconnected");
+            pads_.erase(it);
+            // Whatever it held is let go.
+            for (int b = 0; b < kPadButtonCount; ++b) syncPadButton(runtime, b);
+            updatePadAxes(runtime);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
+    runtime.input().beginFrame();
+    changed_ = {};
+    std::vector<SDL_Event> events;
+    events.swap(carried_);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) events.push_back(e);
+    bool deferring = false;
+    for (const SDL_Event& event : events) {
+        if (!isInputEvent(event)) {
+            handleOther(runtime, event);
+            continue;
+        }
+        // Once one input waits for the next frame, every later one waits too, so order is kept.
+        if (deferring || !applyInput(runtime, event)) {
+            deferring = true;
+            carried_.push_back(event);
+        }
+    }
+    updateScreenSize(runtime);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!firstCounter_) firstCounter_ = now;
+    frameTime_ = double(now - *firstCounter_) / frequency_;
+    realDeltaSeconds = double(now - lastCounter_) / frequency_;
+    lastCounter_ = now;
+    if (!firstFrameDrawn_) realDeltaSeconds = 0;  // start-up is not play time
+    return !closed_ && !runtime.platform().quitRequested();
+}
+
+void SdlBackend::endFrame(Runtime& runtime) {
+    // The game asks the screen never to sleep while it plays; otherwise the system setting holds.
+    const bool awake = runtime.platform().sleepTimeout() == Platform::kSleepNever;
+    if (awake != keepAwake_) {
+        keepAwake_ = awake;
+        if (awake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    if (!options_.screenshotPath.empty()) {
+        // The back buffer is undefined once presented, so the frame is kept before the swap.
+        if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_)) lastFrame_.clear();
+    }
+    SDL_GL_SwapWindow(window_.get());
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "first frame drawn %.3f s after the process started",
+                      secondsSinceProcessStart());
+        Log::info(line);
+    }
+}
+
+void SdlBackend::finish(Runtime& runtime) {
+    // The runtime may outlive this backend (a scene's last OnDestroy may still play a sound), so it
+    // lets go of the devices here.
+    runtime.audio().setDevice(nullptr);
+    runtime.setRenderer(nullptr);
+    if (options_.screenshotPath.empty()) return;
+    std::string error;
+    if (lastFrame_.empty()) {
+        Log::warning("no screenshot: no frame was drawn");
+    } else if (writePng(options_.screenshotPath, lastFrameWidth_, lastFrameHeight_, lastFrame_, error)) {
+        Log::info("screenshot written to " + options_.screenshotPath);
+    } else {
+        Log::warning("screenshot not written: " + error);
+    }
+}
+
+std::unique_ptr<engine::Backend> createWindowBackend(const WindowOptions& options, std::string& error) {
+    auto backend = std::make_unique<SdlBackend>(options);
+    if (!backend->open(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace engine::sdl
