@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup configure build play test bench clean
+.PHONY: setup configure build play test bench clean apk apk-check
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,17 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bin/tb_bench
+
+# The Android package (build-android/tumbleberry-rush.apk): the browser build in a WebView activity.
+apk: configure
+	@bash scripts/setup.sh apk
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tb_android_art
+	@$(MAKE) --no-print-directory -f android/apk.mk ART=$(BUILD_DIR)/bin/tb_android_art
+
+# The APK's static checks: signature, alignment, the manifest as the package manager reads it, the
+# dex and the assets.
+apk-check: apk
+	@bash android/check-apk.sh build-android/tumbleberry-rush.apk
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds, runs and tests with. Safe to run again: it installs
 # only what is missing, and says what that is.
+#   scripts/setup.sh         what `make build` and `make test` need
+#   scripts/setup.sh apk     that, and the tools of `make apk` (build-android/tools for the two that
+#                            Debian 12 lacks)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
@@ -10,7 +14,22 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  default-jdk-headless android-libnativehelper-dev glslang-tools
 )
+want_apk=false
+for group in "$@"; do
+  case "$group" in
+    apk) want_apk=true
+         packages+=(aapt android-framework-res zipalign apksigner zip unzip) ;;
+    *) echo "setup: unknown group '$group' (known: apk)" >&2; exit 2 ;;
+  esac
+done
+
+# Debian 12 has no dx and no android.jar: they come from the previous release, unpacked into the
+# build folder without touching the system's apt sources.
+android_tools() {
+  if $want_apk; then bash scripts/android-tools.sh build-android/tools; fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +40,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
+  android_tools
   exit 0
 fi
 
@@ -30,6 +50,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+$sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 echo "setup: done"
+android_tools

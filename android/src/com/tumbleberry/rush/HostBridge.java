@@ -1,0 +1,76 @@
+package com.tumbleberry.rush;
+
+import android.webkit.JavascriptInterface;
+
+import java.net.URI;
+import java.net.URISyntaxException;
+import java.util.Locale;
+import java.util.concurrent.Executor;
+
+// The page's only way into Java, injected as window.TumbleberryHost. Just these three annotated
+// methods are reachable from JavaScript. The page calls them on WebView's bridge thread, so each
+// one checks its argument there and hands the work to the UI thread.
+final class HostBridge {
+    interface Host {
+        void openLink(String url);
+        void setKeepScreenOn(boolean on);
+        void leave();
+    }
+
+    static final String NAME = "TumbleberryHost";
+    // Longer than any share link the game makes, short enough that an intent never chokes on it.
+    static final int MAX_URL_LENGTH = 8192;
+
+    private final Host host;
+    private final Executor uiThread;
+
+    HostBridge(Host host, Executor uiThread) {
+        this.host = host;
+        this.uiThread = uiThread;
+    }
+
+    @JavascriptInterface
+    public void openUrl(final String url) {
+        if (!isOpenable(url)) return;
+        uiThread.execute(new Runnable() {
+            @Override
+            public void run() {
+                host.openLink(url);
+            }
+        });
+    }
+
+    @JavascriptInterface
+    public void keepScreenOn(final boolean on) {
+        uiThread.execute(new Runnable() {
+            @Override
+            public void run() {
+                host.setKeepScreenOn(on);
+            }
+        });
+    }
+
+    @JavascriptInterface
+    public void quit() {
+        uiThread.execute(new Runnable() {
+            @Override
+            public void run() {
+                host.leave();
+            }
+        });
+    }
+
+    // Only web links go to the browser: an intent: or file: address from the page could otherwise
+    // start any other app's activity or open a local file.
+    static boolean isOpenable(String url) {
+        if (url == null || url.isEmpty() || url.length() > MAX_URL_LENGTH) return false;
+        final URI uri;
+        try {
+            uri = new URI(url);
+        } catch (URISyntaxException e) {
+            return false;
+        }
+        final String scheme = uri.getScheme() == null ? "" : uri.getScheme().toLowerCase(Locale.ROOT);
+        return (scheme.equals("https") || scheme.equals("http")) && uri.getHost() != null && !uri.getHost().isEmpty();
+    }
+}
