@@ -1,0 +1,248 @@
+package com.tumbleberry.rush;
+
+import android.app.UiModeManager;
+import android.content.res.Configuration;
+import android.view.KeyEvent;
+import android.webkit.JavascriptInterface;
+
+import java.lang.reflect.Method;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Objects;
+import java.util.TreeSet;
+import java.util.concurrent.Executor;
+
+// The activity's logic that runs off a device, on the host JVM with stand-ins for the Android
+// classes it touches. A plain main, so the test needs nothing beyond the JDK.
+public final class ActivityLogicTest {
+    private static int passed = 0;
+    private static final List<String> failures = new ArrayList<String>();
+
+    private static void expect(boolean ok, String what) {
+        if (ok) {
+            passed++;
+        } else {
+            failures.add(what);
+        }
+    }
+
+    private static void expectEqual(Object want, Object got, String what) {
+        expect(Objects.equals(want, got), what + ": want <" + want + "> got <" + got + ">");
+    }
+
+    static final String O = AssetRoute.ORIGIN;
+
+    static void assetRoutes() {
+        // url, asset path (null: refused), MIME type, encoding
+        final String[][] rows = {
+            {O + "/", "web/index.html", "text/html", "utf-8"},
+            {O + "/index.html?tv=1", "web/index.html", "text/html", "utf-8"},
+            {O + "/tumbleberry.wasm", "web/tumbleberry.wasm", "application/wasm", null},
+            {O + "/TUMBLEBERRY.WASM", "web/TUMBLEBERRY.WASM", "application/wasm", null},
+            {O + "/tumbleberry.js#x", "web/tumbleberry.js", "text/javascript", "utf-8"},
+            {O + "/tumbleberry.data", "web/tumbleberry.data", "application/octet-stream", null},
+            {O + "/levels/level1.txt", "web/levels/level1.txt", "text/plain", "utf-8"},
+            {"HTTPS://APPASSETS.ANDROIDPLATFORM.NET/index.html", "web/index.html", "text/html", "utf-8"},
+            // out of the web folder, plainly or escaped
+            {O + "/../classes.dex", null, null, null},
+            {O + "/a/../../x", null, null, null},
+            {O + "/%2e%2e/AndroidManifest.xml", null, null, null},
+            {O + "/a/%2E%2E/%2e%2e/x", null, null, null},
+            {O + "/./index.html", null, null, null},
+            {O + "//index.html", null, null, null},
+            {O + "/dir/", null, null, null},
+            {O + "/a%5c..%5cx", null, null, null},
+            {O + "/a%00.html", null, null, null},
+            // another origin
+            {"http://" + AssetRoute.HOST + "/index.html", null, null, null},
+            {O + ":8443/index.html", null, null, null},
+            {"https://" + AssetRoute.HOST + ".evil.example/index.html", null, null, null},
+            {"https://evil.example/index.html", null, null, null},
+            {"file:///android_asset/web/index.html", null, null, null},
+            {"not a url", null, null, null},
+            {null, null, null, null},
+        };
+        for (String[] row : rows) {
+            final AssetRoute route = AssetRoute.forUrl(row[0]);
+            if (row[1] == null) {
+                expect(route == null, "refused: " + row[0] + " (got " + (route == null ? "" : route.assetPath) + ")");
+            } else if (route == null) {
+                expect(false, "served: " + row[0]);
+            } else {
+                expectEqual(row[1], route.assetPath, "asset of " + row[0]);
+                expectEqual(row[2], route.mimeType, "type of " + row[0]);
+                expectEqual(row[3], route.encoding, "encoding of " + row[0]);
+            }
+        }
+        expect(AssetRoute.isOwnOrigin(O + "/anything/at/all"), "own origin, even for a file that is not there");
+        expect(!AssetRoute.isOwnOrigin("https://example.com/"), "another origin is not ours");
+    }
+
+    static void startAddress() {
+        final Object[][] rows = {
+            {Configuration.UI_MODE_TYPE_TELEVISION, O + "/index.html?tv=1"},
+            {Configuration.UI_MODE_TYPE_NORMAL, O + "/index.html"},
+            {Configuration.UI_MODE_TYPE_DESK, O + "/index.html"},
+            {Configuration.UI_MODE_TYPE_CAR, O + "/index.html"},
+            {Configuration.UI_MODE_TYPE_APPLIANCE, O + "/index.html"},
+            {Configuration.UI_MODE_TYPE_UNDEFINED, O + "/index.html"},
+        };
+        for (Object[] row : rows) {
+            final UiModeManager manager = new UiModeManager((Integer) row[0]);
+            expectEqual(row[1], StartAddress.forDevice(StartAddress.isTelevision(manager)), "start address of mode " + row[0]);
+        }
+        // No UI mode service at all: a phone.
+        expectEqual(O + "/index.html", StartAddress.forDevice(StartAddress.isTelevision(null)), "no UI mode service");
+        // The start page is one the asset server serves.
+        final AssetRoute tv = AssetRoute.forUrl(StartAddress.forDevice(true));
+        expect(tv != null && tv.assetPath.equals("web/index.html"), "the TV start address is served");
+    }
+
+    static void keyMap() {
+        final Object[][] rows = {
+            {KeyEvent.KEYCODE_BACK, KeyMap.Action.BACK},
+            {KeyEvent.KEYCODE_BUTTON_B, KeyMap.Action.BACK},
+            {KeyEvent.KEYCODE_DPAD_CENTER, KeyMap.Action.ENTER},
+            {KeyEvent.KEYCODE_BUTTON_A, KeyMap.Action.ENTER},
+            {KeyEvent.KEYCODE_NUMPAD_ENTER, KeyMap.Action.ENTER},
+            {KeyEvent.KEYCODE_MEDIA_PLAY_PAUSE, KeyMap.Action.PLAY_PAUSE},
+            {KeyEvent.KEYCODE_HEADSETHOOK, KeyMap.Action.PLAY_PAUSE},
+            {KeyEvent.KEYCODE_MEDIA_PAUSE, KeyMap.Action.PAUSE},
+            {KeyEvent.KEYCODE_MEDIA_PLAY, KeyMap.Action.PLAY},
+            // what WebView already hands the page as the keyboard's keys
+            {KeyEvent.KEYCODE_DPAD_UP, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_DPAD_DOWN, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_DPAD_LEFT, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_DPAD_RIGHT, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_ENTER, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_SPACE, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_ESCAPE, KeyMap.Action.PASS},
+        };
+        for (Object[] row : rows) expectEqual(row[1], KeyMap.forKey((Integer) row[0]), "key " + row[0]);
+    }
+
+    static void pageCalls() {
+        // A run of actions and the script each one gives (null: no call of the page).
+        final PageCalls page = new PageCalls();
+        final Object[][] steps = {
+            {KeyMap.Action.PLAY_PAUSE, PageCalls.PAUSE},
+            {KeyMap.Action.PLAY_PAUSE, PageCalls.RESUME},
+            {KeyMap.Action.PAUSE, PageCalls.PAUSE},
+            {KeyMap.Action.PLAY_PAUSE, PageCalls.RESUME},
+            {KeyMap.Action.PLAY, PageCalls.RESUME},
+            {KeyMap.Action.PLAY_PAUSE, PageCalls.PAUSE},
+            {KeyMap.Action.BACK, PageCalls.BACK},
+            {KeyMap.Action.PASS, null},
+            {KeyMap.Action.ENTER, null},
+        };
+        int i = 0;
+        for (Object[] step : steps) expectEqual(step[1], page.forAction((KeyMap.Action) step[0]), "step " + i++ + " " + step[0]);
+
+        // Paused by the key, then the app is left and brought back: the next play/pause pauses
+        // again instead of sending a resume the game would answer with nothing.
+        final PageCalls away = new PageCalls();
+        away.forAction(KeyMap.Action.PLAY_PAUSE);
+        expectEqual(PageCalls.PAUSE, away.onActivityPause(), "leaving the app pauses the game");
+        expectEqual(PageCalls.RESUME, away.onActivityResume(), "coming back resumes it");
+        expectEqual(PageCalls.PAUSE, away.forAction(KeyMap.Action.PLAY_PAUSE), "play/pause after coming back");
+
+        for (String script : new String[] {PageCalls.PAUSE, PageCalls.RESUME, PageCalls.BACK}) {
+            expect(script.contains("window.tumbleberry") && script.endsWith("})()"), "script calls the page's bridge: " + script);
+        }
+    }
+
+    static final class RecordingHost implements HostBridge.Host {
+        final List<String> calls = new ArrayList<String>();
+
+        @Override
+        public void openLink(String url) {
+            calls.add("open " + url);
+        }
+
+        @Override
+        public void setKeepScreenOn(boolean on) {
+            calls.add("screen " + on);
+        }
+
+        @Override
+        public void leave() {
+            calls.add("leave");
+        }
+    }
+
+    static final class QueueExecutor implements Executor {
+        final ArrayDeque<Runnable> queue = new ArrayDeque<Runnable>();
+
+        @Override
+        public void execute(Runnable work) {
+            queue.add(work);
+        }
+
+        void drain() {
+            while (!queue.isEmpty()) queue.poll().run();
+        }
+    }
+
+    static void hostBridge() {
+        final char[] longPath = new char[HostBridge.MAX_URL_LENGTH];
+        Arrays.fill(longPath, 'a');
+        final Object[][] links = {
+            {"https://www.facebook.com/dialog/feed?app_id=1&link=https%3A%2F%2Fx&description=I%20have%20120%20points", true},
+            {"http://tumbleberry.example/", true},
+            {"HTTPS://EXAMPLE.COM/", true},
+            {"intent://scan/#Intent;scheme=zxing;package=com.example;end", false},
+            {"javascript:alert(1)", false},
+            {"file:///data/data/com.tumbleberry.rush/app_webview/Default/IndexedDB", false},
+            {"content://contacts/people", false},
+            {"market://details?id=x", false},
+            {"https://", false},
+            {"https:///path", false},
+            {"https://exa mple.com/", false},
+            {"", false},
+            {null, false},
+            {"https://example.com/" + new String(longPath), false},
+        };
+        for (Object[] row : links) {
+            final RecordingHost host = new RecordingHost();
+            final QueueExecutor ui = new QueueExecutor();
+            new HostBridge(host, ui).openUrl((String) row[0]);
+            ui.drain();
+            final boolean opened = host.calls.equals(Arrays.asList("open " + row[0]));
+            expect(opened == (Boolean) row[1], (opened ? "opened: " : "not opened: ") + row[0]);
+        }
+
+        // The page's calls arrive on WebView's bridge thread; the host is reached on the UI thread
+        // only, in the order the page made them.
+        final RecordingHost host = new RecordingHost();
+        final QueueExecutor ui = new QueueExecutor();
+        final HostBridge bridge = new HostBridge(host, ui);
+        bridge.keepScreenOn(true);
+        bridge.openUrl("https://example.com/");
+        bridge.keepScreenOn(false);
+        bridge.quit();
+        expect(host.calls.isEmpty(), "nothing reaches the host on the bridge thread");
+        ui.drain();
+        expectEqual(Arrays.asList("screen true", "open https://example.com/", "screen false", "leave"), host.calls,
+            "calls reach the host in order");
+
+        // What the page can call: these three and nothing else.
+        final TreeSet<String> exposed = new TreeSet<String>();
+        for (Method m : HostBridge.class.getMethods()) {
+            if (m.isAnnotationPresent(JavascriptInterface.class)) exposed.add(m.getName());
+        }
+        expectEqual(new TreeSet<String>(Arrays.asList("keepScreenOn", "openUrl", "quit")), exposed, "methods the page can call");
+    }
+
+    public static void main(String[] args) {
+        assetRoutes();
+        startAddress();
+        keyMap();
+        pageCalls();
+        hostBridge();
+        for (String f : failures) System.out.println("FAILED: " + f);
+        System.out.println("activity logic: " + passed + " passed, " + failures.size() + " failed");
+        System.exit(failures.isEmpty() ? 0 : 1);
+    }
+}
