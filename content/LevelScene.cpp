@@ -18,6 +18,7 @@
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
+#include "game/hud/GuiHitFlash.h"
 #include "game/hud/GuiPauseButton.h"
 #include "game/hud/GuiPosition.h"
 #include "game/hud/GuiScore.h"
@@ -166,6 +167,11 @@ void buildHud(Scene& scene) {
     buttons.leftButton = t.leftControl;
     buttons.rightButton = t.rightControl;
     buttons.shotButton = t.shotControl;
+
+    auto& hit = scene.createObject("GuiHitFlash", &hud).addComponent<game::GuiHitFlash>();
+    hit.flashTexture = engine::makeTexture("white", 1, 1, {255, 255, 255, 255});
+    hit.popupStyleZ0 = makeTextStyle(96, Color::rgb(60, 0, 10));
+    hit.popupStyleZ1 = makeTextStyle(96, Color::rgb(255, 70, 60));
 }
 
 GameObject& uiText(GameObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize, Color color) {

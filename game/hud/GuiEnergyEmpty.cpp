@@ -17,6 +17,9 @@ void GuiEnergyEmpty::FixedUpdate() {
     switch (TextEnum) {
         case newRecord: energyEmptyDisplay = "Yes! New record!"; break;
         case energyEmpty: energyEmptyDisplay = "Oops! Your energy is empty!"; break;
+        case hitPillar: energyEmptyDisplay = "Bang! A pillar stops even the shield!"; break;
+        case hitObstacle: energyEmptyDisplay = "Crash! An obstacle stood in your lane!"; break;
+        case ownShot: energyEmptyDisplay = "Ouch! Your own shot bounced back!"; break;
     }
     timerOneSec();
 }

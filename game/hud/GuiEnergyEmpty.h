@@ -1,7 +1,8 @@
 #pragma once
 
 // The one-line message in the middle of the screen that the level run shows once the energy has run
-// out (or, when a caller picks it, the new-record message).
+// out, or when the berry dies another way, in words that name what killed it (or, when a caller picks
+// it, the new-record message).
 
 #include <string>
 
@@ -13,7 +14,7 @@ namespace game {
 
 class GuiEnergyEmpty : public engine::Behaviour {
 public:
-    enum text { energyEmpty = 0, newRecord = 1 };
+    enum text { energyEmpty = 0, newRecord = 1, hitPillar = 2, hitObstacle = 3, ownShot = 4 };
 
     static inline bool IsShowing = false;
     // Deliberately not reset between levels: whoever shows the message picks it first.

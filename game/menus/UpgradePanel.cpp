@@ -28,21 +28,50 @@ void UpgradePanel::Start() {
     buttonEnergy = childRef(gameObject(), "EnergyButton");
     if (engine::GameObject* points = gameObject().findChild("Points"))
         if (auto* text = points->getComponent<engine::UiText>()) totalPoints = points->componentRef(*text);
+    if (engine::GameObject* price = gameObject().findChild("Price"))
+        if (auto* text = price->getComponent<engine::UiText>()) {
+            priceLine = price->componentRef(*text);
+            priceText_ = text->text;
+            priceColor_ = text->color;
+        }
+}
+
+std::string UpgradePanel::RefusalText(int level, int points) {
+    if (level >= int(Score::MultiplerPrice.size())) return "THIS UPGRADE IS AT ITS TOP STEP";
+    // A step is bought with more points than its price.
+    const long missing = long(Score::MultiplerPrice[size_t(std::max(level, 0))]) + 1 - points;
+    return "NOT ENOUGH POINTS: " + std::to_string(missing) + (missing == 1 ? " MORE POINT NEEDED" : " MORE POINTS NEEDED");
+}
+
+void UpgradePanel::bought(bool ok, int level) {
+    if (!priceLine) return;
+    if (ok) {
+        refusedUntil_ = -1;
+        priceLine->text = priceText_;
+        priceLine->color = priceColor_;
+        return;
+    }
+    priceLine->text = RefusalText(level, Score::Points);
+    priceLine->color = kRefusalColor;
+    refusedUntil_ = time().unscaledTime() + kRefusalSeconds;
 }
 
 // The success flag is not looked at: the record is saved after every press.
 void UpgradePanel::ScoreUpgrade() {
-    Score::UpgradeScoreMultipler();
+    const int level = Score::ScoreMultiplerIndex;
+    bought(Score::UpgradeScoreMultipler(), level);
     saveScore();
 }
 
 void UpgradePanel::EnergyUpgrade() {
-    Score::UpgradeEnergyMultipler();
+    const int level = Score::EnergyMultiplerIndex;
+    bought(Score::UpgradeEnergyMultipler(), level);
     saveScore();
 }
 
 void UpgradePanel::AmmoUpgrade() {
-    Score::UpgradeShootSpeed();
+    const int level = Score::ShootSpeedIndex;
+    bought(Score::UpgradeShootSpeed(), level);
     saveScore();
 }
 
@@ -50,6 +79,11 @@ void UpgradePanel::saveScore() { game::saveScore(platform()); }
 
 void UpgradePanel::FixedUpdate() {
     if (totalPoints) totalPoints->text = std::to_string(Score::Points);
+    if (priceLine && refusedUntil_ >= 0 && time().unscaledTime() >= refusedUntil_) {
+        refusedUntil_ = -1;
+        priceLine->text = priceText_;
+        priceLine->color = priceColor_;
+    }
     lightPips(buttonScore, Score::ScoreMultiplerIndex);
     lightPips(buttonEnergy, Score::EnergyMultiplerIndex);
     lightPips(buttonAmmo, Score::ShootSpeedIndex);

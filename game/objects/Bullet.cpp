@@ -40,7 +40,7 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     } else if (tag == "Enemies3") {
         bounce();
     } else if (tag == "Player" && !PlayerMovement::IsBlanaActive) {
-        PlayerMovement::Dead();
+        PlayerMovement::Dead(GuiEnergyEmpty::ownShot);
     }
 }
 

@@ -58,7 +58,7 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
     const std::string& tag = collision.tag();
     engine::Log::info("Collision with " + tag);
     if (tag == "Stlp") {
-        PlayerMovement::Dead();
+        PlayerMovement::Dead(GuiEnergyEmpty::hitPillar);
         return;
     }
     if (!isObstacleTag(tag) || !collision.gameObject) return;
@@ -70,7 +70,7 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
         spawnExplosion(hit);
         destroy(hit, 1);
     } else {
-        PlayerMovement::Dead();
+        PlayerMovement::Dead(GuiEnergyEmpty::hitObstacle);
     }
 }
 

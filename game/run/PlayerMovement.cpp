@@ -297,6 +297,13 @@ void PlayerMovement::Dead() {
     OnDead.raise();
 }
 
+void PlayerMovement::Dead(GuiEnergyEmpty::text cause) {
+    if (dead) return;
+    GuiEnergyEmpty::TextEnum = cause;
+    GuiEnergyEmpty::IsShowing = true;
+    Dead();
+}
+
 void PlayerMovement::PlayerMovement_OnDead() {
     if (runScript) runScript->PlayerMovement_OnDead();
     try {

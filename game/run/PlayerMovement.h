@@ -22,6 +22,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/gui/Gui.h"
+#include "game/hud/GuiEnergyEmpty.h"
 #include "game/common/AutoResize.h"
 
 namespace engine {
@@ -116,6 +117,8 @@ public:
     // --- operations used elsewhere -----------------------------------------------------------------
     // Kills the character: the first call sets `dead` and raises OnDead, later ones do nothing.
     static void Dead();
+    // The same, and the message in the middle of the screen names what killed the berry.
+    static void Dead(GuiEnergyEmpty::text cause);
     // Raises the shield for 10 s of game time from now. "Now" is the game clock of the live
     // controller's runtime (`instance`); without a live controller there is no clock to read, so the
     // end is set from 0 and the next level's set-up clears the shield anyway.

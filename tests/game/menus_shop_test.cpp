@@ -1,6 +1,7 @@
 // The upgrade shop of the menu scene: purchases at and above the price, the limit of four steps, the
 // save after every press and the pips and points that follow within a fixed step.
 
+#include "game/menus/UpgradePanel.h"
 #include "menus_fixture.h"
 
 namespace menutest {
@@ -64,6 +65,19 @@ TEST_F(Shop, PurchaseNeedsMoreThanThePriceAndEveryPressIsSaved) {
         EXPECT_EQ(pointsLabel(), std::to_string(left));
         EXPECT_EQ(litPips("ScoreButton"), c.bought ? 2 : 1);
     }
+}
+
+TEST_F(Shop, ARefusedPurchaseSaysHowManyPointsAreMissingForAFewSeconds) {
+    openShop(4200, 0, 3);
+    auto priceLine = [&] { return find("ShopPanel")->findChild("Price")->getComponent<engine::UiText>()->text; };
+    const std::string price = priceLine();
+    press("ScoreButton");
+    EXPECT_EQ(priceLine(), "NOT ENOUGH POINTS: 801 MORE POINTS NEEDED");
+    press("EnergyButton");  // bought all its steps already
+    EXPECT_EQ(priceLine(), "THIS UPGRADE IS AT ITS TOP STEP");
+    seconds(game::UpgradePanel::kRefusalSeconds + 0.1);
+    EXPECT_EQ(priceLine(), price);
+    EXPECT_EQ(game::UpgradePanel::RefusalText(0, 5000), "NOT ENOUGH POINTS: 1 MORE POINT NEEDED");
 }
 
 TEST_F(Shop, EachButtonBuysItsOwnUpgrade) {

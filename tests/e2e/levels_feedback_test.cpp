@@ -1,0 +1,123 @@
+// What a level of the game tells the player when something goes wrong: every kind of death is named
+// in words, and a bomb hit flashes red with the energy lost, unlike an obstacle shot down.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "game/hud/GuiEnergyEmpty.h"
+#include "game/hud/GuiHitFlash.h"
+#include "game/progress/Score.h"
+#include "game/run/PlayerMovement.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+// The game's own level 1 on the given map, played headless at 60 frames a second.
+class Level {
+public:
+    explicit Level(const std::string& map) {
+        game::Score::resetForTests();
+        game::PlayerMovement::OnFinish.clear();
+        game::PlayerMovement::dead = false;
+        runtime.platform().setDataDirectory(temp.path().string());
+        backend.attach(runtime);
+        content::ContentOptions options;
+        options.mapOverrides[1] = map;
+        content::registerScenes(runtime, options);
+        runtime.loadSceneNow(1);
+    }
+    ~Level() { game::Score::resetForTests(); }
+
+    // Frames until `done`, with Submit tapped every `shootEvery` frames when that is above 0.
+    bool runUntil(const std::function<bool()>& done, double seconds, int shootEvery = 0) {
+        for (int f = 0; f < int(seconds * 60); ++f) {
+            if (done()) return true;
+            const bool press = shootEvery > 0 && f % shootEvery == 0;
+            const bool release = shootEvery > 0 && f % shootEvery == 1;
+            double dt = 0;
+            backend.beginFrame(runtime, dt);
+            if (press || release) runtime.input().setSubmit(press);
+            runtime.frame(dt);
+            backend.endFrame(runtime);
+        }
+        return done();
+    }
+    template <class T>
+    T* component(const char* object) const {
+        engine::GameObject* o = runtime.activeScene()->find(object);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    // The immediate-mode label texts drawn in the last frame.
+    bool drewLabel(const std::string& text) {
+        for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
+            if (c.kind == engine::DrawKind::Label && c.text == text) return true;
+        return false;
+    }
+
+    testsupport::TempDir temp{"tb-feedback"};
+    engine::Runtime runtime;
+    engine::HeadlessBackend backend;
+};
+
+std::string middleLane(int object) { return "1,0,0,0,0," + std::to_string(object) + ",0,0,0,0-\n"; }
+const std::string kOpen = "1,0,0,0,0,0,0,0,0,0-\n";
+
+TEST(LevelFeedback, EveryDeathNamesItsCause) {
+    const struct {
+        const char* cause;
+        std::string map;
+        int shootEvery;
+        game::GuiEnergyEmpty::text words;
+        const char* text;
+    } rows[] = {
+        {"pillar", kOpen + middleLane(6) + kOpen, 0, game::GuiEnergyEmpty::hitPillar,
+         "Bang! A pillar stops even the shield!"},
+        {"obstacle", kOpen + middleLane(5) + kOpen, 0, game::GuiEnergyEmpty::hitObstacle,
+         "Crash! An obstacle stood in your lane!"},
+        {"own shot", kOpen + middleLane(9) + kOpen, 20, game::GuiEnergyEmpty::ownShot,
+         "Ouch! Your own shot bounced back!"},
+        {"energy", kOpen + kOpen + kOpen + kOpen + kOpen + kOpen + kOpen + kOpen, 0,
+         game::GuiEnergyEmpty::energyEmpty, "Oops! Your energy is empty!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cause);
+        Level level(row.map);
+        ASSERT_TRUE(level.runUntil([] { return game::PlayerMovement::dead; }, 30, row.shootEvery));
+        EXPECT_EQ(game::GuiEnergyEmpty::TextEnum, row.words);
+        level.runUntil([] { return false; }, 1.5);  // the message slides in
+        EXPECT_TRUE(level.drewLabel(row.text));
+    }
+}
+
+TEST(LevelFeedback, ABombHitFlashesRedWithTheEnergyLostAndAShotObstacleDoesNot) {
+    Level level(kOpen + middleLane(5) + kOpen + middleLane(4) + kOpen);
+    auto* flash = level.component<game::GuiHitFlash>("GuiHitFlash");
+    ASSERT_NE(flash, nullptr);
+    // Shooting all the way: the obstacle goes down, the bomb cannot be shot.
+    ASSERT_TRUE(level.runUntil([&] { return game::Score::PointsInLevel > 0; }, 20, 20));
+    EXPECT_LT(flash->sinceHit(), 0);
+    ASSERT_TRUE(level.runUntil([&] { return flash->sinceHit() >= 0; }, 10, 20));
+    EXPECT_EQ(flash->lost(), -5);
+    level.runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(level.drewLabel("-5"));
+    bool red = false;
+    for (const engine::GuiDrawCommand& c : level.runtime.gui().drawList())
+        red = red || (c.kind == engine::DrawKind::Texture && c.tint.r > 0.9f && c.tint.g < 0.2f && c.tint.a > 0);
+    EXPECT_TRUE(red) << "no red flash over the screen";
+    level.runUntil([] { return false; }, game::GuiHitFlash::kPopupSeconds);
+    EXPECT_FALSE(level.drewLabel("-5"));
+}
+
+}  // namespace
