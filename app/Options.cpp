@@ -93,6 +93,14 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     cli.add_option("--screenshot", options.screenshotPath, "(window) Save the last frame as PNG at exit")
         ->type_name("FILE");
 
+    cli.add_option("--record", options.recordPath,
+                   "Write the session down (input, frame times, seed, screen, saved files) for --replay")
+        ->type_name("FILE");
+    cli.add_option("--replay", options.replayPath,
+                   "Play a --record file again, headless, frame for frame; it brings its own seed, screen, "
+                   "device, first scene, maps and saved files")
+        ->type_name("FILE");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -152,6 +160,24 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     if (cli.count("--report") && options.reportPath.empty()) {
         message = "--report: the file name is empty (use - for stdout)";
         return ParseOutcome::Error;
+    }
+    if (cli.count("--record") && options.recordPath.empty()) {
+        message = "--record: the file name is empty";
+        return ParseOutcome::Error;
+    }
+    if (cli.count("--replay")) {
+        if (options.replayPath.empty()) {
+            message = "--replay: the file name is empty";
+            return ParseOutcome::Error;
+        }
+        // The record fixes all of these; a second say would make the replay a different session.
+        for (const char* fixed : {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv", "--fps"}) {
+            if (cli.count(fixed)) {
+                message = std::string("--replay takes ") + fixed + " from the record; leave " + fixed + " out";
+                return ParseOutcome::Error;
+            }
+        }
+        options.headless = true;
     }
     return ParseOutcome::Run;
 }

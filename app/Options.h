@@ -34,6 +34,8 @@ struct Options {
     std::string logPath;
     std::string reportPath;  // "-" for stdout
     std::string screenshotPath;
+    std::string recordPath;  // write the session down for --replay
+    std::string replayPath;  // play a record again, headless
 };
 
 enum class ParseOutcome { Run, Exit, Error };

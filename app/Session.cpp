@@ -7,11 +7,13 @@
 
 #include "app/GameWatch.h"
 #include "app/Json.h"
+#include "app/Record.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "game/run/AutoPlayer.h"
@@ -56,6 +58,7 @@ Session::Session(Options options, SceneRegistrar registrar)
 
 Session::~Session() {
     close();
+    recorder_.reset();
     player_.reset();
     watch_.reset();
     backend_.reset();
@@ -63,6 +66,89 @@ Session::~Session() {
     runtime_.reset();
     if (fileLog_) engine::Log::removeSink(fileLog_);
     if (stderrLog_) engine::Log::removeSink(stderrLog_);
+    if (!scratchDataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratchDataDir_, ec);
+    }
+}
+
+bool Session::openReplay(content::ContentOptions& contentOptions, std::string& error) {
+    std::optional<Replay> replay = loadReplay(options_.replayPath, error);
+    if (!replay) return false;
+    const RecordHeader& header = replay->header;
+    for (const auto& [level, map] : header.maps) {
+        if (std::string problem = validateLevelMap(map, level); !problem.empty()) {
+            error = options_.replayPath + ": the map of level " + std::to_string(level) + ": " + problem;
+            return false;
+        }
+        contentOptions.mapOverrides[level] = map;
+    }
+    options_.seed = header.seed;
+    options_.screenWidth = header.screenWidth;
+    options_.screenHeight = header.screenHeight;
+    options_.tv = header.television;
+    options_.scene = header.scene;
+    options_.sceneGiven = true;
+
+    // The replay starts from the record's saved files and writes its own: never over a player's.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string dir;
+    if (options_.dataDir) {
+        dir = *options_.dataDir;
+        if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
+            error = "--data-dir " + dir + ": a replay starts from the record's saved files and would overwrite "
+                    "what is there; give a new or empty directory";
+            return false;
+        }
+        fs::create_directories(dir, ec);
+    } else {
+        std::string pattern = (fs::temp_directory_path(ec) / "tumbleberry-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a directory for the replay's saved files";
+            return false;
+        }
+        dir = scratchDataDir_ = pattern;
+        options_.dataDir = dir;
+    }
+    for (const RecordedFile& file : header.files) {
+        if (file.contents && !engine::Storage::writeAll(dir + "/" + file.name, *file.contents)) {
+            error = "--data-dir " + dir + ": cannot write " + file.name;
+            return false;
+        }
+    }
+    replaying_ = true;
+    replayStop_ = replay->stopReason;
+    replayEnd_ = replay->endTime;
+    replayFrames_ = std::move(replay->frames);
+    script_ = std::make_unique<engine::InputScript>(std::move(replay->script));
+    return true;
+}
+
+bool Session::startRecording(const content::ContentOptions& contentOptions, std::string& error) {
+    engine::Platform& platform = runtime_->platform();
+    RecordHeader header;
+    header.seed = options_.seed.value_or(engine::RuntimeOptions{}.seed);
+    header.screenWidth = platform.screenWidth();
+    header.screenHeight = platform.screenHeight();
+    header.television = platform.isTelevision();
+    header.scene = options_.scene;
+    // Every map as this session serves it, so a replay plays the same tracks after the shipped
+    // maps have changed.
+    for (int level = 1; level <= content::kLevelCount; ++level)
+        header.maps[level] = content::loadMapText(contentOptions, level);
+    for (const std::string& name : recordedDataFiles()) {
+        const std::string path = platform.persistentDataPath() + "/" + name;
+        RecordedFile file{name, std::nullopt};
+        if (engine::Storage::exists(path)) file.contents = engine::Storage::readAll(path).value_or(std::string());
+        header.files.push_back(std::move(file));
+    }
+    recordWriter_ = std::make_unique<RecordWriter>();
+    if (!recordWriter_->open(options_.recordPath, header, error)) return false;
+    recorder_ = std::make_unique<engine::InputRecorder>(
+        [writer = recordWriter_.get()](std::string_view text) { writer->write(text); });
+    recorder_->attach(runtime_->input());
+    return true;
 }
 
 bool Session::open(std::string& error, std::ostream& notes) {
@@ -81,6 +167,11 @@ bool Session::open(std::string& error, std::ostream& notes) {
         return false;
     }
 
+    if (!options_.recordPath.empty() && !canWriteFile(options_.recordPath)) {
+        error = "--record " + options_.recordPath + ": cannot write the file";
+        return false;
+    }
+
     if (!options_.inputPath.empty()) {
         std::optional<engine::InputScript> script = engine::InputScript::load(options_.inputPath, error);
         if (!script) return false;
@@ -88,6 +179,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     content::ContentOptions contentOptions;
+    if (!options_.replayPath.empty() && !openReplay(contentOptions, error)) return false;
     for (const MapOption& map : options_.maps) {
         const std::string option = "--map " + std::to_string(map.level) + "=" + map.path;
         std::optional<std::string> text = engine::Storage::readAll(map.path);
@@ -133,7 +225,9 @@ bool Session::open(std::string& error, std::ostream& notes) {
     watch_ = std::make_unique<GameWatch>();
     if (options_.autoplay) player_ = std::make_unique<game::AutoPlayer>();
     if (options_.seconds) timeLimit_ = 0;
-    else if (backend_->headless()) timeLimit_ = kHeadlessTimeLimit;
+    // A replay ends with its record, however long the session was.
+    else if (backend_->headless() && !replaying_) timeLimit_ = kHeadlessTimeLimit;
+    if (!options_.recordPath.empty() && !startRecording(contentOptions, error)) return false;
 
     engine::Log::info("tumbleberry: first scene " + options_.scene + (backend_->headless() ? ", headless" : ""));
     runtime_->loadSceneNow(first);
@@ -171,6 +265,11 @@ void Session::openBackend(std::ostream& notes) {
     headless.width = options_.screenWidth.value_or(headless.width);
     headless.height = options_.screenHeight.value_or(headless.height);
     headless.device = options_.tv ? engine::DeviceKind::Television : engine::DeviceKind::Phone;
+    if (replaying_) {
+        headless.replaying = true;
+        headless.recordedFrames = replayFrames_;
+        headless.endTime = replayEnd_;
+    }
     backend_ = std::make_unique<engine::HeadlessBackend>(headless);
 }
 
@@ -185,9 +284,15 @@ bool Session::step() {
     if (options_.seconds && backend_->realTime() >= *options_.seconds) return stopNow("seconds");
 
     double realDelta = 0;
-    if (!backend_->beginFrame(*runtime_, realDelta)) return stopNow("window");
-    if (script_) script_->apply(*runtime_, backend_->realTime());
+    // A replay's backend runs out of frames where the recorded session stopped.
+    if (!backend_->beginFrame(*runtime_, realDelta)) return stopNow(replaying_ ? replayStop_.c_str() : "window");
+    if (script_ && replaying_) script_->applyFrame(*runtime_);
+    else if (script_) script_->apply(*runtime_, backend_->realTime());
     if (player_) player_->feed(*runtime_);
+    if (recorder_) {
+        const engine::Platform& platform = runtime_->platform();
+        recorder_->frame(backend_->realTime(), realDelta, platform.screenWidth(), platform.screenHeight());
+    }
     runtime_->frame(realDelta);
     backend_->endFrame(*runtime_);
     watch_->afterFrame(*runtime_);
@@ -218,6 +323,12 @@ void Session::run() {
 void Session::close() {
     if (closed_ || !backend_ || !runtime_) return;
     closed_ = true;
+    if (recorder_) {
+        recorder_->detach();
+        recordWritten_ = recordWriter_->finish(stoppedBy_.empty() ? "running" : stoppedBy_, recorder_->frames(),
+                                               backend_->realTime());
+        if (!recordWritten_) engine::Log::warning("--record " + options_.recordPath + ": the record is not whole");
+    }
     backend_->finish(*runtime_);
 }
 
@@ -277,19 +388,24 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     session.run();
     session.close();
+    int code = 0;
+    if (!session.recordWritten()) {
+        err << "tumbleberry: --record " << session.options().recordPath << ": cannot write the record\n";
+        code = 1;
+    }
 
     const std::string& reportPath = session.options().reportPath;
-    if (reportPath.empty()) return 0;
+    if (reportPath.empty()) return code;
     const std::string text = session.report();
     if (reportPath == "-") {
         out << text << std::flush;
-        return 0;
+        return code;
     }
     if (!engine::Storage::writeAll(reportPath, text)) {
         err << "tumbleberry: --report " << reportPath << ": cannot write the report\n";
         return 1;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace app

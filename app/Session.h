@@ -11,9 +11,11 @@
 
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 class Backend;
+class InputRecorder;
 class InputScript;
 class LogSink;
 class Runtime;
@@ -26,6 +28,7 @@ class AutoPlayer;
 namespace app {
 
 class GameWatch;
+class RecordWriter;
 
 using SceneRegistrar = std::function<void(engine::Runtime&, const content::ContentOptions&)>;
 
@@ -52,6 +55,8 @@ public:
     void close();
 
     std::string report() const;
+    // False when a --record file could not be written whole (the command line's exit code 1).
+    bool recordWritten() const { return recordWritten_; }
     // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while running.
     const std::string& stoppedBy() const { return stoppedBy_; }
     std::string outcome() const;
@@ -66,6 +71,10 @@ private:
     // The window when one is asked for and can be had; otherwise headless, and without a display
     // the built-in player's run of level 1.
     void openBackend(std::ostream& notes);
+    // --replay: the record's seed, screen, scene, maps and saved files replace the options'.
+    bool openReplay(content::ContentOptions& contentOptions, std::string& error);
+    // --record: the header, then every frame's input from here on.
+    bool startRecording(const content::ContentOptions& contentOptions, std::string& error);
 
     Options options_;
     SceneRegistrar registrar_;
@@ -77,6 +86,15 @@ private:
     std::unique_ptr<engine::InputScript> script_;
     std::unique_ptr<game::AutoPlayer> player_;
     std::unique_ptr<GameWatch> watch_;
+    std::unique_ptr<RecordWriter> recordWriter_;
+    std::unique_ptr<engine::InputRecorder> recorder_;
+    bool recordWritten_ = true;
+    bool replaying_ = false;
+    std::string replayStop_;
+    double replayEnd_ = 0;
+    std::vector<engine::InputScript::FrameTiming> replayFrames_;
+    // A replay without --data-dir plays in a directory of its own, removed at the end.
+    std::string scratchDataDir_;
     std::string stoppedBy_;
     double timeLimit_ = 0;  // 0: none
     bool closed_ = false;

@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   default-jdk-headless android-libnativehelper-dev glslang-tools
+  xdotool
 )
 want_apk=false
 for group in "$@"; do
@@ -50,6 +51,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Other installs may be under way on a shared machine: wait for the lock rather than fail.
 $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 echo "setup: done"

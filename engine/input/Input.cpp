@@ -66,6 +66,7 @@ void Input::setKey(Key key, bool down) {
     const size_t i = size_t(key);
     if (keys_[i] == down) return;
     keys_[i] = down;
+    if (observer_) observer_->keyChanged(key, down);
     if (down) {
         keysDown_[i] = true;
         keysDownOrder_.push_back(key);
@@ -79,18 +80,30 @@ void Input::setPadButton(int button, bool down) {
     const size_t i = size_t(button);
     if (pad_[i] == down) return;
     pad_[i] = down;
+    if (observer_) observer_->padButtonChanged(button, down);
     (down ? padDown_ : padUp_)[i] = true;
 }
 
 void Input::setAxis(std::string_view axis, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
-    if (axis == "Horizontal") axisH_ = value;
-    if (axis == "Vertical") axisV_ = value;
+    float* slot = axis == "Horizontal" ? &axisH_ : axis == "Vertical" ? &axisV_ : nullptr;
+    if (!slot) return;
+    *slot = value;
+    if (observer_) observer_->axisSet(axis, value);
 }
 
-void Input::setSubmit(bool down) { scriptedSubmit_ = down; }
+void Input::setSubmit(bool down) {
+    scriptedSubmit_ = down;
+    if (observer_) observer_->submitSet(down);
+}
+
+void Input::setPointer(Vec2 position) {
+    if (observer_ && (position.x != pointer_.x || position.y != pointer_.y)) observer_->pointerMoved(position);
+    pointer_ = position;
+}
 
 void Input::setTouch(const Touch& touch) {
+    if (observer_) observer_->touchSet(touch);
     for (Touch& t : touches_) {
         if (t.fingerId == touch.fingerId) {
             t = touch;
@@ -103,6 +116,7 @@ void Input::setTouch(const Touch& touch) {
 void Input::setPointerButton(bool down) {
     if (pointerHeld_ == down) return;
     pointerHeld_ = down;
+    if (observer_) observer_->pointerButtonChanged(down);
     (down ? pointerPressed_ : pointerReleased_) = true;
 }
 
@@ -113,6 +127,10 @@ void Input::latch() {
     submitWasHeld_ = held;
 }
 
-void Input::reset() { *this = Input(); }
+void Input::reset() {
+    InputObserver* observer = observer_;
+    *this = Input();
+    observer_ = observer;
+}
 
 }  // namespace engine

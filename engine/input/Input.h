@@ -48,6 +48,24 @@ struct Touch {
 
 inline constexpr int kPadButtonCount = 16;
 
+// Told of every change fed to an Input, in the order it is fed, so a session can be written down
+// and fed again exactly (see InputRecorder). Calls that change nothing are not passed on.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void keyChanged(Key key, bool down) = 0;
+    virtual void padButtonChanged(int button, bool down) = 0;
+    virtual void axisSet(std::string_view axis, float value) = 0;
+    virtual void submitSet(bool down) = 0;
+    virtual void touchSet(const Touch& touch) = 0;
+    virtual void pointerMoved(Vec2 position) = 0;
+    virtual void pointerButtonChanged(bool down) = 0;
+    // Scripted taps of a widget by name and calls of a bound operation reach the game without
+    // going through the input state; the script tells the observer of them as it feeds them.
+    virtual void pressed(std::string_view name) = 0;
+    virtual void called(std::string_view name) = 0;
+};
+
 class Input {
 public:
     // --- queries ---------------------------------------------------------------------------------------
@@ -90,8 +108,11 @@ public:
     // Adds or updates a touch by finger id for this frame.
     void setTouch(const Touch& touch);
     void clearTouches() { touches_.clear(); }
-    void setPointer(Vec2 position) { pointer_ = position; }
+    void setPointer(Vec2 position);
     void setPointerButton(bool down);
+    // Not owned; null to stop. reset() keeps it: it watches the feeding, not the state.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
     // Called by the runtime once the backend has fed the frame: derives the virtual button's edges.
     void latch();
     // Forget everything held (focus lost, scene switch in tests).
@@ -114,6 +135,7 @@ private:
     std::vector<Touch> touches_;
     Vec2 pointer_{0, 0};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

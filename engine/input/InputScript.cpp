@@ -60,8 +60,11 @@ public:
         if (kind == "touch") return parseTouch(action);
         if (kind == "click") return parseClick(action);
         if (kind == "press" || kind == "call") return parseName(action, kind == "press");
+        if (kind == "pointer") return parsePointer(action);
+        if (kind == "screen") return parseScreen(action);
+        if (kind == "frame") return parseFrame(action);
         return "unknown event " + quoted(kind) +
-               " (expected key, pad, axis, submit, touch, click, press or call)";
+               " (expected key, pad, axis, submit, touch, click, press, call, pointer, screen or frame)";
     }
 
 private:
@@ -161,6 +164,44 @@ private:
         return {};
     }
 
+    std::string parsePointer(InputScript::Action& action) {
+        if (words_.size() < 2) return "'pointer' needs 'move X Y', 'down' or 'up'";
+        InputScript::PointerEvent ev{InputScript::PointerEvent::Kind::Move, Vec2(0, 0)};
+        if (words_[1] == "move") {
+            if (auto e = expectCount(4, "'move', x and y"); !e.empty()) return e;
+            if (auto e = parsePosition(2, ev.position); !e.empty()) return e;
+        } else if (words_[1] == "down" || words_[1] == "up") {
+            if (auto e = expectCount(2, "'down' or 'up'"); !e.empty()) return e;
+            ev.kind = words_[1] == "down" ? InputScript::PointerEvent::Kind::Down : InputScript::PointerEvent::Kind::Up;
+        } else {
+            return "expected 'move', 'down' or 'up' after 'pointer', got " + quoted(words_[1]);
+        }
+        action = ev;
+        return {};
+    }
+
+    std::string parseScreen(InputScript::Action& action) {
+        if (auto e = expectCount(2, "a size WIDTHxHEIGHT"); !e.empty()) return e;
+        const std::string_view size = words_[1];
+        const size_t x = size.find('x');
+        InputScript::ScreenEvent ev{0, 0};
+        if (x == std::string_view::npos || !parseInteger(size.substr(0, x), ev.width) ||
+            !parseInteger(size.substr(x + 1), ev.height) || ev.width < 1 || ev.height < 1 || ev.width > 16384 ||
+            ev.height > 16384)
+            return "screen size " + quoted(size) + " is not WIDTHxHEIGHT in pixels (1 to 16384)";
+        action = ev;
+        return {};
+    }
+
+    std::string parseFrame(InputScript::Action& action) {
+        if (auto e = expectCount(2, "a duration in seconds"); !e.empty()) return e;
+        double seconds = 0;
+        if (!parseNumber(words_[1], seconds) || seconds < 0)
+            return "frame duration " + quoted(words_[1]) + " is not a number of seconds of 0 or more";
+        action = InputScript::FrameEvent{seconds};
+        return {};
+    }
+
     std::vector<std::string_view> words_;
 };
 
@@ -217,30 +258,52 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return parse(text.str(), path, error);
 }
 
-void InputScript::apply(Runtime& runtime, double realTime) {
+bool InputScript::releaseClick(Runtime& runtime) {
+    if (!clickHeld_) return false;
     Input& input = runtime.input();
-    bool releasedNow = false;
     const float screenHeight = float(runtime.platform().screenHeight());
-    if (clickHeld_) {
-        input.setPointerButton(false);
-        if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Ended});
-        clickHeld_ = false;
-        releasedNow = true;
-    }
+    input.setPointerButton(false);
+    if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Ended});
+    clickHeld_ = false;
+    return true;
+}
+
+void InputScript::pressPendingClick(Runtime& runtime, bool releasedNow) {
+    if (clickHeld_ || releasedNow || pendingClicks_.empty()) return;
+    Input& input = runtime.input();
+    const float screenHeight = float(runtime.platform().screenHeight());
+    heldAt_ = pendingClicks_.front();
+    pendingClicks_.erase(pendingClicks_.begin());
+    input.setPointer(heldAt_);
+    input.setPointerButton(true);
+    // A phone (and the desktop acting as one) sees the mouse as a finger; a television does not.
+    heldAsTouch_ = !runtime.platform().isTelevision();
+    if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Began});
+    clickHeld_ = true;
+}
+
+void InputScript::apply(Runtime& runtime, double realTime) {
+    const bool releasedNow = releaseClick(runtime);
     // A hair of slack, so an event written at 1.0 lands in the frame whose clock reads 1.0 even when
     // the clock is a sum of frame durations.
     constexpr double kSlack = 1e-9;
     while (next_ < events_.size() && events_[next_].time <= realTime + kSlack) applyOne(runtime, events_[next_++]);
-    if (!clickHeld_ && !releasedNow && !pendingClicks_.empty()) {
-        heldAt_ = pendingClicks_.front();
-        pendingClicks_.erase(pendingClicks_.begin());
-        input.setPointer(heldAt_);
-        input.setPointerButton(true);
-        // A phone (and the desktop acting as one) sees the mouse as a finger; a television does not.
-        heldAsTouch_ = !runtime.platform().isTelevision();
-        if (heldAsTouch_) input.setTouch({kClickFinger, Vec2(heldAt_.x, screenHeight - heldAt_.y), TouchPhase::Began});
-        clickHeld_ = true;
-    }
+    pressPendingClick(runtime, releasedNow);
+}
+
+void InputScript::applyFrame(Runtime& runtime) {
+    const bool releasedNow = releaseClick(runtime);
+    auto isFrame = [this](size_t i) { return std::holds_alternative<FrameEvent>(events_[i].action); };
+    if (next_ < events_.size() && isFrame(next_)) ++next_;
+    while (next_ < events_.size() && !isFrame(next_)) applyOne(runtime, events_[next_++]);
+    pressPendingClick(runtime, releasedNow);
+}
+
+std::vector<InputScript::FrameTiming> InputScript::frameTimings() const {
+    std::vector<FrameTiming> frames;
+    for (const Event& e : events_)
+        if (const auto* frame = std::get_if<FrameEvent>(&e.action)) frames.push_back({e.time, frame->duration});
+    return frames;
 }
 
 void InputScript::applyOne(Runtime& runtime, const Event& event) {
@@ -261,11 +324,20 @@ void InputScript::applyOne(Runtime& runtime, const Event& event) {
             } else if constexpr (std::is_same_v<T, ClickEvent>) {
                 pendingClicks_.push_back(ev.position);
             } else if constexpr (std::is_same_v<T, PressEvent>) {
+                if (InputObserver* observer = input.observer()) observer->pressed(ev.name);
                 runtime.ui().press(ev.name);
             } else if constexpr (std::is_same_v<T, CallEvent>) {
+                if (InputObserver* observer = input.observer()) observer->called(ev.name);
                 if (!runtime.actions().invoke(ev.name))
                     Log::warning("input script line " + std::to_string(event.line) + ": nothing is bound to '" +
                                  ev.name + "'");
+            } else if constexpr (std::is_same_v<T, PointerEvent>) {
+                if (ev.kind == PointerEvent::Kind::Move) input.setPointer(ev.position);
+                else input.setPointerButton(ev.kind == PointerEvent::Kind::Down);
+            } else if constexpr (std::is_same_v<T, ScreenEvent>) {
+                runtime.platform().setScreenSize(ev.width, ev.height);
+            } else if constexpr (std::is_same_v<T, FrameEvent>) {
+                // Only a replay's clock reads these; an ordinary run keeps its own frame rate.
             }
         },
         event.action);

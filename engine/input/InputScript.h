@@ -15,6 +15,13 @@
 //                                             the press is also a touch, as a mouse is on a phone
 //   press NAME                                tap the first active widget button named NAME
 //   call NAME                                 invoke an operation bound by name
+//   pointer move X Y | pointer down | pointer up   the mouse alone, origin top-left, no touch
+//   screen WxH                                the screen (window) is now this many pixels
+//   frame S                                   a frame of S real seconds begins (records)
+//
+// A record (--record) is a script whose every frame starts with a `frame` line at the frame's
+// clock, followed by what was fed in that frame; replayed, each frame lasts exactly what was
+// measured. An ordinary run skips frame lines.
 //
 // Blank lines are skipped; a '#' that starts a word begins a comment running to the end of the line.
 // Events that share a time keep their order in the file; lines need not be sorted by time.
@@ -60,8 +67,24 @@ public:
     struct CallEvent {
         std::string name;
     };
+    struct PointerEvent {
+        enum class Kind { Move, Down, Up } kind;
+        Vec2 position;  // pixels, origin top-left; Move only
+    };
+    struct ScreenEvent {
+        int width, height;
+    };
+    struct FrameEvent {
+        double duration;  // real seconds
+    };
     using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent, PressEvent,
-                                CallEvent>;
+                                CallEvent, PointerEvent, ScreenEvent, FrameEvent>;
+
+    // A recorded frame: its clock (real seconds at its start, as the backend reads it) and length.
+    struct FrameTiming {
+        double time;
+        double duration;
+    };
 
     struct Event {
         double time = 0;  // real seconds since start
@@ -86,6 +109,12 @@ public:
     // Feeds every event whose time has come (time <= realTime) to the runtime's input, widgets and
     // actions. Called once per frame after the backend's input and before Runtime::frame.
     void apply(Runtime& runtime, double realTime);
+    // For replays: feeds what follows the next frame line up to the one after it, whatever the
+    // times say, so two frames on one clock reading still get their own events. Events before the
+    // first frame line go with the first frame.
+    void applyFrame(Runtime& runtime);
+    // The frame lines, in order.
+    std::vector<FrameTiming> frameTimings() const;
 
     const std::vector<Event>& events() const { return events_; }
     // Every event has been applied and no click is waiting for its release.
@@ -93,6 +122,9 @@ public:
 
 private:
     void applyOne(Runtime& runtime, const Event& event);
+    // The click held since the last frame lets go; true when one did.
+    bool releaseClick(Runtime& runtime);
+    void pressPendingClick(Runtime& runtime, bool releasedNow);
 
     std::vector<Event> events_;
     size_t next_ = 0;

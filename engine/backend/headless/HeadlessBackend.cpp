@@ -33,6 +33,16 @@ void HeadlessBackend::detach() {
 }
 
 bool HeadlessBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
+    if (options_.replaying) {
+        if (size_t(frames_) >= options_.recordedFrames.size()) {
+            replayOver_ = true;
+            return false;
+        }
+        realDeltaSeconds = options_.recordedFrames[size_t(frames_)].duration;
+        ++frames_;
+        runtime.input().beginFrame();
+        return true;
+    }
     ++frames_;
     realDeltaSeconds = 1.0 / options_.fps;
     runtime.input().beginFrame();
@@ -44,7 +54,13 @@ void HeadlessBackend::endFrame(Runtime&) {}
 void HeadlessBackend::finish(Runtime&) { detach(); }
 
 // Counted in whole frames rather than summed, so the clock never drifts from frames / fps.
-double HeadlessBackend::realTime() const { return double(frames_) / options_.fps; }
+double HeadlessBackend::realTime() const {
+    if (options_.replaying) {
+        if (replayOver_) return options_.endTime;
+        return frames_ > 0 ? options_.recordedFrames[size_t(frames_ - 1)].time : 0;
+    }
+    return double(frames_) / options_.fps;
+}
 
 void HeadlessBackend::RecordingRenderer::render(Runtime& runtime) {
     ++rendered;

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 
@@ -23,6 +24,11 @@ struct HeadlessOptions {
     DeviceKind device = DeviceKind::Phone;
     // Keep the widgets of the last rendered frame (tests read them); the GUI keeps its own list.
     bool keepWidgets = true;
+    // A replay's clock: when given, frame k starts at recordedFrames[k].time and lasts its duration,
+    // whatever the fps, and beginFrame refuses once they are used up, the clock then reading endTime.
+    std::vector<InputScript::FrameTiming> recordedFrames{};
+    double endTime = 0;
+    bool replaying = false;
 };
 
 class HeadlessBackend final : public Backend {
@@ -62,6 +68,7 @@ private:
     RecordingRenderer renderer_;
     Runtime* attached_ = nullptr;  // not owned: the runtime outlives the loop that uses the backend
     long frames_ = 0;
+    bool replayOver_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+// A record of a session (--record FILE) and its replay (--replay FILE). The file is an input script
+// (engine/input/InputScript.h) whose comment lines carry what else the replay needs, so it also
+// plays as an ordinary --input script:
+//
+//   # Tumbleberry Rush record 1            first line: what the file is, and the format's version
+//   # seed 1                               the seed of every random choice
+//   # screen 1280x720                      the screen at the first frame, in pixels
+//   # device phone|television              the device profile
+//   # scene Menu                           the first scene
+//   # map N SIZE BASE64                    level N's map text as the session played it (each level)
+//   # file NAME missing|empty|SIZE BASE64  a data file as it was before the first frame
+//   T frame S                              a frame at clock T lasting S real seconds; then what was
+//   T key down Right ...                   fed in that frame (keys, pads, axes, touches, pointer)
+//   # end REASON FRAMES frames at T check HEX   why and when the session stopped, the number of
+//                                          frame lines, and a checksum of every byte before it
+//
+// A replay runs headless, frame for frame with the recorded durations, from the recorded data
+// files in a directory of its own, and stops where the session stopped, with its reason.
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+
+namespace app {
+
+// FNV-1a over the bytes, continuing from `hash` (start with kCheckStart).
+inline constexpr uint64_t kCheckStart = 0xcbf29ce484222325ull;
+uint64_t checksum(std::string_view bytes, uint64_t hash = kCheckStart);
+
+struct RecordedFile {
+    std::string name;
+    std::optional<std::string> contents;  // none: the file did not exist
+};
+
+struct RecordHeader {
+    unsigned seed = 1;
+    int screenWidth = 0, screenHeight = 0;
+    bool television = false;
+    std::string scene;
+    std::map<int, std::string> maps;
+    std::vector<RecordedFile> files;
+};
+
+// Writes a record as the session goes, so a long session never sits in memory.
+class RecordWriter {
+public:
+    // False, with the reason, when the file cannot be made.
+    bool open(const std::string& path, const RecordHeader& header, std::string& error);
+    void write(std::string_view text);
+    // The end line; false when the file could not be written whole.
+    bool finish(const std::string& stopReason, long frames, double endTime);
+    bool isOpen() const { return out_.is_open(); }
+
+private:
+    std::ofstream out_;
+    uint64_t check_ = kCheckStart;
+    bool failed_ = false;
+};
+
+struct Replay {
+    RecordHeader header;
+    engine::InputScript script;
+    std::vector<engine::InputScript::FrameTiming> frames;
+    std::string stopReason;
+    double endTime = 0;
+};
+
+// Reads and checks a whole record. A file that is not a record, or one damaged or cut short, is
+// refused: `error` names the file, the line and what is wrong with it.
+std::optional<Replay> loadReplay(const std::string& path, std::string& error);
+
+// The data files the game keeps; a record carries these and only these.
+const std::vector<std::string>& recordedDataFiles();
+
+
+std::string toBase64(std::string_view bytes);
+// None when `text` is not base64.
+std::optional<std::string> fromBase64(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "engine/input/InputRecorder.h"
+
+#include <charconv>
+
+namespace engine {
+
+namespace {
+
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Stationary: return "stationary";
+        // A script has no word for a cancelled touch; for the game both end it.
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: return "ended";
+    }
+    return "ended";
+}
+
+}  // namespace
+
+InputRecorder::~InputRecorder() { detach(); }
+
+void InputRecorder::attach(Input& input) {
+    detach();
+    input_ = &input;
+    input.setObserver(this);
+}
+
+void InputRecorder::detach() {
+    if (input_ && input_->observer() == this) input_->setObserver(nullptr);
+    input_ = nullptr;
+}
+
+std::string InputRecorder::number(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string InputRecorder::number(float value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+void InputRecorder::frame(double realTime, double duration, int screenWidth, int screenHeight) {
+    const std::string time = number(realTime);
+    std::string text = time + " frame " + number(duration) + "\n";
+    if (frames_ > 0 && (screenWidth != screenWidth_ || screenHeight != screenHeight_))
+        text += time + " screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "\n";
+    screenWidth_ = screenWidth;
+    screenHeight_ = screenHeight;
+    // The events were fed before the frame's clock was known; they take its time.
+    size_t from = 0;
+    while (from < pending_.size()) {
+        const size_t end = pending_.find('\n', from);
+        text += time;
+        text += ' ';
+        text.append(pending_, from, end + 1 - from);
+        from = end + 1;
+    }
+    pending_.clear();
+    ++frames_;
+    sink_(text);
+}
+
+void InputRecorder::add(const std::string& event) {
+    pending_ += event;
+    pending_ += '\n';
+}
+
+void InputRecorder::keyChanged(Key key, bool down) {
+    add(std::string("key ") + (down ? "down " : "up ") + std::string(keyName(key)));
+}
+
+void InputRecorder::padButtonChanged(int button, bool down) {
+    add(std::string("pad ") + (down ? "down " : "up ") + std::to_string(button));
+}
+
+void InputRecorder::axisSet(std::string_view axis, float value) {
+    add("axis " + std::string(axis) + " " + number(value));
+}
+
+void InputRecorder::submitSet(bool down) { add(std::string("submit ") + (down ? "down" : "up")); }
+
+void InputRecorder::touchSet(const Touch& touch) {
+    add(std::string("touch ") + phaseName(touch.phase) + " " + std::to_string(touch.fingerId) + " " +
+        number(touch.position.x) + " " + number(touch.position.y));
+}
+
+void InputRecorder::pointerMoved(Vec2 position) {
+    add("pointer move " + number(position.x) + " " + number(position.y));
+}
+
+void InputRecorder::pointerButtonChanged(bool down) { add(std::string("pointer ") + (down ? "down" : "up")); }
+
+void InputRecorder::pressed(std::string_view name) { add("press " + std::string(name)); }
+
+void InputRecorder::called(std::string_view name) { add("call " + std::string(name)); }
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+// Writes down what is fed to an Input, frame by frame, as script lines (InputScript's format), so
+// that feeding the lines back with each frame's measured duration plays the same session again.
+//
+//   recorder.attach(runtime.input());
+//   each frame, once the backend, scripts and the built-in player have fed the input:
+//   recorder.frame(realTime, realDelta, screenWidth, screenHeight);   // before Runtime::frame
+//
+// Every number is written in the shortest form that reads back as the same value, so a replay's
+// clock and positions are the recorded ones to the last bit.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class InputRecorder final : public InputObserver {
+public:
+    // Receives the text, a whole line or several at a time.
+    using Sink = std::function<void(std::string_view)>;
+
+    explicit InputRecorder(Sink sink) : sink_(std::move(sink)) {}
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // Watches `input` until detach() or the recorder goes.
+    void attach(Input& input);
+    void detach();
+
+    // Writes the frame line, the screen if it changed since the last frame, then what was fed
+    // since the last call. The first frame's screen is the header's business, not a line.
+    void frame(double realTime, double duration, int screenWidth, int screenHeight);
+    long frames() const { return frames_; }
+
+    // Shortest text that reads back as the same number.
+    static std::string number(double value);
+    static std::string number(float value);
+
+    void keyChanged(Key key, bool down) override;
+    void padButtonChanged(int button, bool down) override;
+    void axisSet(std::string_view axis, float value) override;
+    void submitSet(bool down) override;
+    void touchSet(const Touch& touch) override;
+    void pointerMoved(Vec2 position) override;
+    void pointerButtonChanged(bool down) override;
+    void pressed(std::string_view name) override;
+    void called(std::string_view name) override;
+
+private:
+    void add(const std::string& event);
+
+    Sink sink_;
+    Input* input_ = nullptr;  // not owned
+    std::string pending_;     // events of the coming frame, one "EVENT\n" each
+    long frames_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+};
+
+}  // namespace engine

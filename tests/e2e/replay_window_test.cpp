@@ -1,0 +1,94 @@
+// A window session driven by real key presses (xdotool, through the X server's test extension, as a
+// keyboard would) is recorded, then replayed headless to the same report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/cli_support.h"
+#include "tests/e2e/render_support.h"
+
+namespace {
+
+using namespace render_test;
+using testsupport::readFile;
+
+pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& logPath) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int waitFor(pid_t pid, int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool haveXdotool() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/xdotool").c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+using RecordedWindowTest = DisplayTest;
+
+TEST_F(RecordedWindowTest, KeyPressesInTheWindowReplayHeadlessToTheSameReport) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh installs it)";
+    const std::string record = dir_ + "/window.rec", log = dir_ + "/log.txt";
+    const std::vector<std::string> env = windowEnvironment(display_->name());
+    // Level1's run starts after the two-second banner and the countdown, about 6.5 s in.
+    const pid_t game = spawn({TB_TUMBLEBERRY_EXE, "--scene", "Level1", "--seconds", "10", "--data-dir", dir_ + "/data",
+                              "--record", record, "--report", dir_ + "/window.json"},
+                             env, log);
+    ASSERT_GT(game, 0);
+    const pid_t keys = spawn({"xdotool", "search", "--sync", "--name", "Tumbleberry Rush", "windowfocus", "--sync",
+                              "sleep", "6.8", "key", "Right", "sleep", "0.6", "key", "Left", "sleep", "0.4", "key",
+                              "Left", "sleep", "0.4", "key", "space"},
+                             env, log);
+    ASSERT_GT(keys, 0);
+    EXPECT_EQ(waitFor(keys, 60), 0) << readFile(log);
+    ASSERT_EQ(waitFor(game, 90), 0) << readFile(log);
+
+    const std::string window = readFile(dir_ + "/window.json");
+    const std::string recorded = readFile(record);
+    EXPECT_EQ(clitest::field(window, "headless"), "false");
+    EXPECT_NE(recorded.find(" key down Right\n"), std::string::npos) << "no key press reached the window";
+    EXPECT_NE(recorded.find(" key up Space\n"), std::string::npos);
+
+    const RunResult replay = runGame({"--replay", record, "--data-dir", dir_ + "/replayed", "--report",
+                                      dir_ + "/replay.json"},
+                                     display_->name(), dir_ + "/replay.log");
+    ASSERT_EQ(replay.exitCode, 0) << readFile(dir_ + "/replay.log");
+    const std::string replayed = readFile(dir_ + "/replay.json");
+    for (const char* key : {"scene", "outcome", "points", "points_in_level", "energy", "position", "player_position",
+                            "lane", "real_time", "game_time", "frames", "fixed_steps", "scenes_loaded", "deaths",
+                            "shots", "stopped_by", "screen", "sounds_played"})
+        EXPECT_EQ(clitest::field(replayed, key), clitest::field(window, key)) << key;
+    EXPECT_EQ(clitest::field(replayed, "headless"), "true");
+}
+
+}  // namespace
