@@ -1,6 +1,6 @@
 #include "engine/platform/AndroidBridge.h"
 
-#ifdef __ANDROID__
+#if TB_ANDROID_JNI
 
 #include <string>
 #include <string_view>
@@ -22,6 +22,17 @@ Handover& handover() {
     return state;
 }
 
+// Android's jni.h takes AttachCurrentThread's first parameter as JNIEnv**, the desktop JVM's as void**;
+// exactly one of these overloads fits the header at hand.
+template <class Vm>
+auto attachThread(Vm* vm, JNIEnv** env) -> decltype(vm->AttachCurrentThread(env, nullptr)) {
+    return vm->AttachCurrentThread(env, nullptr);
+}
+template <class Vm>
+auto attachThread(Vm* vm, JNIEnv** env) -> decltype(vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr)) {
+    return vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
+}
+
 // The calling thread's JNIEnv. A thread the VM does not know yet is attached for the length of one
 // query and detached again, which also frees every local reference made meanwhile.
 class ThreadEnv {
@@ -32,7 +43,7 @@ public:
         const jint rc = vm_->GetEnv(&env, JNI_VERSION_1_6);
         if (rc == JNI_OK) {
             env_ = static_cast<JNIEnv*>(env);
-        } else if (rc == JNI_EDETACHED && vm_->AttachCurrentThread(&env_, nullptr) == JNI_OK) {
+        } else if (rc == JNI_EDETACHED && attachThread(vm_, &env_) == JNI_OK) {
             attached_ = true;
         } else {
             env_ = nullptr;
@@ -165,4 +176,4 @@ std::optional<int> staticIntField(const char* className, const char* field) {
 
 }  // namespace engine::android
 
-#endif  // __ANDROID__
+#endif  // TB_ANDROID_JNI

@@ -6,17 +6,22 @@
 // not exist, an exception thrown in Java, no activity handed over yet) is cleared and logged, and
 // the query yields nothing, so a caller never sees a pending Java exception.
 //
-// Defined only when building for Android; elsewhere there is nothing to ask.
+// Defined when building for Android, and on the host when TB_ANDROID_JNI is set, where the tests
+// run it against a desktop JVM; elsewhere there is nothing to ask.
 
 #include <optional>
 
-#ifdef __ANDROID__
+#if defined(__ANDROID__) && !defined(TB_ANDROID_JNI)
+#define TB_ANDROID_JNI 1
+#endif
+
+#if TB_ANDROID_JNI
 #include <jni.h>
 #endif
 
 namespace engine::android {
 
-#ifdef __ANDROID__
+#if TB_ANDROID_JNI
 // Keeps a global reference to the activity until the next call; (nullptr, nullptr) lets it go.
 // Call it on a thread attached to the VM (the backend's main thread is).
 void setActivity(JavaVM* vm, jobject activity);

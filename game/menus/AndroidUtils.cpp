@@ -1,17 +1,16 @@
 #include "game/menus/AndroidUtils.h"
 
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
 
-#ifdef __ANDROID__
+#if TB_ANDROID_JNI
 #include <optional>
-
-#include "engine/platform/AndroidBridge.h"
 #endif
 
 namespace game {
 
 bool AndroidUtils::IsAndroidTv([[maybe_unused]] const engine::Platform& platform) {
-#ifdef __ANDROID__
+#if TB_ANDROID_JNI
     // The television constant is Android's own, read at every call rather than written in here. A
     // bridge step that fails (the bridge has logged it) leaves the touch controls in, which a phone
     // needs and a television can live with.
