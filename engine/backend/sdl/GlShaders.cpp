@@ -131,4 +131,8 @@ GlProgram buildMeshProgram(std::string& error) { return link(kMeshVertex, kMeshF
 
 GlProgram buildUiProgram(std::string& error) { return link(kUiVertex, kUiFragment, error); }
 
+std::vector<ShaderSource> shaderSources() {
+    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex}, {"ui", false, kUiFragment}};
+}
+
 }  // namespace engine::sdl

@@ -4,6 +4,7 @@
 // quads for the 2D pass.
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/GlHandles.h"
 
@@ -12,5 +13,13 @@ namespace engine::sdl {
 // An empty program, with `error` set, when a shader does not compile or the pair does not link.
 GlProgram buildMeshProgram(std::string& error);
 GlProgram buildUiProgram(std::string& error);
+
+// Every shader body without its version line, for the tests that hold them to GLSL ES 3.00 as well.
+struct ShaderSource {
+    const char* name;
+    bool vertex;  // else a fragment shader
+    const char* body;
+};
+std::vector<ShaderSource> shaderSources();
 
 }  // namespace engine::sdl
