@@ -29,7 +29,7 @@ DEBUG_KEY_PASS ?= android
 JAVA_SOURCES := $(shell find android/src -name '*.java')
 RES_SOURCES  := $(shell find android/res -type f)
 
-.PHONY: all check clean
+.PHONY: all check clean FORCE
 all: $(APK)
 
 # --- resources: our own and the painted pictures, compiled and linked against the API 29 framework ---
@@ -89,9 +89,12 @@ SIGN_ARGS = --ks $(OUT)/debug.keystore --ks-pass pass:$(DEBUG_KEY_PASS) --ks-key
 SIGNED_WITH := the debug key
 endif
 
-$(APK): $(OUT)/aligned.apk $(SIGN_KEY)
-	@apksigner sign $(SIGN_ARGS) --out $@ $(OUT)/aligned.apk
-	@rm -f $@.idsig
+# Signed afresh every time: which key signs depends on the environment, which Make cannot see.
+$(APK): $(OUT)/aligned.apk $(SIGN_KEY) FORCE
+	@rm -f $@ $@.idsig
+	@apksigner sign $(SIGN_ARGS) --out $@.part $(OUT)/aligned.apk
+	@rm -f $@.part.idsig
+	@mv $@.part $@
 	@echo "apk: $@ ($(VERSION_NAME), code $(VERSION_CODE)), signed with $(SIGNED_WITH)"
 
 check: $(APK)
@@ -99,3 +102,5 @@ check: $(APK)
 
 clean:
 	@rm -rf $(OUT)/classes $(OUT)/gen $(OUT)/res $(OUT)/assets $(OUT)/*.stamp $(OUT)/*.apk $(OUT)/*.dex $(OUT)/compiled.zip
+
+FORCE:
