@@ -42,11 +42,17 @@ $(OUT)/res.stamp: $(RES_SOURCES) $(ART)
 $(OUT)/compiled.zip: $(OUT)/res.stamp
 	@aapt2 compile --dir $(OUT)/res -o $@
 
-# The web build goes in whole under assets/web; a changed file anywhere in it rebuilds.
-$(OUT)/assets.stamp: $(shell find $(WEB_DIR) -type f 2>/dev/null)
-	@test -f $(WEB_DIR)/index.html || { echo "apk: $(WEB_DIR)/index.html is missing: run make web first" >&2; exit 1; }
+# The web build's page and what it loads (index.html, index.js, index.wasm, index.data) go under
+# assets/web; the rest of build-web/ is its build tree.
+WEB_FILES := $(wildcard $(WEB_DIR)/index.*)
+# The list itself is a dependency too, so a file that went away leaves the APK as well.
+$(shell mkdir -p $(OUT) && echo "$(WEB_FILES)" | cmp -s - $(OUT)/assets.list || echo "$(WEB_FILES)" > $(OUT)/assets.list)
+$(OUT)/assets.stamp: $(WEB_FILES) $(OUT)/assets.list
+	@for f in index.html index.js index.wasm; do \
+	  test -f $(WEB_DIR)/$$f || { echo "apk: $(WEB_DIR)/$$f is missing: run make web first" >&2; exit 1; }; \
+	done
 	@rm -rf $(OUT)/assets && mkdir -p $(OUT)/assets/web
-	@cp -r $(WEB_DIR)/. $(OUT)/assets/web/
+	@cp $(WEB_FILES) $(OUT)/assets/web/
 	@touch $@
 
 $(OUT)/linked.apk: $(OUT)/compiled.zip $(OUT)/assets.stamp android/AndroidManifest.xml
