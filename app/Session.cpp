@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/Application.h"
 #include "app/GameWatch.h"
 #include "app/Json.h"
 #include "app/Record.h"
@@ -152,7 +153,7 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
 }
 
 bool Session::open(std::string& error, std::ostream& notes) {
-    stderrLog_ = std::make_shared<engine::StderrLogSink>(engine::LogLevel::Warning);
+    stderrLog_ = std::make_shared<engine::StderrLogSink>(application().logPrefix, engine::LogLevel::Warning);
     engine::Log::addSink(stderrLog_);
 
     // Every check comes before anything is written, so a refused command line leaves no trace: no
@@ -212,7 +213,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
         fileLog_ = sink;
         engine::Log::addSink(fileLog_);
     }
-    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory()));
+    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
 
     openBackend(notes);
     const int first = runtime_->buildIndexOf(options_.scene);
@@ -239,6 +240,7 @@ void Session::openBackend(std::ostream& notes) {
     if (!options_.headless) {
 #ifdef TB_HAVE_WINDOW
         engine::sdl::WindowOptions window;
+        window.title = application().title;
         window.width = options_.screenWidth.value_or(window.width);
         window.height = options_.screenHeight.value_or(window.height);
         window.tv = options_.tv;

@@ -25,6 +25,7 @@
 #include "game/hud/GuiStartCounter.h"
 #include "game/menus/ButtonAction.h"
 #include "game/menus/winpanel.h"
+#include "game/objects/CharacterMotion.h"
 #include "game/objects/Enemies.h"
 #include "game/objects/Rotate.h"
 #include "game/run/PlayerMovement.h"
@@ -91,6 +92,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     animator.SetInteger("run", 0);
     animator.SetInteger("dead", 0);
     animator.SetInteger("finish", 0);
+    model.addComponent<game::CharacterMotion>();
     // Half a lane wide, so a neighbouring lane's objects are never touched; as deep as the berry, so
     // it stops against what it hits rather than inside it.
     auto& body = model.addComponent<engine::BoxCollider>();

@@ -53,7 +53,7 @@ void FileLogSink::write(const LogEntry& entry) {
 
 void StderrLogSink::write(const LogEntry& entry) {
     if (entry.level < minimum_) return;
-    std::cerr << "tumbleberry: " << levelName(entry.level) << ": " << entry.message << '\n';
+    std::cerr << prefix_ << ": " << levelName(entry.level) << ": " << entry.message << '\n';
 }
 
 void Log::write(LogLevel level, std::string_view message) {

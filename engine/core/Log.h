@@ -56,10 +56,13 @@ private:
 // Writes warnings and errors to stderr so a player running from a terminal sees what went wrong.
 class StderrLogSink final : public LogSink {
 public:
-    explicit StderrLogSink(LogLevel minimum = LogLevel::Warning) : minimum_(minimum) {}
+    // Each line starts with `prefix`, the program's name as the player typed it.
+    explicit StderrLogSink(std::string prefix, LogLevel minimum = LogLevel::Warning)
+        : prefix_(std::move(prefix)), minimum_(minimum) {}
     void write(const LogEntry& entry) override;
 
 private:
+    std::string prefix_;
     LogLevel minimum_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Components that backends draw: primitive meshes with a colour, the camera, the light, particle-like
-// bursts, and the animator whose parameters the renderer shows as simple procedural motion.
+// bursts, and the animator, whose pose the game writes and the renderer draws.
 
 #include <map>
 #include <string>
@@ -77,6 +77,9 @@ public:
     const std::map<std::string, int>& parameters() const { return params_; }
     // Seconds of animation played (speed-scaled game time); advanced by the runtime each frame.
     double phase = 0;
+    // A local motion on top of the object's transform, for it and its children: the game poses its
+    // characters from the parameters and the phase; the renderer only draws the pose.
+    Mat4 pose{1};
 
 private:
     std::map<std::string, int> params_;

@@ -263,11 +263,10 @@ bool Storage::held(const std::string& name) const {
     return std::find(held_.begin(), held_.end(), name) != held_.end();
 }
 
-std::string defaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumbleberry-rush";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tumbleberry-rush";
-    return "tumbleberry-rush-data";
+std::string defaultDataDirectory(const std::string& name) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + name;
+    return name + "-data";
 }
 
 Platform::Platform() : opener_(std::make_unique<LoggingUrlOpener>()) {}

@@ -84,8 +84,9 @@ private:
     std::vector<std::string> failing_;
 };
 
-// The per-user application data directory: $XDG_DATA_HOME/tumbleberry-rush or ~/.local/share/...
-std::string defaultDataDirectory();
+// The per-user data directory of the application whose folder is `name`: $XDG_DATA_HOME/name, or
+// ~/.local/share/name, or name-data in the working directory when neither is set.
+std::string defaultDataDirectory(const std::string& name);
 
 class Platform {
 public:

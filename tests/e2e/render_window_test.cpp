@@ -264,7 +264,7 @@ TEST_F(WindowBackendTest, APressAndReleaseWithinOneFrameAreSeenInTwoFrames) {
 }
 
 TEST_F(WindowBackendTest, GamePadsArePluggedInReadThroughTheDeadZoneAndLetGoWhenPulled) {
-    auto backend = open({400, 300, false, ""});
+    auto backend = open({400, 300, false, "", "pads"});
     ASSERT_TRUE(backend);
     engine::Runtime runtime;
     backend->attach(runtime);

@@ -112,7 +112,6 @@ void GlRenderer::setViewport(int width, int height) {
 }
 
 void GlRenderer::render(Runtime& runtime) {
-    ++frame_;
     stats_ = {};
     glViewport(0, 0, width_, height_);
     View view;
@@ -154,9 +153,8 @@ void GlRenderer::render(Runtime& runtime) {
     drawGui(runtime);
     flush2D();
 
-    // Forget textures whose pictures are gone, and animators that left with their scene.
+    // Forget textures whose pictures are gone.
     std::erase_if(textures_, [](const auto& kv) { return kv.second.source.expired(); });
-    std::erase_if(animations_, [this](const auto& kv) { return kv.second.seenFrame != frame_; });
     text_->endFrame();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Draws a frame of the runtime with OpenGL 3.3 core: the scene's primitive meshes lit by one
-// directional light with ambient and fog, particle bursts, the animator's procedural motion, then
+// directional light with ambient and fog, in the poses their animators hold, particle bursts, then
 // the retained widgets and the immediate-mode GUI's draw list over it. Every mesh of one shape is
 // drawn in one instanced call, which batches static scenery and moving objects alike.
 
@@ -61,12 +61,6 @@ private:
         Instance instance;
         float depth;
     };
-    struct AnimationState {
-        std::weak_ptr<Component> owner;
-        double deadSince = -1;
-        double finishSince = -1;
-        long seenFrame = 0;
-    };
     struct View {
         Mat4 view{1}, projection{1}, viewProjection{1};
         Vec3 eye{0};
@@ -76,7 +70,6 @@ private:
 
     void collectScene(Runtime& runtime, const View& view);
     void visit(Runtime& runtime, GameObject& object, const Mat4& parentWorld, const View& view);
-    Mat4 animationMotion(const Animator& animator);
     void addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive, const View& view,
                      bool cull);
     void addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view);
@@ -114,8 +107,6 @@ private:
 
     std::array<std::vector<Instance>, 6> opaque_;
     std::vector<Transparent> transparent_;
-    std::map<const Animator*, AnimationState> animations_;
-    long frame_ = 0;
 
     struct UiVertex {
         float x, y, u, v;

@@ -1,4 +1,4 @@
-// The renderer's 3D pass: the scene's meshes, the animators' motion and the particle bursts, gathered
+// The renderer's 3D pass: the scene's meshes in their animators' poses and the particle bursts, gathered
 // into per-shape instance lists and drawn lit and fogged.
 
 #include <algorithm>
@@ -54,7 +54,7 @@ void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentW
     if (degenerate(world)) return;
     for (const auto& component : object.components()) {
         if (auto* animator = dynamic_cast<const Animator*>(component.get()); animator && animator->enabled()) {
-            world = world * animationMotion(*animator);
+            world = world * animator->pose;
             break;
         }
     }
@@ -67,50 +67,6 @@ void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentW
         }
     }
     for (GameObject* child : object.children()) visit(runtime, *child, world, view);
-}
-
-Mat4 GlRenderer::animationMotion(const Animator& animator) {
-    AnimationState& state = animations_[&animator];
-    // A new animator at the address of one that went away starts afresh.
-    if (state.owner.expired() || state.owner.lock().get() != &animator) {
-        state = {};
-        state.owner = const_cast<Animator&>(animator).weak_from_this();
-    }
-    state.seenFrame = frame_;
-    const double phase = animator.phase;
-    const bool dead = animator.GetInteger("dead") != 0;
-    const bool finish = animator.GetInteger("finish") != 0;
-    const bool run = animator.GetInteger("run") != 0;
-    if (!dead) state.deadSince = -1;
-    else if (state.deadSince < 0) state.deadSince = phase;
-    if (!finish) state.finishSince = -1;
-    else if (state.finishSince < 0) state.finishSince = phase;
-
-    Mat4 m(1);
-    if (dead) {
-        // Topples forward onto the track, pivoting at the feet.
-        const float k = float(std::clamp((phase - state.deadSince) / 0.5, 0.0, 1.0));
-        const float eased = 1 - (1 - k) * (1 - k);
-        m = glm::translate(m, Vec3(0, -0.5f, 0));
-        m = glm::rotate(m, glm::radians(85.0f * eased), Vec3(1, 0, 0));
-        m = glm::translate(m, Vec3(0, 0.5f, 0));
-    } else if (finish) {
-        const float t = float(phase - state.finishSince);
-        const float hop = 0.45f * std::abs(std::sin(t * kPi * 2.4f));
-        m = glm::translate(m, Vec3(0, hop, 0));
-        m = glm::rotate(m, glm::radians(t * 300.0f), Vec3(0, 1, 0));
-    } else if (run) {
-        const float t = float(phase);
-        const float stride = t * kPi * 2 * 1.8f;
-        m = glm::translate(m, Vec3(0, 0.1f * std::abs(std::sin(stride)), 0));
-        m = glm::rotate(m, glm::radians(10.0f), Vec3(1, 0, 0));
-        m = glm::rotate(m, glm::radians(5.0f * std::sin(stride * 0.5f)), Vec3(0, 0, 1));
-    } else {
-        // Standing: a slow breath so an idle character does not look frozen.
-        const float t = float(phase);
-        m = glm::translate(m, Vec3(0, 0.02f * std::sin(t * 2.5f), 0));
-    }
-    return m;
 }
 
 void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive, const View& view,

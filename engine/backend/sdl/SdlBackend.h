@@ -15,6 +15,7 @@ struct WindowOptions {
     int height = 720;
     bool tv = false;
     std::string screenshotPath;
+    std::string title;
 };
 
 // Null, with a reason in `error`, when no display or GL context can be had.

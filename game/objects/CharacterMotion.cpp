@@ -1,0 +1,55 @@
+#include "game/objects/CharacterMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+using engine::Mat4;
+using engine::Vec3;
+
+void CharacterMotion::Update() {
+    if (engine::Animator* animator = gameObject().getComponent<engine::Animator>()) animator->pose = pose(*animator);
+}
+
+Mat4 CharacterMotion::pose(const engine::Animator& animator) {
+    const double phase = animator.phase;
+    const bool dead = animator.GetInteger("dead") != 0;
+    const bool finish = animator.GetInteger("finish") != 0;
+    const bool run = animator.GetInteger("run") != 0;
+    if (!dead) deadSince = -1;
+    else if (deadSince < 0) deadSince = phase;
+    if (!finish) finishSince = -1;
+    else if (finishSince < 0) finishSince = phase;
+
+    constexpr float kPi = engine::kPi;
+    Mat4 m(1);
+    if (dead) {
+        // Topples forward onto the track, pivoting at the feet.
+        const float k = float(std::clamp((phase - deadSince) / 0.5, 0.0, 1.0));
+        const float eased = 1 - (1 - k) * (1 - k);
+        m = glm::translate(m, Vec3(0, -0.5f, 0));
+        m = glm::rotate(m, glm::radians(85.0f * eased), Vec3(1, 0, 0));
+        m = glm::translate(m, Vec3(0, 0.5f, 0));
+    } else if (finish) {
+        const float t = float(phase - finishSince);
+        const float hop = 0.45f * std::abs(std::sin(t * kPi * 2.4f));
+        m = glm::translate(m, Vec3(0, hop, 0));
+        m = glm::rotate(m, glm::radians(t * 300.0f), Vec3(0, 1, 0));
+    } else if (run) {
+        const float t = float(phase);
+        const float stride = t * kPi * 2 * 1.8f;
+        m = glm::translate(m, Vec3(0, 0.1f * std::abs(std::sin(stride)), 0));
+        m = glm::rotate(m, glm::radians(10.0f), Vec3(1, 0, 0));
+        m = glm::rotate(m, glm::radians(5.0f * std::sin(stride * 0.5f)), Vec3(0, 0, 1));
+    } else {
+        // Standing: a slow breath so an idle character does not look frozen.
+        const float t = float(phase);
+        m = glm::translate(m, Vec3(0, 0.02f * std::sin(t * 2.5f), 0));
+    }
+    return m;
+}
+
+}  // namespace game
