@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Text.h"
+
 namespace app {
 
 namespace {
@@ -23,7 +25,8 @@ std::string number(T value) {
 
 std::string JsonObject::quote(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -35,8 +38,15 @@ std::string JsonObject::quote(std::string_view text) {
                     char escaped[8];
                     std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
                     out += escaped;
-                } else {
+                } else if (static_cast<unsigned char>(c) < 0x80) {
                     out += c;
+                } else if (const size_t n = engine::utf8SequenceLength(text, i); n > 0) {
+                    out.append(text, i, n);
+                    i += n - 1;
+                } else {
+                    // JSON text is UTF-8: a byte that is not (a path in another encoding) becomes the
+                    // replacement character rather than making the whole report unreadable.
+                    out += "\\ufffd";
                 }
         }
     }

@@ -18,6 +18,23 @@ bool parseWhole(std::string_view text, long long& value) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Decimal digits only, as a person means them: from_chars alone reads "010" as 10, but a base
+// prefix ("0x10") or a sign is no frame rate.
+bool parseDecimal(std::string_view text, long long& value) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return parseWhole(text, value);
+}
+
+// A plain decimal number of seconds; nan, inf and hex floats are no duration.
+bool parseSeconds(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
+}
+
 bool parseScreen(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -64,9 +81,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                               std::string& out) {
     CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
                  "tumbleberry");
-    std::string dataDir, scene, until, screen, seed;
+    std::string dataDir, scene, until, screen, seed, seconds, fps;
     std::vector<std::string> maps;
-    double seconds = -1;
 
     cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
     cli.add_option("--data-dir", dataDir, "Persistent data directory (default: the per-user app data directory)");
@@ -77,12 +93,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_option("--input", options.inputPath, "Scripted input file")->type_name("FILE");
     cli.add_flag("--autoplay", options.autoplay, "A built-in player that changes lanes, shoots and collects");
-    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")
-        ->type_name("S")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")->type_name("S");
     cli.add_option("--until", until, "Stop at the first level finish, death, or scene load after the first")
         ->check(CLI::IsMember({"finish", "dead", "scene"}));
-    cli.add_option("--fps", options.fps, "Headless frame rate (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", fps, "Headless frame rate (default 60, 1 to 1000)")->type_name("N");
     cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")->type_name("WxH");
     cli.add_flag("--tv", options.tv, "Behave as a television device");
     cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
@@ -107,7 +121,11 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         out = cli.help();
         return ParseOutcome::Exit;
     } catch (const CLI::ParseError& e) {
+        // One line, as every other refusal.
         message = e.what();
+        for (char& c : message)
+            if (c == '\n' || c == '\r') c = ' ';
+        while (!message.empty() && message.back() == ' ') message.pop_back();
         return ParseOutcome::Error;
     }
 
@@ -127,7 +145,24 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         if (!parseMap(text, map, message)) return ParseOutcome::Error;
         options.maps.push_back(map);
     }
-    if (cli.count("--seconds")) options.seconds = seconds;
+    if (cli.count("--seconds")) {
+        double value = 0;
+        // A bound well past any real session, so a run given --seconds always ends.
+        if (!parseSeconds(seconds, value) || value < 0 || value > kMaxSeconds) {
+            message = "--seconds " + seconds + ": expected a number of seconds from 0 to " +
+                      std::to_string(int(kMaxSeconds));
+            return ParseOutcome::Error;
+        }
+        options.seconds = value;
+    }
+    if (cli.count("--fps")) {
+        long long value = 0;
+        if (!parseDecimal(fps, value) || value < 1 || value > 1000) {
+            message = "--fps " + fps + ": expected a whole number of frames a second from 1 to 1000";
+            return ParseOutcome::Error;
+        }
+        options.fps = int(value);
+    }
     if (until == "finish") options.until = Until::Finish;
     else if (until == "dead") options.until = Until::Dead;
     else if (until == "scene") options.until = Until::Scene;

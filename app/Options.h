@@ -38,6 +38,9 @@ struct Options {
     std::string replayPath;  // play a record again, headless
 };
 
+// The longest --seconds accepted: over eleven days.
+inline constexpr double kMaxSeconds = 1e6;
+
 enum class ParseOutcome { Run, Exit, Error };
 
 // Reads argv. Exit: help was asked for and printed to `out`. Error: `message` says what is wrong.

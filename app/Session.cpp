@@ -1,6 +1,12 @@
 #include "app/Session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 #include <filesystem>
 #include <ostream>
@@ -14,6 +20,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
@@ -32,15 +39,44 @@ std::string sceneList(const engine::Runtime& runtime) {
     return names;
 }
 
+bool isRegularOrMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 // Whether `path` can be written without writing it: an existing file we may write, or a new name in
 // a directory we may write.
 bool canWriteFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::exists(path, ec)) return !fs::is_directory(path, ec) && ::access(path.c_str(), W_OK) == 0;
     fs::path parent = fs::path(path).parent_path();
     if (parent.empty()) parent = ".";
-    return fs::is_directory(parent, ec) && ::access(parent.c_str(), W_OK | X_OK) == 0;
+    const bool parentWritable = fs::is_directory(parent, ec) && ::access(parent.c_str(), W_OK | X_OK) == 0;
+    if (!fs::exists(path, ec)) return parentWritable;
+    if (fs::is_directory(path, ec)) return false;
+    // A device or a pipe is written in place; a regular file is replaced through its directory.
+    return ::access(path.c_str(), W_OK) == 0 && (!isRegularOrMissing(path) || parentWritable);
+}
+
+// A report to a regular file replaces it whole; anything else (a device such as /dev/null, a pipe,
+// /dev/stdout) is written as it stands: renaming over it would put a plain file in its place.
+bool writeReport(const std::string& path, const std::string& text, std::string& why) {
+    if (isRegularOrMissing(path)) return engine::Storage::writeAll(path, text, &why);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    if (done < text.size()) why = std::strerror(errno);
+    ::close(fd);
+    return done == text.size();
 }
 
 const char* deviceName(engine::DeviceKind kind) {
@@ -183,9 +219,10 @@ bool Session::open(std::string& error, std::ostream& notes) {
     if (!options_.replayPath.empty() && !openReplay(contentOptions, error)) return false;
     for (const MapOption& map : options_.maps) {
         const std::string option = "--map " + std::to_string(map.level) + "=" + map.path;
-        std::optional<std::string> text = engine::Storage::readAll(map.path);
-        if (!text || !engine::Storage::exists(map.path)) {
-            error = option + ": cannot read the file";
+        std::string why;
+        std::optional<std::string> text = engine::Storage::readAll(map.path, engine::Storage::kReadLimit, &why);
+        if (!text) {
+            error = option + ": cannot read the file (" + why + ")";
             return false;
         }
         if (std::string problem = validateLevelMap(*text, map.level); !problem.empty()) {
@@ -371,13 +408,15 @@ std::string Session::report() const {
     return json.text();
 }
 
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Options options;
     std::string message, help;
     switch (parseCommandLine(argc, argv, options, message, help)) {
         case ParseOutcome::Exit: out << help; return 0;
         case ParseOutcome::Error:
-            err << "tumbleberry: " << message << "\nRun 'tumbleberry --help' for the options.\n";
+            err << "tumbleberry: " << engine::printable(message) << " (see tumbleberry --help)\n";
             return 2;
         case ParseOutcome::Run: break;
     }
@@ -385,7 +424,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     Session session(std::move(options));
     std::string error;
     if (!session.open(error, err)) {
-        err << "tumbleberry: " << error << "\n";
+        err << "tumbleberry: " << engine::printable(error) << "\n";
         return 2;
     }
     session.run();
@@ -396,18 +435,32 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         code = 1;
     }
 
-    const std::string& reportPath = session.options().reportPath;
+    const std::string reportPath = session.options().reportPath;
     if (reportPath.empty()) return code;
     const std::string text = session.report();
     if (reportPath == "-") {
         out << text << std::flush;
         return code;
     }
-    if (!engine::Storage::writeAll(reportPath, text)) {
-        err << "tumbleberry: --report " << reportPath << ": cannot write the report\n";
+    std::string why;
+    if (!writeReport(reportPath, text, why)) {
+        err << "tumbleberry: " << engine::printable("--report " + reportPath + ": cannot write the report (" + why + ")")
+            << "\n";
         return 1;
     }
     return code;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    try {
+        return runChecked(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        // A file or a script too large for memory after all: one line, not an abort.
+        err << "tumbleberry: out of memory" << std::endl;
+        return 1;
+    }
 }
 
 }  // namespace app

@@ -1,24 +1,32 @@
 #include "content/Content.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/run/MapTexts.h"
 
 namespace content {
 
 void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
-    // The builders keep their own copy: the options outlive the call, the scenes are rebuilt on
-    // every load.
-    runtime.addScene("Menu", [options](engine::Scene& scene) { buildMenuScene(scene, options); });
+    // Every map is read once, here, and every level scene shares that one copy; the builders share
+    // one copy of the rest of the options. Scenes are rebuilt on every load, so copies would add up.
+    std::vector<std::string> texts(size_t(kLevelCount) + 1);
+    for (int level = 1; level <= kLevelCount; ++level) texts[size_t(level)] = loadMapText(options, level);
+    const game::MapTexts maps(std::move(texts));
+    auto rest = std::make_shared<ContentOptions>(options);
+    rest->mapOverrides.clear();
+
+    runtime.addScene("Menu", [rest](engine::Scene& scene) { buildMenuScene(scene, *rest); });
     for (int level = 1; level <= kLevelCount; ++level) {
-        runtime.addScene("Level" + std::to_string(level),
-                         [options, level](engine::Scene& scene) { buildLevelScene(scene, options, level); });
+        runtime.addScene("Level" + std::to_string(level), [rest, maps, level](engine::Scene& scene) {
+            buildLevelScene(scene, *rest, maps, level);
+        });
     }
-    runtime.addScene("Congratulations",
-                     [options](engine::Scene& scene) { buildCongratulationsScene(scene, options); });
+    runtime.addScene("Congratulations", [rest](engine::Scene& scene) { buildCongratulationsScene(scene, *rest); });
 }
 
 std::string loadMapText(const ContentOptions& options, int level) {

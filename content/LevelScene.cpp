@@ -227,7 +227,7 @@ void buildWinPanel(Scene& scene) {
 
 }  // namespace
 
-void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
+void buildLevelScene(Scene& scene, const ContentOptions& options, const game::MapTexts& maps, int level) {
     const LevelTemplates templates = makeLevelTemplates();
 
     GameObject& light = scene.createObject("Directional Light");
@@ -259,9 +259,8 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, int level) {
     marker.setLocalPosition(kCameraMarker);
 
     // Every level scene holds every map, as the builder picks its own by the level number in the
-    // scene's name; element 0 serves no level.
-    run.map.assign(size_t(kLevelCount) + 1, std::string());
-    for (int n = 1; n <= kLevelCount; ++n) run.map[size_t(n)] = loadMapText(options, n);
+    // scene's name; element 0 serves no level. Shared, never copied.
+    run.map = maps;
     run.terrain = templates.terrain;
     run.enemies = templates.enemies;
     run.efects = templates.efects;

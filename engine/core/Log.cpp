@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/Text.h"
+
 namespace engine {
 
 namespace {
@@ -49,11 +51,13 @@ void FileLogSink::write(const LogEntry& entry) {
     std::snprintf(times, sizeof times, "%.3f %.3f ", entry.realTime, entry.gameTime);
     out_ << times << entry.message << '\n';
     out_.flush();
+    // A full disk: told once on stderr (the log itself is what failed), never at every entry.
+    if (!out_) std::cerr << "tumbleberry: warning: cannot write the log file any more; later entries are lost\n";
 }
 
 void StderrLogSink::write(const LogEntry& entry) {
     if (entry.level < minimum_) return;
-    std::cerr << prefix_ << ": " << levelName(entry.level) << ": " << entry.message << '\n';
+    std::cerr << prefix_ << ": " << levelName(entry.level) << ": " << printable(entry.message) << '\n';
 }
 
 void Log::write(LogLevel level, std::string_view message) {

@@ -110,7 +110,9 @@ void Input::setTouch(const Touch& touch) {
             return;
         }
     }
-    touches_.push_back(touch);
+    // A touchscreen follows a handful of fingers and ignores the rest; so does a script, or a million
+    // fingers that never lift would make every frame slower than the last.
+    if (touches_.size() < kMaxTouches) touches_.push_back(touch);
 }
 
 void Input::setPointerButton(bool down) {

@@ -105,6 +105,8 @@ public:
     // A stick or scripted value for "Horizontal" or "Vertical"; 0 hands the axis back to the keys.
     void setAxis(std::string_view axis, float value);
     void setSubmit(bool down);  // the scripted virtual button
+    // The most fingers followed at once; a new finger beyond them is ignored.
+    static constexpr size_t kMaxTouches = 10;
     // Adds or updates a touch by finger id for this frame.
     void setTouch(const Touch& touch);
     void clearTouches() { touches_.clear(); }

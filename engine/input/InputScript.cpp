@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -248,14 +246,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    std::string why;
+    const std::optional<std::string> text = Storage::readAll(path, Storage::kReadLimit, &why);
+    if (!text) {
+        error = path + ": cannot read the input script (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    return parse(*text, path, error);
 }
 
 bool InputScript::releaseClick(Runtime& runtime) {

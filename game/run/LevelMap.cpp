@@ -38,14 +38,18 @@ std::vector<std::string> LevelMap::splitCells(const std::string& text) {
 
 std::vector<std::string> LevelMap::splitFields(const std::string& entry) { return splitAt(entry, ','); }
 
-std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int enemyCount, CellFields& out) {
+std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int enemyCount, CellFields& out,
+                                std::string* note) {
     const std::vector<std::string> fields = splitFields(entry);
     CellFields parsed{};
     // Numbers first, then the count, so the message points at the field a person would look for.
     for (size_t i = 0; i < fields.size() && i < size_t(kFieldCount); ++i)
         if (!parseInt32(fields[i], parsed[i])) return "field " + std::to_string(i) + " is not a number";
-    if (fields.size() != size_t(kFieldCount))
+    // Fields 0..9 make the cell; any after them mean nothing to the track and are passed over.
+    if (fields.size() < size_t(kFieldCount))
         return std::to_string(fields.size()) + " fields instead of " + std::to_string(kFieldCount);
+    if (note && fields.size() > size_t(kFieldCount))
+        *note = std::to_string(fields.size()) + " fields, the ones after the tenth are ignored";
     if (parsed[0] < 0 || parsed[0] >= terrainCount)
         return "terrain index " + std::to_string(parsed[0]) + " is outside 0.." + std::to_string(terrainCount - 1);
     for (int i = 1; i < kFieldCount; ++i)
@@ -58,6 +62,8 @@ std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int 
 
 std::string LevelMap::validate(const std::string& text, int level, int terrainCount, int enemyCount) {
     const std::vector<std::string> cells = splitCells(text);
+    // No cell would finish the level at its first step and unlock the next one for nothing.
+    if (cells.empty()) return "level " + std::to_string(level) + ": the map has no cells";
     for (size_t i = 0; i < cells.size(); ++i) {
         CellFields fields;
         const std::string problem = parseCell(cells[i], terrainCount, enemyCount, fields);

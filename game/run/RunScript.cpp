@@ -130,8 +130,10 @@ bool RunScript::nextWellFormedEntry(LevelMap::CellFields& fields) {
     // on instead of ending in a wall of nothing. The finish waits for `cellCount` segments, so a
     // skipped entry must not count, or the level could never be finished.
     for (; indexCell < int(CellMapModels.size()); ++indexCell, --cellCount) {
-        std::string problem =
-            LevelMap::parseCell(CellMapModels[size_t(indexCell)], int(terrain.size()), int(enemies.size()), fields);
+        std::string note;
+        std::string problem = LevelMap::parseCell(CellMapModels[size_t(indexCell)], int(terrain.size()),
+                                                  int(enemies.size()), fields, &note);
+        if (!note.empty()) Log::info("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " + note);
         if (problem.empty() && !terrain[size_t(fields[0])]) problem = "terrain " + std::to_string(fields[0]) + " is not set";
         for (int i = 1; problem.empty() && i < LevelMap::kFieldCount; ++i)
             if (fields[size_t(i)] > 0 && !enemies[size_t(fields[size_t(i)])])

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/run/MapTexts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
@@ -35,7 +36,7 @@ public:
 
     // --- set by the scene ------------------------------------------------------------------------
     engine::GuiStyleRef textZ0;                  // not used here
-    std::vector<std::string> map;                // map text of level N at element N
+    MapTexts map;                                // map text of level N at element N, shared
     std::vector<engine::PrefabRef> efects;       // element 0: roadside decoration
     std::vector<engine::PrefabRef> trubka;       // not used here
     std::vector<engine::PrefabRef> lampa;        // not used here

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,6 +37,8 @@ TEST_P(CliRefuses, WithExitCodeTwoAndAClearMessage) {
     const clitest::Result r = run(args);
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(bad.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_LT(r.err.size(), 400u) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
     // The game never ran: not even the data directory was made.
     EXPECT_FALSE(std::filesystem::exists(dir / "data"));
@@ -79,8 +83,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"NegativeSeconds", {"--headless", "--seconds", "-1"}, {}, "--seconds"},
         BadRun{"LogNowhere", {"--headless", "--log", "@/no/such/dir/log.txt"}, {}, "--log"},
         BadRun{"ReportNowhere", {"--headless", "--report", "@/no/such/dir/r.json"}, {}, "--report"},
-        BadRun{"ReportIntoADirectory", {"--headless", "--report", "@"}, {}, "--report"}),
+        BadRun{"ReportIntoADirectory", {"--headless", "--report", "@"}, {}, "--report"},
+        BadRun{"SecondsNotANumber", {"--headless", "--seconds", "nan"}, {}, "--seconds nan: expected a number"},
+        BadRun{"SecondsInfinite", {"--headless", "--seconds", "inf"}, {}, "--seconds inf"},
+        BadRun{"SecondsBeyondTheBound", {"--headless", "--seconds", "1e308"}, {}, "from 0 to 1000000"},
+        BadRun{"SecondsInHex", {"--headless", "--seconds", "0x10"}, {}, "--seconds 0x10"},
+        BadRun{"FpsInHex", {"--headless", "--fps", "0x10"}, {}, "--fps 0x10: expected a whole number"},
+        BadRun{"FpsAboveTheBound", {"--headless", "--fps", "1001"}, {}, "from 1 to 1000"},
+        BadRun{"MapOfADevice", {"--headless", "--map", "1=/dev/zero"}, {}, "/dev/zero: cannot read the file (is not a regular file)"},
+        BadRun{"InputOfADevice", {"--headless", "--input", "/dev/zero"}, {}, "is not a regular file"},
+        BadRun{"InputThatIsADirectory", {"--headless", "--input", "@"}, {}, "is a directory"},
+        BadRun{"MapTooLarge",
+               {"--headless", "--map", "1=@/huge.txt"},
+               {{"huge.txt", std::string(1024 * 1024 + 1, '0')}},
+               "is larger than 1024 KiB"},
+        BadRun{"EmptyMap", {"--headless", "--map", "2=@/empty.txt"}, {{"empty.txt", "\n\n"}}, "level 2: the map has no cells"},
+        BadRun{"ControlBytesAreEscaped",
+               {"--headless", "--input", "@/input.txt"},
+               {{"input.txt", "0.5 key down \x1b[2J\x07\n"}},
+               "unknown key '\\x1B[2J\\x07'"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+// A pipe with no writer would block the read forever: refused before anything runs.
+TEST_F(CliTest, InputFromAPipeIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const clitest::Result r = run({"--headless", "--input", path("fifo")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, FrameRateIsReadAsDecimal) {
+    const clitest::Result r = run({"--headless", "--scene", "Menu", "--fps", "010", "--seconds", "1", "--report", "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(clitest::field(r.out, "frames"), "10");
+}
 
 TEST_F(CliTest, HelpListsEveryOptionAndExitsZero) {
     const clitest::Result r = run({"--help"});

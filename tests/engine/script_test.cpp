@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,30 @@ TEST_F(ScriptApply, TouchesKeepTheirFingerUntilTheyEnd) {
     run(script, 5);
     EXPECT_EQ(seen, (std::vector<std::string>{"1 touch 2 began 100,500", "3 touch 2 ended 110,500"}));
     EXPECT_EQ(runtime.input().touchCount(), 0);
+}
+
+// Fingers that never lift, each with an id of its own: followed up to a device's count, the rest
+// ignored, so frames stay as cheap as the first and the fingers held still answer.
+TEST_F(ScriptApply, LiveTouchesAreBoundedAsOnADevice) {
+    load();
+    std::string text;
+    for (int id = 1; id <= 500; ++id) text += "0 touch began " + std::to_string(id) + " 10 10\n";
+    text += "0.05 touch moved 3 40 40\n0.05 touch ended 4 40 40\n0.1 touch began 900 50 50\n";
+    InputScript script = parse(text.c_str());
+    const auto finger = [&](int id) -> const Touch* {
+        for (const Touch& t : runtime.input().touches())
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    run(script, 2);
+    EXPECT_EQ(runtime.input().touchCount(), int(Input::kMaxTouches));
+    EXPECT_EQ(finger(11), nullptr);
+    run(script, 8);
+    ASSERT_NE(finger(3), nullptr);
+    EXPECT_EQ(finger(3)->position, Vec2(40, 40));
+    EXPECT_EQ(finger(4), nullptr);
+    EXPECT_NE(finger(900), nullptr) << "the ended finger's place went to a new one";
+    EXPECT_EQ(runtime.input().touchCount(), int(Input::kMaxTouches));
 }
 
 TEST_F(ScriptApply, PressTapsAButtonAndCallInvokesABoundAction) {

@@ -14,6 +14,11 @@
 #include "content/Content.h"
 #include "content/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
+#include "game/run/RunScript.h"
+#include "tests/support/Files.h"
 #include "game/run/LevelMap.h"
 
 namespace {
@@ -153,6 +158,33 @@ TEST(MapText, OverrideWinsAndAMissingFileReadsAsEmpty) {
     EXPECT_EQ(content::loadMapText(options, 4), "");
     EXPECT_TRUE(log.contains("level4.txt")) << "a missing map is logged with its path";
     std::filesystem::remove_all(empty);
+}
+
+// The maps are read once, when the scenes are registered, and every level scene, also every reload
+// of one, shares that one copy instead of holding all fifteen maps of its own.
+TEST(MapText, ReadOnceAndSharedByEveryLevelScene) {
+    testsupport::TempDir assets("tb-content-maps");
+    std::filesystem::create_directories(assets / "levels");
+    testsupport::writeFile(assets / "levels" / "level2.txt", "1,0,0,0,0,0,0,0,0,0-2,0,0,0,0,0,0,0,0,0-");
+    content::ContentOptions options;
+    options.assetsDir = assets.string();
+    options.mapOverrides[3] = "1,0,0,0,0,5,0,0,0,0-";
+    engine::Runtime runtime;
+    engine::ScopedLogCapture log;  // the other levels have no file here
+    content::registerScenes(runtime, options);
+    testsupport::writeFile(assets / "levels" / "level2.txt", "changed after the start");
+
+    const auto track = [&] { return runtime.activeScene()->find("Track")->getComponent<game::RunScript>(); };
+    runtime.loadSceneNow(2);
+    const game::MapTexts first = track()->map;
+    EXPECT_EQ(first[2], "1,0,0,0,0,0,0,0,0,0-2,0,0,0,0,0,0,0,0,0-");
+    EXPECT_EQ(first[3], "1,0,0,0,0,5,0,0,0,0-");
+    runtime.loadSceneNow(3);
+    EXPECT_TRUE(track()->map.sharesWith(first));
+    runtime.loadSceneNow(2);
+    EXPECT_TRUE(track()->map.sharesWith(first));
+    runtime.frame(0.02);
+    EXPECT_EQ(track()->cellCount, 2) << "the track is the text read at the start";
 }
 
 }  // namespace

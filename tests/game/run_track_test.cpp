@@ -215,11 +215,13 @@ TEST(LevelMapTest, ValidateNamesLevelCellAndProblem) {
     };
     const Row rows[] = {
         {good + "-" + good, ""},
-        {"", ""},
+        {"", "level 3: the map has no cells"},
+        {" \r\n-\n- ", "level 3: the map has no cells"},
         {good + "-" + good + "- 1 , 0,0,0,0,0,0,0,0,0 \r\n", ""},
         {good + "-1,0,0,0,a,0,0,0,0,0", "level 3, cell 2: field 4 is not a number"},
         {"1,0,0,0,0,0,0,0,0", "level 3, cell 1: 9 fields instead of 10"},
-        {"1,0,0,0,0,0,0,0,0,0,0", "level 3, cell 1: 11 fields instead of 10"},
+        // Fields after the tenth are passed over, whatever they hold.
+        {"1,0,0,0,0,0,0,0,0,0,0-1,0,0,0,0,0,0,0,0,0,x,7", ""},
         {"4,0,0,0,0,0,0,0,0,0", "level 3, cell 1: terrain index 4 is outside 0..3"},
         {"1,0,0,0,0,0,0,0,0,10", "level 3, cell 1: field 9: track object index 10 is outside 0..9"},
         {"1,0,0,0,0,0,0,0,0,99999999999", "level 3, cell 1: field 9 is not a number"},
