@@ -24,6 +24,7 @@
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
 #include "game/menus/ButtonAction.h"
+#include "game/menus/ArrowDetect.h"
 #include "game/menus/winpanel.h"
 #include "game/objects/CharacterMotion.h"
 #include "game/objects/Enemies.h"
@@ -217,9 +218,22 @@ void buildWinPanel(Scene& scene) {
 
     using game::ButtonAction;
     using game::winpanel;
-    ButtonAction::Bind(uiButton(panel, "RptButton", "Again", Vec2(-250, -215)), win, &winpanel::Rpt);
-    ButtonAction::Bind(uiButton(panel, "HomeButton", "Home", Vec2(0, -215)), win, &winpanel::Home);
-    ButtonAction::Bind(uiButton(panel, "NextButton", "Next", Vec2(250, -215)), win, &winpanel::Next);
+    GameObject& again = uiButton(panel, "RptButton", "Again", Vec2(-250, -215));
+    GameObject& home = uiButton(panel, "HomeButton", "Home", Vec2(0, -215));
+    GameObject& next = uiButton(panel, "NextButton", "Next", Vec2(250, -215));
+    ButtonAction::Bind(again, win, &winpanel::Rpt);
+    ButtonAction::Bind(home, win, &winpanel::Home);
+    ButtonAction::Bind(next, win, &winpanel::Next);
+
+    // A remote, keys or a pad: the panel opens on Next, arrows step through the three, OK clicks,
+    // and the back keys go home.
+    const auto ref = [](GameObject& o) { return o.componentRef(*o.getComponent<engine::UiButton>()); };
+    auto& nav = panel.addComponent<game::ArrowDetect>();
+    nav.Buttons = {ref(again), ref(home), ref(next)};
+    nav.countRows = 1;
+    nav.countColumns = 3;
+    nav.enabledSelection = 2;
+    nav.BackButton = ref(home);
 
     // Hidden until the level is finished; the win panel hides it again when it starts.
     panel.setActive(false);

@@ -101,6 +101,12 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     nav.Buttons = {buttonRef(newGame), buttonRef(levels), buttonRef(shop), buttonRef(exit)};
     nav.countRows = 1;
     nav.countColumns = 4;
+    // Back on the main menu leaves the game, with the exit's fade: on a television that is the way
+    // out of the app.
+    nav.BackButton = buttonRef(exit);
+    panels.MainNavigator = panel.componentRef(nav);
+    panels.LevelsOpener = buttonRef(levels);
+    panels.ShopOpener = buttonRef(shop);
     return panel;
 }
 
@@ -172,6 +178,7 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     nav.Buttons = order;
     nav.countRows = 1;
     nav.countColumns = int(order.size());
+    nav.BackButton = buttonRef(back);
     return panel;
 }
 

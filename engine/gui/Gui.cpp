@@ -81,6 +81,7 @@ void Gui::resetState() {
     matrix_ = Mat4(1.0f);
     depth_ = 0;
     color_ = Color::white();
+    focus_ = false;
     skin_ = defaultSkin();
     closeOpenAreas();
 }
@@ -162,6 +163,7 @@ bool Gui::buttonCommand(const Rect& rect, const std::string& text, const Texture
     c.texture = image;
     c.style = style;
     c.hover = hover;
+    c.focused = focus_;
     return clicked;
 }
 

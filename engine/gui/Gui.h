@@ -71,7 +71,8 @@ struct GuiDrawCommand {
     TextureRef texture;
     GuiStyle style;  // the style as it was at the draw (text colour, font size, alignment)
     bool hover = false;
-    long order = 0;  // call order within the pass
+    bool focused = false;  // carries the focus mark of a remote's, keys' or pad's selection
+    long order = 0;        // call order within the pass
     // The rectangle in screen pixels (axis-aligned under a scale/translate matrix).
     Rect screenRect() const;
 };
@@ -86,6 +87,10 @@ public:
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     const GuiSkinRef& skin() const { return skin_; }
+    // Buttons drawn while this is set carry the focus mark: the one a remote, keys or a pad would
+    // click. Off again with the rest of the state.
+    bool focus() const { return focus_; }
+    void setFocus(bool on) { focus_ = on; }
     // A null skin means the default one.
     void setSkin(GuiSkinRef skin) { skin_ = skin ? std::move(skin) : defaultSkin(); }
     // Plain white text, grey buttons and boxes: what draws when a screen sets no skin.
@@ -164,6 +169,7 @@ private:
     Mat4 matrix_{1.0f};
     int depth_ = 0;
     Color color_ = Color::white();
+    bool focus_ = false;
     GuiSkinRef skin_ = defaultSkin();
     std::vector<GuiDrawCommand> drawList_;
     long order_ = 0;

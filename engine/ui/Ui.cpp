@@ -162,7 +162,9 @@ std::vector<UiDrawItem> Ui::drawItems() const {
                 UiDrawItem& item = items.emplace_back();
                 item.kind = UiDrawItem::Kind::Button;
                 item.rect = screen.rect(at, button->size);
-                item.highlighted = button->hover_ || (button->pointerOver_ && button->interactable);
+                item.focused = button->hover_;
+                item.pointed = button->pointerOver_ && button->interactable;
+                item.highlighted = item.focused || item.pointed;
                 item.color = item.highlighted ? button->highlightColor : button->normalColor;
                 item.sprite = button->sprite;
                 item.object = &object;

@@ -88,7 +88,9 @@ struct UiDrawItem {
     int fontSize = 0;  // pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    bool highlighted = false;
+    bool highlighted = false;  // focused or pointed
+    bool focused = false;      // the selection that a remote, keys or a pad move (the hover highlight)
+    bool pointed = false;      // under the pointer
     const GameObject* object = nullptr;
 };
 
@@ -109,6 +111,9 @@ public:
     Rect screenRect(const GameObject& object, Vec2 size) const;
     // The first active button whose object is named `name`, or null.
     UiButton* findButton(std::string_view name) const;
+    // The pointer has moved or pressed since a key, a pad button or the axes were last used: the
+    // player points. Screens show the focus of their selection only while this is false.
+    bool pointerInUse() const { return pointerKnown_; }
 
 private:
     friend class Canvas;

@@ -13,9 +13,28 @@ namespace game {
 
 void ArrowDetect::OnEnable() {
     prevButton = nullptr;
-    pointedButton = nullptr;
     selectIndexRow = 0;
     selectIndexColumn = 0;
+    if (countColumns > 0 && enabledSelection > 0 && enabledSelection < countRows * countColumns) {
+        selectIndexRow = enabledSelection / countColumns;
+        selectIndexColumn = enabledSelection % countColumns;
+    }
+}
+
+void ArrowDetect::Select(int index) {
+    if (!valid_ || index < 0 || size_t(index) >= Buttons.size() || index >= countRows * countColumns) return;
+    selectIndexRow = index / countColumns;
+    selectIndexColumn = index % countColumns;
+    selectButton = Buttons[size_t(index)];
+    highlightSelection(Buttons, selectButton, prevButton);
+}
+
+void ArrowDetect::goBack() {
+    if (BackButton) {
+        if (backKeyDown(input())) BackButton->click();
+    } else if (input().getKeyDown(engine::Key::Backspace)) {
+        runtime().loadScene("Menu");
+    }
 }
 
 bool ArrowDetect::gridValid() const {
@@ -30,25 +49,21 @@ void ArrowDetect::Start() {
         engine::Log::error("nesedi pocet riadkov a stlpcov");
         return;
     }
-    selectButton = Buttons[0];
+    const int first = selectIndexRow * countColumns + selectIndexColumn;
+    selectButton = Buttons[size_t(first) < Buttons.size() ? size_t(first) : 0];
     if (selectButton) selectButton->setHover(true);
 }
 
 void ArrowDetect::Update() {
-    // A panel whose grid does not fit keeps its buttons for taps, and Backspace still leads back.
+    // A panel whose grid does not fit keeps its buttons for taps, and the back keys still lead back.
     if (!valid_) {
-        if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");
+        goBack();
         return;
     }
 
-    // A button past the grid's cells cannot be selected; the pointer leaves the selection be there.
-    if (const int pointed = pointerArrivedAt(Buttons, pointedButton); pointed >= 0 && pointed < countRows * countColumns) {
-        selectIndexRow = pointed / countColumns;
-        selectIndexColumn = pointed % countColumns;
-    }
     readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
-    if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");
+    goBack();
 
     // Rows spill into the neighbouring column, so the grid reads as one list in column order when
     // moving vertically and in row order when moving horizontally; the order of the steps matters.

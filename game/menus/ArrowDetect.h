@@ -1,8 +1,8 @@
 #pragma once
 
 // The navigator of a menu panel whose buttons the scene lists: a remote, keys or a pad move a
-// highlighted selection over the grid (the pointer
-// takes it along onto the button it comes onto), "Submit" clicks it, and Backspace goes back to the menu.
+// highlighted selection over the grid, "Submit" clicks it, and the back keys click the panel's back
+// button (without one, Backspace goes back to the menu).
 
 #include <vector>
 
@@ -22,10 +22,16 @@ public:
     int countRows = 0;     // scene
     engine::Ref<engine::UiButton> selectButton;
     engine::Ref<engine::UiButton> prevButton;
-    // The button under the pointer in the last frame.
-    engine::Ref<engine::UiButton> pointedButton;
     bool isPressed = false;
+    // The button selected whenever the navigator is enabled (scene): the win panel opens on Next.
+    int enabledSelection = 0;
+    // The button that Backspace, Escape and the pad's back button click (scene): the way out of
+    // the panel. Without one Backspace loads the menu scene.
+    engine::Ref<engine::UiButton> BackButton;
 
+    // Selects one of `Buttons` (a panel handing the focus back to the button that opened another);
+    // an index outside the grid is ignored.
+    void Select(int index);
     void OnEnable() override;
     void Start() override;
     void Update() override;
@@ -34,6 +40,7 @@ public:
     bool gridValid() const;
 
 private:
+    void goBack();
     bool valid_ = false;
 };
 

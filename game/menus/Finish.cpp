@@ -3,7 +3,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 #include "game/common/AutoResize.h"
+#include "game/menus/GridSelection.h"
 
 namespace game {
 
@@ -20,7 +22,10 @@ void Finish::OnGUI() {
 
     gui().BeginArea(engine::Rect{0, 450, 1920, 500});
     const engine::GuiStyle& button = CreditsStyle ? *CreditsStyle : gui().skin()->button;
+    // The only button, so it is what OK clicks: it shows the focus unless the player points.
+    gui().setFocus(!ui().pointerInUse());
     if (gui().LayoutButton("", button, 500, 0)) runtime().loadScene("Menu");
+    gui().setFocus(false);
     gui().EndArea();
 
     LayeredLabel(gui(), engine::Rect{900, 50, 128, 128}, engine::Rect{898, 40, 128, 128}, "Congratulations! ",
@@ -28,7 +33,8 @@ void Finish::OnGUI() {
 }
 
 void Finish::Update() {
-    if (input().getKeyDown(engine::Key::Backspace)) runtime().loadScene("Menu");
+    // Backspace, and for a remote or a pad the other back keys and OK: nobody is stuck here.
+    if (backKeyDown(input()) || input().getButtonUp("Submit")) runtime().loadScene("Menu");
 }
 
 }  // namespace game

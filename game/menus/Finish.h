@@ -1,7 +1,7 @@
 #pragma once
 
-// The congratulations screen: a wide button without text, styled by the scene, and the Backspace key
-// both lead back to the menu.
+// The congratulations screen: a wide button without text, styled by the scene, the back keys and OK
+// all lead back to the menu.
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 // Working the menus without touch. What both grid navigators do alike: read one push of the virtual
-// axes, take the selection to a button the pointer moves onto, move the hover highlight onto the
-// selected button, and click it on "Submit"; only their wrap at the edges differs. And the back keys
-// that the menu's screens answer to.
+// axes, move the hover highlight onto the selected button, and click it on "Submit"; only their wrap
+// at the edges differs. The pointer's own hover is a mark of its own and never moves the selection,
+// so "Submit" always clicks what the keys chose. And the back keys that the menu's screens answer to.
 
 #include <vector>
 
@@ -23,24 +23,6 @@ inline void readAxisPush(const engine::Input& input, int& row, int& column, bool
     if (input.getAxisRaw("Horizontal") < 0) { --column; isPressed = true; }
     if (input.getAxisRaw("Vertical") < 0) { ++row; isPressed = true; }
     if (input.getAxisRaw("Vertical") > 0) { --row; isPressed = true; }
-}
-
-// The pointer and the keys share one selection: when the pointer comes onto one of `buttons` (moved
-// there, or the panel opened under it) the selection goes to that button, so the pointer's highlight
-// and the selection's are the same one. A pointer resting where it is does not pull the selection
-// back after the keys moved it on. `pointed` is the button the pointer was over in the last frame.
-// Returns the index in `buttons` of the button the pointer just came onto, or -1.
-inline int pointerArrivedAt(const std::vector<engine::Ref<engine::UiButton>>& buttons,
-                            engine::Ref<engine::UiButton>& pointed) {
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const engine::Ref<engine::UiButton>& button = buttons[i];
-        if (!button || !button->pointerOver()) continue;
-        if (pointed && pointed.get() == button.get()) return -1;
-        pointed = button;
-        return int(i);
-    }
-    pointed = nullptr;
-    return -1;
 }
 
 inline void highlightSelection(const std::vector<engine::Ref<engine::UiButton>>& buttons,

@@ -16,7 +16,6 @@ namespace game {
 
 void LevelsButtons::OnEnable() {
     prevButton = nullptr;
-    pointedButton = nullptr;
     selectIndexRow = 0;
     selectIndexColumn = 0;
 }
@@ -68,12 +67,6 @@ void LevelsButtons::Update() {
         engine::Log::info(currentButton);
     }
 
-    if (const int pointed = pointerArrivedAt(Buttons, pointedButton); pointed >= 0) {
-        // The fixed buttons make the last row however many there are.
-        const int levelButtons = int(Buttons.size() - ButtonsStatic.size());
-        selectIndexRow = pointed < levelButtons ? pointed / countColumns : countRows - 1;
-        selectIndexColumn = pointed < levelButtons ? pointed % countColumns : pointed - levelButtons;
-    }
     readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
     // Each edge wraps within its own row or column; the last row is as wide as the fixed buttons.

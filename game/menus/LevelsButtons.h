@@ -26,8 +26,6 @@ public:
     int countRows = 4;
     engine::Ref<engine::UiButton> selectButton;
     engine::Ref<engine::UiButton> prevButton;
-    // The button under the pointer in the last frame.
-    engine::Ref<engine::UiButton> pointedButton;
     // The level button template (scene): a ButtonLevel, a UiButton, children "Label" and "Lock".
     engine::PrefabRef ButtonPrefab;
     // The fixed buttons of the last row, left to right (scene).

@@ -1,6 +1,7 @@
 #include "game/menus/MenuPanels.h"
 
 #include "engine/input/Input.h"
+#include "game/menus/ArrowDetect.h"
 #include "game/menus/GridSelection.h"
 #include "game/menus/Pravidla.h"
 
@@ -13,9 +14,25 @@ void MenuPanels::Start() {
     syncCanvasWithRules();
 }
 
-void MenuPanels::ShowMain() { show(MainPanel); }
-void MenuPanels::ShowLevels() { show(LevelsPanel); }
-void MenuPanels::ShowShop() { show(ShopPanel); }
+void MenuPanels::ShowMain() {
+    show(MainPanel);
+    if (MainNavigator && openedBy_) {
+        const auto& buttons = MainNavigator->Buttons;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].get() == openedBy_.get()) MainNavigator->Select(int(i));
+    }
+    openedBy_ = nullptr;
+}
+
+void MenuPanels::ShowLevels() {
+    show(LevelsPanel);
+    openedBy_ = LevelsOpener;
+}
+
+void MenuPanels::ShowShop() {
+    show(ShopPanel);
+    openedBy_ = ShopOpener;
+}
 
 void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
     for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel})

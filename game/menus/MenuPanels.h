@@ -7,9 +7,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Ui.h"
 
 namespace game {
 
+class ArrowDetect;
 class Pravidla;
 
 class MenuPanels : public engine::Behaviour {
@@ -19,6 +21,11 @@ public:
     engine::Ref<engine::GameObject> LevelsPanel;  // scene
     engine::Ref<engine::GameObject> ShopPanel;    // scene
     engine::Ref<Pravidla> Rules;                  // scene; may be null
+    // The main panel's navigator and its buttons that open the level select and the shop (scene):
+    // coming back from a panel, the focus is on the button that opened it.
+    engine::Ref<ArrowDetect> MainNavigator;
+    engine::Ref<engine::UiButton> LevelsOpener;
+    engine::Ref<engine::UiButton> ShopOpener;
 
     void ShowMain();
     void ShowLevels();
@@ -32,6 +39,7 @@ private:
     void syncCanvasWithRules();
 
     bool rulesWereUp_ = false;
+    engine::Ref<engine::UiButton> openedBy_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +47,8 @@ protected:
     engine::Runtime runtime;
     std::filesystem::path dataDir = temp.path();
     engine::ScopedLogCapture log;
+    // The game's content as startGame builds it; a test may shorten a level's map first.
+    content::ContentOptions options;
 
     void SetUp() override {
         resetStatics();
@@ -58,7 +61,7 @@ protected:
 
     // The game's own scenes, "Menu" loaded.
     void startGame(const std::string& scene = "Menu") {
-        content::registerScenes(runtime, content::ContentOptions{});
+        if (runtime.buildList().empty()) content::registerScenes(runtime, options);
         runtime.loadSceneNow(runtime.buildIndexOf(scene));
     }
 
@@ -99,6 +102,33 @@ protected:
     }
 
     engine::GameObject* find(const std::string& name) const { return runtime.activeScene()->find(name); }
+
+    // The buttons drawn with the selection's focus mark, and those under the pointer, by object name.
+    std::vector<std::string> drawnButtons(bool focused) {
+        std::vector<std::string> names;
+        for (const engine::UiDrawItem& item : runtime.ui().drawItems())
+            if (item.kind == engine::UiDrawItem::Kind::Button && (focused ? item.focused : item.pointed))
+                names.push_back(item.object->name());
+        return names;
+    }
+    // The middle of a widget button on screen, where a pointer aims.
+    engine::Vec2 middleOf(const std::string& button) {
+        engine::GameObject& o = *find(button);
+        const engine::Rect r = runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // A mouse click: pressed in one frame, released in the next; the pointer stays there.
+    void clickAt(engine::Vec2 at) {
+        frame([&](engine::Input& in) {
+            in.setPointer(at);
+            in.setPointerButton(true);
+        });
+        frame([](engine::Input& in) { in.setPointerButton(false); });
+    }
+    void padTap(int button) {
+        frame([button](engine::Input& in) { in.setPadButton(button, true); });
+        frame([button](engine::Input& in) { in.setPadButton(button, false); });
+    }
 
     // The widget button whose hover highlight is on, by object name ("" when none or several).
     std::string highlighted(const std::string& under) const {

@@ -138,16 +138,20 @@ TEST_F(LevelSelect, ReopeningStartsTheSelectionAgainAtTheFirstButton) {
     EXPECT_EQ(copies, 1);
 }
 
-TEST_F(LevelSelect, BackKeysLeadFromASubPanelToTheMainPanel) {
-    for (engine::Key key : {engine::Key::Backspace, engine::Key::Escape}) {
-        openLevelSelect("15");
-        ASSERT_FALSE(find("MainPanel"));
-        keyTap(key);
-        frame();
-        EXPECT_TRUE(find("MainPanel")) << engine::keyName(key);
-        EXPECT_FALSE(find("LevelsPanel")) << engine::keyName(key);
-        EXPECT_EQ(runtime.activeSceneName(), "Menu");
-    }
+TEST_F(LevelSelect, AfterAMouseClickOnLevelsSubmitStartsTheSelectionNotTheLevelUnderThePointer) {
+    writeFile(file("levels.jv"), "15");
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    clickAt(middleOf("LevelsButton"));
+    frames(2);
+    ASSERT_TRUE(find("LevelsPanel"));
+    const std::vector<std::string> pointed = drawnButtons(false);
+    ASSERT_EQ(pointed.size(), 1u);
+    EXPECT_NE(pointed[0], "LevelButton1");
+    EXPECT_EQ(drawnButtons(true), std::vector<std::string>{"LevelButton1"});
+    submit();
+    EXPECT_EQ(runtime.activeSceneName(), "Level1");
 }
 
 }  // namespace

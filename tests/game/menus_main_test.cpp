@@ -78,6 +78,30 @@ TEST_F(MainMenu, ExitFadesOutThenQuitsTwoSecondsAfterTheFirstPress) {
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
 }
 
+TEST_F(MainMenu, BackOnTheMainPanelLeavesTheGameThroughTheExitFade) {
+    // A television's Back at the root of an app leaves it; the menu is not loaded again.
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    const std::function<void()> backs[] = {[&] { keyTap(engine::Key::Backspace); },
+                                           [&] { keyTap(engine::Key::Escape); }, [&] { padTap(6); }};
+    bool first = true;
+    for (const auto& back : backs) {
+        startGame();
+        seconds(1.5);
+        back();
+        seconds(1);
+        EXPECT_GT(fader().alphaFadeValue, 0.8f);
+        // The platform's quit, once asked for, stays asked for: the first case shows its timing.
+        if (first) {
+            EXPECT_FALSE(runtime.platform().quitRequested());
+        }
+        seconds(1.1);
+        EXPECT_TRUE(runtime.platform().quitRequested());
+        EXPECT_FALSE(runtime.sceneLoadPending());
+        first = false;
+    }
+    EXPECT_EQ(runtime.scenesLoaded().size(), 3u);  // the three starts of the test, no reload
+}
+
 TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
     // Points enough for any purchase, so a stray click in the shop would show.
     writeFile(file("levels.jv"), "15");
@@ -103,6 +127,34 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
         }
     }
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(20000, 0, 0, 0));
+}
+
+TEST_F(MainMenu, BackKeysLeadFromASubPanelToTheMainPanelWithTheFocusOnItsButton) {
+    writeFile(file("levels.jv"), "15");
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    const std::function<void()> backs[] = {[&] { keyTap(engine::Key::Backspace); },
+                                           [&] { keyTap(engine::Key::Escape); }, [&] { padTap(6); }};
+    const char* names[] = {"Backspace", "Escape", "pad 6"};
+    for (const auto& [button, panel] : {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+        for (size_t k = 0; k < std::size(backs); ++k) {
+            SCOPED_TRACE(std::string(panel) + ", " + names[k]);
+            press(button);
+            frames(2);
+            ASSERT_TRUE(find(panel));
+            backs[k]();
+            frames(2);
+            EXPECT_TRUE(find("MainPanel"));
+            EXPECT_FALSE(find(panel));
+            // The menu scene is not loaded again (its fade and the rules screen would come back).
+            EXPECT_EQ(runtime.scenesLoaded().size(), 1u);
+            EXPECT_FALSE(runtime.sceneLoadPending());
+            // Nor does the main panel take the same key as its own back key, the exit's fade.
+            EXPECT_EQ(fader().fadeDir, -1);
+            EXPECT_EQ(highlighted("MainPanel"), button);
+        }
+    }
 }
 
 }  // namespace

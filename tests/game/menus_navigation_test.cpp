@@ -190,20 +190,16 @@ TEST_F(LevelGrid, WithoutFixedButtonsAMoveIntoTheLastRowSelectsTheFirstButton) {
     EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton2");
 }
 
-TEST_F(LevelGrid, ThePointerTakesTheSelectionToTheButtonItComesOnto) {
+TEST_F(LevelGrid, ThePointerHoversWithoutMovingTheSelection) {
     writeFile(file("levels.jv"), "15");
     build(0, true);
-    auto pointAt = [&](const std::string& name) {
-        engine::GameObject& o = *find(name);
-        const engine::Rect r = runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size);
-        frame([&](engine::Input& in) { in.setPointer({r.x + r.width / 2, r.y + r.height / 2}); });
-    };
-    pointAt("LevelButton7");
-    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton7");
+    frame([&](engine::Input& in) { in.setPointer(middleOf("LevelButton7")); });
+    EXPECT_TRUE(find("LevelButton7")->getComponent<engine::UiButton>()->pointerOver());
+    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton1");
     push(1, 0);
-    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton8");
-    // The fixed row is a row of its own: up from the back button is the first column's last level row.
-    pointAt("BackButton");
+    EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton2");
+    // The fixed row is a row of its own: up from the top row, then up again to the last level row.
+    push(0, 1);
     EXPECT_EQ(highlighted("LevelsPanel"), "BackButton");
     push(0, 1);
     EXPECT_EQ(highlighted("LevelsPanel"), "LevelButton11");

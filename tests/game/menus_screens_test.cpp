@@ -3,6 +3,8 @@
 
 #include "menus_fixture.h"
 
+#include <functional>
+
 #include "content/Art.h"
 #include "game/menus/Fader.h"
 #include "game/menus/winpanel.h"
@@ -175,28 +177,48 @@ TEST_F(RulesScreen, RemoteClosesItWithoutTheSameKeyReachingTheMenu) {
 
 class Congratulations : public MenuFixture {};
 
-TEST_F(Congratulations, BackspaceAndItsButtonLeadToTheMenu) {
-    for (bool viaButton : {false, true}) {
-        SCOPED_TRACE(viaButton ? "button" : "Backspace");
-        if (runtime.buildList().empty()) content::registerScenes(runtime, content::ContentOptions{});
+TEST_F(Congratulations, EveryWayHomeLeadsToTheMenu) {
+    // Its button, and without a pointer the back keys and OK: a remote is never stuck here.
+    const struct Way {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"button", [this] { clickAt({960, 700}); }},  // anywhere in (0, 450, 1920, 500)
+        {"Backspace", [this] { frame([](engine::Input& in) { in.setKey(engine::Key::Backspace, true); }); }},
+        {"Escape", [this] { frame([](engine::Input& in) { in.setKey(engine::Key::Escape, true); }); }},
+        {"pad 6", [this] { frame([](engine::Input& in) { in.setPadButton(6, true); }); }},
+        {"Submit", [this] { submit(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        runtime.input().reset();
         runtime.time().setTimeScale(0.001f);  // left paused by a level
-        runtime.loadSceneNow(content::kCongratulationsIndex);
+        startGame("Congratulations");
         EXPECT_EQ(runtime.time().timeScale(), 1);
         frames(2);
         EXPECT_FALSE(runtime.gui().findText("Congratulations! ").empty());
-        if (viaButton) {
-            // Anywhere in the button band of (0, 450, 1920, 500).
-            frame([](engine::Input& in) {
-                in.setPointer({960, 700});
-                in.setPointerButton(true);
-            });
-            EXPECT_EQ(runtime.activeSceneName(), "Congratulations");
-            frame([](engine::Input& in) { in.setPointerButton(false); });
-        } else {
-            frame([](engine::Input& in) { in.setKey(engine::Key::Backspace, true); });
-        }
+        way.leave();
         EXPECT_EQ(runtime.activeSceneName(), "Menu");
     }
+}
+
+TEST_F(Congratulations, ItsButtonShowsTheFocusUntilThePointerIsUsed) {
+    startGame("Congratulations");
+    frames(2);
+    const auto button = [&]() -> const engine::GuiDrawCommand* {
+        for (const auto& c : runtime.gui().drawList())
+            if (c.kind == engine::DrawKind::Button) return &c;
+        return nullptr;
+    };
+    ASSERT_TRUE(button());
+    EXPECT_TRUE(button()->focused);
+    // A pointer that moves elsewhere takes the mark away, as its own hover shows where it points.
+    frame([](engine::Input& in) { in.setPointer({960, 100}); });
+    frame();
+    EXPECT_FALSE(button()->focused);
+    frame([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
+    frame();
+    EXPECT_TRUE(button()->focused);
 }
 
 // --- win panel ---------------------------------------------------------------------------------------------
@@ -269,6 +291,49 @@ TEST_F(WinPanel, ButtonsReplayGoHomeOrGoOn) {
             frame();
             EXPECT_FALSE(panel()->activeSelf());  // a fresh start of the scene: hidden again
         }
+    }
+}
+
+// The game's own win panel, reached by finishing a short Level1.
+class GameWinPanel : public MenuFixture {
+protected:
+    void finishLevelOne() {
+        options.mapOverrides[1] = "1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n";
+        writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+        runtime.input().reset();
+        startGame("Level1");
+        for (int i = 0; i < 60 * 30; ++i) {
+            frame();
+            if (engine::GameObject* panel = find("WinPanel"); panel && panel->activeInHierarchy()) break;
+        }
+        ASSERT_TRUE(find("WinPanel") && find("WinPanel")->activeInHierarchy()) << "Level1 was not finished";
+        frames(2);
+    }
+};
+
+TEST_F(GameWinPanel, OpensWithTheFocusOnNextAndWorksByRemote) {
+    const struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* scene;
+    } cases[] = {
+        {"OK", [this] { submit(); }, "Level2"},
+        {"left, OK", [this] { push(-1, 0); submit(); }, "Menu"},
+        {"left, left, OK", [this] { push(-1, 0); push(-1, 0); submit(); }, "Level1"},
+        {"right wraps, OK", [this] { push(1, 0); submit(); }, "Level1"},
+        {"Backspace", [this] { keyTap(engine::Key::Backspace); }, "Menu"},
+        {"Escape", [this] { keyTap(engine::Key::Escape); }, "Menu"},
+        {"pad 6", [this] { padTap(6); }, "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finishLevelOne();
+        EXPECT_EQ(highlighted("WinPanel"), "NextButton");
+        EXPECT_EQ(drawnButtons(true), std::vector<std::string>{"NextButton"});
+        c.act();
+        frame();
+        EXPECT_EQ(runtime.activeSceneName(), c.scene);
+        resetStatics();
     }
 }
 

@@ -28,11 +28,6 @@ protected:
             if (item.kind == engine::UiDrawItem::Kind::Button && item.highlighted) lit.push_back(item.object->name());
         return lit;
     }
-    engine::Vec2 middleOf(const std::string& button) {
-        engine::GameObject& o = *find(button);
-        const engine::Rect r = runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size);
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
     // How many of a button's pips are lit (white).
     int litPips(const std::string& button) {
         int lit = 0;
@@ -143,17 +138,13 @@ TEST_F(Shop, PipsShowTheLoadedLevelsAndThePanelWorksByRemote) {
     EXPECT_FALSE(find("ShopPanel"));
 }
 
-TEST_F(Shop, ThePointerAndTheRemoteShareOneLitSelection) {
+TEST_F(Shop, ThePointersHoverIsAMarkOfItsOwnAndSubmitBuysTheSelection) {
     writeFile(file("score.xml"), scoreXml(20000, 0, 0, 0));
     startGame();
     frames(2);
     // UPGRADES clicked with the mouse; the shop opens under the resting pointer.
     const engine::Vec2 upgrades = middleOf("ShopButton");
-    frame([&](engine::Input& in) {
-        in.setPointer(upgrades);
-        in.setPointerButton(true);
-    });
-    frame([](engine::Input& in) { in.setPointerButton(false); });
+    clickAt(upgrades);
     frames(3);
     ASSERT_TRUE(find("ShopPanel"));
     std::string under;
@@ -162,31 +153,24 @@ TEST_F(Shop, ThePointerAndTheRemoteShareOneLitSelection) {
         if (runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size).contains(upgrades)) under = name;
     }
     ASSERT_FALSE(under.empty()) << "the shop has no button where UPGRADES was";
-    EXPECT_EQ(litButtons(), std::vector<std::string>{under});
-    EXPECT_EQ(highlighted("ShopPanel"), under);
+    ASSERT_NE(under, "ScoreButton") << "the case needs the pointer off the first button";
+    // The selection starts at the first button; the pointer's hover is drawn apart from it.
+    EXPECT_EQ(drawnButtons(true), std::vector<std::string>{"ScoreButton"});
+    EXPECT_EQ(drawnButtons(false), std::vector<std::string>{under});
 
-    // The remote takes the selection on; the pointer left where it was neither stays lit nor pulls
-    // the selection back.
+    // The remote moves the selection only; the pointer left where it was keeps its hover.
     push(1, 0);
     frames(2);
-    const std::vector<std::string> afterPush = litButtons();
-    ASSERT_EQ(afterPush.size(), 1u);
-    EXPECT_NE(afterPush[0], under);
-    EXPECT_EQ(highlighted("ShopPanel"), afterPush[0]);
-    keyTap(engine::Key::Right);
+    EXPECT_EQ(drawnButtons(true), std::vector<std::string>{"EnergyButton"});
+    push(-1, 0);
     frames(2);
-    ASSERT_EQ(litButtons().size(), 1u);
-    EXPECT_EQ(highlighted("ShopPanel"), litButtons()[0]);
-
-    // Moving onto a button takes the selection there, and "Submit" buys what is lit.
-    const engine::Vec2 score = middleOf("ScoreButton");
-    frame([&](engine::Input& in) { in.setPointer(score); });
-    EXPECT_EQ(litButtons(), std::vector<std::string>{"ScoreButton"});
-    EXPECT_EQ(highlighted("ShopPanel"), "ScoreButton");
+    // "Submit" buys what is selected, never what the pointer rests on.
     submit();
     frames(2);
     EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
     EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
+    EXPECT_EQ(game::Score::ShootSpeedIndex, 0);
+    EXPECT_TRUE(find("ShopPanel"));
 }
 
 }  // namespace
