@@ -1,11 +1,19 @@
 package com.tumbleberry.rush;
 
 import android.app.UiModeManager;
+import android.content.res.AssetManager;
 import android.content.res.Configuration;
+import android.net.Uri;
 import android.view.KeyEvent;
 import android.webkit.JavascriptInterface;
+import android.webkit.WebResourceRequest;
+import android.webkit.WebResourceResponse;
 
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
 import java.lang.reflect.Method;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -78,6 +86,71 @@ public final class ActivityLogicTest {
         }
         expect(AssetRoute.isOwnOrigin(O + "/anything/at/all"), "own origin, even for a file that is not there");
         expect(!AssetRoute.isOwnOrigin("https://example.com/"), "another origin is not ours");
+    }
+
+    static String body(WebResourceResponse response) {
+        try (InputStream in = response.getData()) {
+            final ByteArrayOutputStream out = new ByteArrayOutputStream();
+            final byte[] buffer = new byte[256];
+            for (int n; (n = in.read(buffer)) > 0;) out.write(buffer, 0, n);
+            return new String(out.toByteArray(), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            return "<" + e + ">";
+        }
+    }
+
+    static WebResourceResponse request(AssetServer server, final String method, final String url) {
+        return server.shouldInterceptRequest(null, new WebResourceRequest() {
+            @Override
+            public Uri getUrl() {
+                return Uri.parse(url);
+            }
+
+            @Override
+            public String getMethod() {
+                return method;
+            }
+        });
+    }
+
+    static void assetServer() {
+        final AssetManager assets = new AssetManager()
+            .put("web/index.html", "<!doctype html>")
+            .put("web/index.wasm", "\0asm")
+            .put("classes.dex", "dex");
+        final AssetServer server = new AssetServer(assets);
+        // method, url, status, MIME type, body
+        final Object[][] rows = {
+            {"GET", O + "/", 200, "text/html", "<!doctype html>"},
+            {"GET", O + "/index.html?tv=1", 200, "text/html", "<!doctype html>"},
+            {"GET", O + "/index.wasm", 200, "application/wasm", "\0asm"},
+            {"GET", O + "/index.data", 404, "text/plain", ""},
+            {"GET", O + "/../classes.dex", 404, "text/plain", ""},
+            {"GET", O + "/%2e%2e/classes.dex", 404, "text/plain", ""},
+            {"POST", O + "/index.html", 405, "text/plain", ""},
+            {"GET", "https://evil.example/index.html", 403, "text/plain", ""},
+            {"GET", "http://" + AssetRoute.HOST + "/index.html", 403, "text/plain", ""},
+        };
+        for (Object[] row : rows) {
+            final String what = row[0] + " " + row[1];
+            final WebResourceResponse response = request(server, (String) row[0], (String) row[1]);
+            if (response == null) {
+                // A null would let WebView go to the network for it.
+                expect(false, what + " is answered");
+                continue;
+            }
+            expectEqual(row[2], response.getStatusCode(), "status of " + what);
+            expectEqual(row[3], response.getMimeType(), "type of " + what);
+            expectEqual(row[4], body(response), "body of " + what);
+            expect(response.getResponseHeaders() != null
+                    && "nosniff".equals(response.getResponseHeaders().get("X-Content-Type-Options")),
+                "no type sniffing for " + what);
+        }
+        for (String opened : assets.opened) expect(opened.startsWith("web/"), "opened only below web/: " + opened);
+
+        expect(!server.shouldOverrideUrlLoading(null, O + "/index.html?tv=1"), "the game's own pages load");
+        expect(server.shouldOverrideUrlLoading(null, "https://www.facebook.com/dialog/feed"), "another site never loads in the game");
+        expect(server.shouldOverrideUrlLoading(null, "intent://x#Intent;end"), "an intent address never loads in the game");
     }
 
     static void startAddress() {
@@ -237,6 +310,7 @@ public final class ActivityLogicTest {
 
     public static void main(String[] args) {
         assetRoutes();
+        assetServer();
         startAddress();
         keyMap();
         pageCalls();

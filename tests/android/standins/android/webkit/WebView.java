@@ -1,0 +1,4 @@
+package android.webkit;
+
+// Host stand-in: the asset server never touches the view.
+public class WebView {}
