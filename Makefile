@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup configure build play test bench clean apk apk-check
+.PHONY: setup configure build play test bench balance clean apk apk-check
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +25,10 @@ play: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The built-in player over every level and several seeds, against the shop's prices.
+balance: build
+	@$(BUILD_DIR)/bin/tumbleberry --balance
 
 bench: build
 	@$(BUILD_DIR)/bin/tb_bench

@@ -115,6 +115,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                    "device, first scene, maps and saved files")
         ->type_name("FILE");
 
+    cli.add_flag("--balance", options.balance,
+                 "Print the balance report: the built-in player plays every level over several seeds "
+                 "(with the --map maps), and what the points buy in the shop");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -36,6 +36,7 @@ struct Options {
     std::string screenshotPath;
     std::string recordPath;  // write the session down for --replay
     std::string replayPath;  // play a record again, headless
+    bool balance = false;    // the balance report instead of a game
 };
 
 // The longest --seconds accepted: over eleven days.

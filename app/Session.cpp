@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "app/Application.h"
+#include "app/Balance.h"
 #include "app/GameWatch.h"
 #include "app/Json.h"
 #include "app/Record.h"
@@ -420,6 +421,7 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
             return 2;
         case ParseOutcome::Run: break;
     }
+    if (options.balance) return runBalance(options, out, err);
 
     Session session(std::move(options));
     std::string error;

@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "game/progress/Score.h"
 #include "game/run/AutoPlayer.h"
+#include "game/run/LevelMap.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
 
@@ -54,8 +55,9 @@ LevelOutcome playLevel(int level) {
         game::PlayerMovement::OnDead.add(&owner, [&] { out.died = true; });
 
         game::AutoPlayer player;
-        // Loading, countdown and two seconds a cell, with room to spare.
-        const double limit = 20.0 + 2.0 * 80;
+        // Loading, countdown and two seconds a cell of this level's map, with room to spare.
+        const size_t cells = game::LevelMap::splitCells(content::loadMapText(content::ContentOptions{}, level)).size();
+        const double limit = 20.0 + 2.0 * double(cells + 5);
         while (!out.finished && !out.died && backend.realTime() < limit) {
             double dt = 0;
             if (!backend.beginFrame(runtime, dt)) break;

@@ -55,17 +55,17 @@ TEST_F(MenuSession, MenuToLevelOneAndOnThenHomeToTheShop) {
     // Points enough for one purchase, and no rules screen in the way.
     writeFile(data / "score.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ScoreXml><Score>6000</Score></ScoreXml>");
     const std::string report = run(
-        "# the level select, then Level1, played by the built-in player to its finish (about 50 s)\n"
+        "# the level select, then Level1, played by the built-in player to its finish (about 61 s)\n"
         "0.5 press LevelsButton\n"
         "1.0 press LevelButton1\n"
         "# the win panel: on to the next level\n"
-        "55 press NextButton\n"
+        "66 press NextButton\n"
         "# back to the menu once the run of Level2 has begun\n"
-        "66 key down Backspace\n"
-        "66.1 key up Backspace\n"
-        "68 press ShopButton\n"
-        "69 press ScoreButton\n",
-        "--autoplay --seconds 71");
+        "77 key down Backspace\n"
+        "77.1 key up Backspace\n"
+        "79 press ShopButton\n"
+        "80 press ScoreButton\n",
+        "--autoplay --seconds 82");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(field(report, "scenes_loaded"), R"(["Menu", "Level1", "Level2", "Menu"])");
     EXPECT_EQ(field(report, "scene"), "\"Menu\"");

@@ -1,0 +1,214 @@
+#include "app/Balance.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "content/Content.h"
+#include "game/progress/Score.h"
+
+extern char** environ;
+
+namespace app {
+
+namespace {
+
+constexpr int kSeeds = 3;
+
+// A report field's number; 0 when it is missing.
+double reportNumber(const std::string& json, const std::string& key) {
+    const std::string tag = "\"" + key + "\": ";
+    const size_t at = json.find(tag);
+    return at == std::string::npos ? 0 : std::strtod(json.c_str() + at + tag.size(), nullptr);
+}
+
+std::string reportText(const std::string& json, const std::string& key) {
+    const std::string tag = "\"" + key + "\": \"";
+    const size_t at = json.find(tag);
+    if (at == std::string::npos) return {};
+    const size_t from = at + tag.size();
+    return json.substr(from, json.find('"', from) - from);
+}
+
+// Runs `args` to its end with its output in `logPath`; its exit code, or -1 when it cannot start.
+int runProcess(std::vector<std::string> args, const std::string& logPath) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string pad(const std::string& text, size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The nine shop steps in the order a thrifty player buys them: the score multiplier first, as it
+// multiplies everything after it, then the energy multiplier, then the fire rate.
+struct Step {
+    const char* upgrade;
+    int index;  // the upgrade's level before the purchase
+};
+
+std::vector<Step> shopSteps() {
+    std::vector<Step> steps;
+    for (const char* upgrade : {"score", "energy", "fire rate"})
+        for (int i = 0; i < int(game::Score::MultiplerPrice.size()); ++i) steps.push_back({upgrade, i});
+    return steps;
+}
+
+}  // namespace
+
+std::vector<int> purchaseLevels(const std::vector<LevelBalance>& levels, bool multiply) {
+    const std::vector<Step> steps = shopSteps();
+    std::vector<int> boughtAfter(steps.size(), 0);
+    double points = 0;
+    size_t next = 0;
+    int scoreIndex = 0;
+    for (const LevelBalance& l : levels) {
+        points += l.points * (multiply ? game::Score::Multipler[size_t(scoreIndex)] : 1);
+        while (next < steps.size() && points > game::Score::MultiplerPrice[size_t(steps[next].index)]) {
+            points -= game::Score::MultiplerPrice[size_t(steps[next].index)];
+            if (std::string(steps[next].upgrade) == "score") ++scoreIndex;
+            boughtAfter[next++] = l.level;
+        }
+    }
+    return boughtAfter;
+}
+
+bool measureLevels(const std::string& executable, const Options& options, int seeds,
+                   std::vector<LevelBalance>& levels, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "tumbleberry-balance-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        error = "cannot make a directory for the runs";
+        return false;
+    }
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(dir, e);
+        }
+    } cleanup{scratch};
+
+    levels.clear();
+    for (int level = 1; level <= content::kLevelCount; ++level) {
+        LevelBalance line;
+        line.level = level;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            const std::string run = scratch + "/L" + std::to_string(level) + "s" + std::to_string(seed);
+            std::vector<std::string> args{executable,  "--headless", "--scene", "Level" + std::to_string(level),
+                                          "--autoplay", "--until",    "finish",  "--seed",
+                                          std::to_string(seed), "--data-dir", run + "/data", "--report",
+                                          run + ".json"};
+            for (const MapOption& map : options.maps) {
+                args.push_back("--map");
+                args.push_back(std::to_string(map.level) + "=" + map.path);
+            }
+            const int code = runProcess(args, run + ".log");
+            const std::string report = readAll(run + ".json");
+            if (code != 0 || report.empty()) {
+                error = "Level" + std::to_string(level) + ", seed " + std::to_string(seed) + ": the run failed: " +
+                        readAll(run + ".log");
+                return false;
+            }
+            ++line.runs;
+            line.finished += reportText(report, "stopped_by") == "finish";
+            // Fresh saves: every point the run owns at the end it won, deaths and all.
+            line.points += reportNumber(report, "points");
+            line.energy += reportNumber(report, "energy");
+            line.shots += reportNumber(report, "shots");
+            line.deaths += reportNumber(report, "deaths");
+            line.seconds += reportNumber(report, "real_time");
+        }
+        for (double* v : {&line.points, &line.energy, &line.shots, &line.deaths, &line.seconds}) *v /= line.runs;
+        levels.push_back(line);
+    }
+    return true;
+}
+
+bool writeBalanceReport(const std::vector<LevelBalance>& levels, int seeds, std::ostream& out) {
+    out << "Balance: every level played by the built-in player from fresh saves, seeds 1 to " << seeds
+        << " (means)\n\n";
+    out << "level  points  energy  shots  deaths  time s  cumulative  finished\n";
+    double cumulative = 0;
+    bool allFinished = true;
+    for (const LevelBalance& l : levels) {
+        cumulative += l.points;
+        allFinished = allFinished && l.finished == l.runs;
+        out << pad(std::to_string(l.level), 5) << pad(fixed(l.points, 0), 8) << pad(fixed(l.energy, 0), 8)
+            << pad(fixed(l.shots, 1), 7) << pad(fixed(l.deaths, 1), 8) << pad(fixed(l.seconds, 1), 8)
+            << pad(fixed(cumulative, 0), 12) << pad(std::to_string(l.finished) + "/" + std::to_string(l.runs), 10)
+            << "\n";
+    }
+
+    const std::vector<Step> steps = shopSteps();
+    out << "\nShop: " << steps.size() << " steps; a step is bought with more points than its price (";
+    for (size_t i = 0; i < game::Score::MultiplerPrice.size(); ++i)
+        out << (i ? ", " : "") << game::Score::MultiplerPrice[i];
+    out << ").\nFirst affordable after level (-: not within the campaign):\n\n";
+    out << "step  upgrade       points kept  score multiplier first\n";
+    const std::vector<int> plain = purchaseLevels(levels, false), multiplied = purchaseLevels(levels, true);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        auto when = [](int level) { return level ? "Level" + std::to_string(level) : std::string("-"); };
+        const std::string name = std::string(steps[i].upgrade) + " " + std::to_string(steps[i].index + 1);
+        out << pad(std::to_string(i + 1), 4) << "  " << name << std::string(12 - name.size(), ' ')
+            << pad(when(plain[i]), 13) << pad(when(multiplied[i]), 24) << "\n";
+    }
+    int affordable = 0;
+    for (int level : multiplied) affordable += level > 0;
+    out << "\nAll " << levels.size() << " levels once: " << fixed(cumulative, 0) << " points; " << affordable
+        << " of " << steps.size() << " steps bought by the end with the score multiplier first.\n";
+    if (!allFinished) out << "Not every run reached the end of its level.\n";
+    return allFinished;
+}
+
+int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (self.empty()) {
+        err << "tumbleberry: --balance: cannot find the executable to run\n";
+        return 2;
+    }
+    std::vector<LevelBalance> levels;
+    std::string error;
+    if (!measureLevels(self, options, kSeeds, levels, error)) {
+        err << "tumbleberry: --balance: " << error << "\n";
+        return 2;
+    }
+    return writeBalanceReport(levels, kSeeds, out) ? 0 : 1;
+}
+
+}  // namespace app
