@@ -96,7 +96,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")->type_name("S");
     cli.add_option("--until", until, "Stop at the first level finish, death, or scene load after the first")
         ->check(CLI::IsMember({"finish", "dead", "scene"}));
-    cli.add_option("--fps", fps, "Headless frame rate (default 60, 1 to 1000)")->type_name("N");
+    cli.add_option("--fps", fps, "Headless frame rate (default 60, 1 to 1000); in a window without vsync, the most frames a second")
+        ->type_name("N");
     cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")->type_name("WxH");
     cli.add_flag("--tv", options.tv, "Behave as a television device");
     cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
@@ -166,6 +167,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
             return ParseOutcome::Error;
         }
         options.fps = int(value);
+        options.fpsGiven = true;
     }
     if (until == "finish") options.until = Until::Finish;
     else if (until == "dead") options.until = Until::Dead;

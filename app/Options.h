@@ -28,6 +28,7 @@ struct Options {
     std::optional<double> seconds;
     Until until = Until::None;
     int fps = 60;
+    bool fpsGiven = false;  // in a window, --fps caps the frame rate where there is no vsync
     std::optional<int> screenWidth, screenHeight;
     bool tv = false;
     std::optional<unsigned> seed;

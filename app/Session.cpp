@@ -283,6 +283,7 @@ void Session::openBackend(std::ostream& notes) {
         window.height = options_.screenHeight.value_or(window.height);
         window.tv = options_.tv;
         window.screenshotPath = options_.screenshotPath;
+        if (options_.fpsGiven) window.maxFps = options_.fps;
         std::string why;
         backend_ = engine::sdl::createWindowBackend(window, why);
         if (backend_) return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window benchmark: plays level 1 with the built-in player in a private X server with the software
 # GL renderer, at 1280x720 and 1920x1080, and reports frames per second, CPU milliseconds per frame
-# and the time from process start to the first drawn frame.
+# and the time from process start to the first drawn frame. Xvfb offers no vsync, so the game would
+# pace itself to 60 frames a second; --fps 1000 lifts that to show what a frame costs.
 #
 #   bench/window_bench.sh [path/to/tumbleberry] [seconds]
 set -euo pipefail
@@ -45,7 +46,7 @@ for size in 1280x720 1920x1080; do
     mkdir -p "$run"
     TIMEFORMAT='%U %S'
     { time DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-        "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" \
+        "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
         --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json" >"$run/out.txt" 2>&1; } 2>"$run/time.txt"
     read -r user sys <"$run/time.txt"
     frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$run/report.json")

@@ -25,6 +25,32 @@ Mat4 GameObject::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
+void GameObject::rememberPoseBeforeStep() {
+    poseBeforeStepPosition_ = localPosition_;
+    poseBeforeStepRotation_ = localRotation_;
+    poseBeforeStepParent_ = parent_;
+    poseBeforeStep_ = true;
+}
+
+void GameObject::rememberPoseAfterStep() {
+    poseAfterStepPosition_ = localPosition_;
+    poseAfterStepRotation_ = localRotation_;
+    poseStepped_ = poseBeforeStep_ && poseBeforeStepParent_ == parent_;
+}
+
+Mat4 GameObject::drawnLocalMatrix(float alpha) const {
+    // Moved by a frame update since the step (a lane change, a tween): drawn where it is now.
+    if (!poseStepped_ || localPosition_ != poseAfterStepPosition_ || localRotation_ != poseAfterStepRotation_)
+        return localMatrix();
+    const Vec3 p = glm::mix(poseBeforeStepPosition_, poseAfterStepPosition_, alpha);
+    const Quat q = glm::slerp(poseBeforeStepRotation_, poseAfterStepRotation_, alpha);
+    return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), localScale_);
+}
+
+Mat4 GameObject::drawnWorldMatrix(float alpha) const {
+    return parent_ ? parent_->drawnWorldMatrix(alpha) * drawnLocalMatrix(alpha) : drawnLocalMatrix(alpha);
+}
+
 Mat4 GameObject::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
 }

@@ -76,6 +76,16 @@ public:
 
     Mat4 localMatrix() const;
     Mat4 localToWorldMatrix() const;
+
+    // --- drawing between fixed steps -------------------------------------------------------------
+    // Motion made in fixed steps of 0.02 s would judder on a 60 Hz screen (one frame in six shows no
+    // step), so renderers draw an object between its poses before and after the last step, `alpha`
+    // (0..1) of the way, as long as nothing moved it since that step. Drawing only: nothing the
+    // game computes reads these, so runs repeat whether or not anything interpolates.
+    void rememberPoseBeforeStep();
+    void rememberPoseAfterStep();
+    Mat4 drawnLocalMatrix(float alpha) const;
+    Mat4 drawnWorldMatrix(float alpha) const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
@@ -129,6 +139,11 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1, 1, 1};
+    Vec3 poseBeforeStepPosition_{0, 0, 0}, poseAfterStepPosition_{0, 0, 0};
+    Quat poseBeforeStepRotation_ = identityRotation(), poseAfterStepRotation_ = identityRotation();
+    const GameObject* poseBeforeStepParent_ = nullptr;  // a pose only blends with one in the same space
+    bool poseBeforeStep_ = false;  // the step's start pose was seen (it existed before the step)
+    bool poseStepped_ = false;     // both poses of the last step are known
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -332,11 +332,20 @@ void Runtime::runPendingStarts() {
 void Runtime::fixedStep() {
     time_.beginFixedStep();
     runPendingStarts();
+    if (interpolation_)
+        for (const auto& object : scene_->objects()) object->rememberPoseBeforeStep();
     forEachBehaviour(kHookFixedUpdate, [](Behaviour& b) {
         if (b.started_ && b.isActiveAndEnabled()) b.FixedUpdate();
     });
     physics_->step(time_.fixedDeltaTime());
+    if (interpolation_)
+        for (const auto& object : scene_->objects()) object->rememberPoseAfterStep();
     time_.endFixedStep();
+}
+
+float Runtime::interpolationAlpha() const {
+    const double fixed = time_.fixedDeltaTime();
+    return fixed > 0 ? float(std::clamp(accumulator_ / fixed, 0.0, 1.0)) : 1.0f;
 }
 
 void Runtime::frame(double realDeltaSeconds) {

@@ -112,6 +112,11 @@ public:
     // --- the loop ------------------------------------------------------------------------------------
     void frame(double realDeltaSeconds);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // A renderer that draws between fixed steps asks for the poses around each step to be kept.
+    void setInterpolation(bool on) { interpolation_ = on; }
+    bool interpolation() const { return interpolation_; }
+    // How far the frame is between the last fixed step and the next one (0..1).
+    float interpolationAlpha() const;
 
     // --- facilities ----------------------------------------------------------------------------------
     Time& time() { return time_; }
@@ -175,6 +180,7 @@ private:
     std::unique_ptr<Platform> platform_;
     ActionRegistry actions_;
     Renderer* renderer_ = nullptr;
+    bool interpolation_ = false;
 
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> scene_;

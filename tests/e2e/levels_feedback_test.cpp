@@ -3,73 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "content/Content.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/gui/Gui.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/hud/GuiHitFlash.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
-#include "tests/support/Files.h"
+#include "tests/e2e/level_support.h"
 
 namespace {
 
-// The game's own level 1 on the given map, played headless at 60 frames a second.
-class Level {
-public:
-    explicit Level(const std::string& map) {
-        game::Score::resetForTests();
-        game::PlayerMovement::OnFinish.clear();
-        game::PlayerMovement::dead = false;
-        runtime.platform().setDataDirectory(temp.path().string());
-        backend.attach(runtime);
-        content::ContentOptions options;
-        options.mapOverrides[1] = map;
-        content::registerScenes(runtime, options);
-        runtime.loadSceneNow(1);
-    }
-    ~Level() { game::Score::resetForTests(); }
-
-    // Frames until `done`, with Submit tapped every `shootEvery` frames when that is above 0.
-    bool runUntil(const std::function<bool()>& done, double seconds, int shootEvery = 0) {
-        for (int f = 0; f < int(seconds * 60); ++f) {
-            if (done()) return true;
-            const bool press = shootEvery > 0 && f % shootEvery == 0;
-            const bool release = shootEvery > 0 && f % shootEvery == 1;
-            double dt = 0;
-            backend.beginFrame(runtime, dt);
-            if (press || release) runtime.input().setSubmit(press);
-            runtime.frame(dt);
-            backend.endFrame(runtime);
-        }
-        return done();
-    }
-    template <class T>
-    T* component(const char* object) const {
-        engine::GameObject* o = runtime.activeScene()->find(object);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-    // The immediate-mode label texts drawn in the last frame.
-    bool drewLabel(const std::string& text) {
-        for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
-            if (c.kind == engine::DrawKind::Label && c.text == text) return true;
-        return false;
-    }
-
-    testsupport::TempDir temp{"tb-feedback"};
-    engine::Runtime runtime;
-    engine::HeadlessBackend backend;
-};
+using leveltest::Level;
 
 std::string middleLane(int object) { return "1,0,0,0,0," + std::to_string(object) + ",0,0,0,0-\n"; }
 const std::string kOpen = "1,0,0,0,0,0,0,0,0,0-\n";

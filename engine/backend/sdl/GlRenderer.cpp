@@ -126,10 +126,14 @@ void GlRenderer::render(Runtime& runtime) {
             }
         }
     }
+    // Between fixed steps, as every mesh is drawn (see GameObject::drawnLocalMatrix).
+    alpha_ = runtime.interpolation() ? runtime.interpolationAlpha() : 1.0f;
     if (camera) {
-        const GameObject& o = camera->gameObject();
-        const Quat q = o.rotation();
-        view.eye = o.position();
+        const Mat4 world = camera->gameObject().drawnWorldMatrix(alpha_);
+        const glm::mat3 axes(glm::normalize(Vec3(world[0])), glm::normalize(Vec3(world[1])),
+                             glm::normalize(Vec3(world[2])));
+        const Quat q = glm::normalize(glm::quat_cast(axes));
+        view.eye = Vec3(world[3]);
         view.view = glm::lookAtLH(view.eye, view.eye + q * Vec3(0, 0, 1), q * Vec3(0, 1, 0));
         view.projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width_) / float(height_),
                                                 camera->nearPlane, camera->farPlane);

@@ -116,6 +116,7 @@ private:
     GLuint uiTexture_ = 0;
 
     int width_ = 1, height_ = 1;
+    float alpha_ = 1;  // how far this frame is between the last two fixed steps
     RendererStats stats_;
     GLint meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshFog_ = -1,
           meshFogColor_ = -1, meshEye_ = -1;

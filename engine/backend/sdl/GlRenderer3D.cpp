@@ -49,7 +49,7 @@ void GlRenderer::collectScene(Runtime& runtime, const View& view) {
 
 void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentWorld, const View& view) {
     if (!object.activeSelf()) return;
-    Mat4 world = parentWorld * object.localMatrix();
+    Mat4 world = parentWorld * object.drawnLocalMatrix(alpha_);
     // A zero scale hides the object and, through the product, everything under it.
     if (degenerate(world)) return;
     for (const auto& component : object.components()) {

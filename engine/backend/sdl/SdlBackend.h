@@ -16,6 +16,9 @@ struct WindowOptions {
     bool tv = false;
     std::string screenshotPath;
     std::string title;
+    // Without vsync, frames are paced to the display's refresh rate (60 Hz when it is unknown) so the
+    // game never spins a core; a value above 0 sets the most frames a second instead.
+    int maxFps = 0;
 };
 
 // Null, with a reason in `error`, when no display or GL context can be had.

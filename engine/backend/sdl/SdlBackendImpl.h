@@ -99,6 +99,10 @@ private:
     std::optional<Uint64> firstCounter_;
     double frameTime_ = 0;
     bool firstFrameDrawn_ = false;
+    bool vsync_ = false;
+    double frameSeconds_ = 1.0 / 60;  // the pace without vsync
+    Uint64 nextPresent_ = 0;
+    void pace();
     bool keepAwake_ = true;  // SDL keeps the screen awake from the start
     bool closed_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;

@@ -96,7 +96,14 @@ bool SdlBackend::open(std::string& error) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return false;
     }
-    if (SDL_GL_SetSwapInterval(1) != 0) Log::info("the driver offers no vsync; frames are not paced");
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    frameSeconds_ = 1.0 / double(options_.maxFps > 0 ? options_.maxFps : refresh > 0 ? refresh : 60);
+    if (!vsync_)
+        Log::info("the driver offers no vsync; frames are paced to " + std::to_string(int(1 / frameSeconds_ + 0.5)) +
+                  " a second");
     renderer_ = GlRenderer::create(error);
     if (!renderer_) return false;
     Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", OpenGL " +
@@ -111,6 +118,7 @@ void SdlBackend::attach(Runtime& runtime) {
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
     runtime.audio().setDevice(audio_.get());
     runtime.setRenderer(renderer_.get());
+    runtime.setInterpolation(true);
     updateScreenSize(runtime);
 }
 
@@ -205,6 +213,7 @@ void SdlBackend::endFrame(Runtime& runtime) {
         if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_)) lastFrame_.clear();
     }
     SDL_GL_SwapWindow(window_.get());
+    if (!vsync_) pace();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         char line[96];
@@ -212,6 +221,19 @@ void SdlBackend::endFrame(Runtime& runtime) {
                       secondsSinceProcessStart());
         Log::info(line);
     }
+}
+
+void SdlBackend::pace() {
+    // Sleeps away what is left of the frame's share of a second. A frame that ran late starts the
+    // count afresh rather than hurrying the next ones to catch up.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 period = Uint64(frameSeconds_ * frequency_);
+    if (nextPresent_ == 0 || now >= nextPresent_ + period) nextPresent_ = now;
+    if (now < nextPresent_) {
+        const double ms = double(nextPresent_ - now) * 1000.0 / frequency_;
+        if (ms >= 1) SDL_Delay(Uint32(ms));
+    }
+    nextPresent_ += period;
 }
 
 void SdlBackend::finish(Runtime& runtime) {
