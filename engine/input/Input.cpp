@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
-    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11"};
+    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11", "P", "Pause"};
 }
 
 std::string_view keyName(Key key) { return kKeyNames[size_t(key)]; }
@@ -24,6 +24,10 @@ bool parseKey(std::string_view name, Key& key) {
 bool Input::getPadButton(int b) const { return b >= 0 && b < kPadButtonCount && pad_[size_t(b)]; }
 bool Input::getPadButtonDown(int b) const { return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)]; }
 bool Input::getPadButtonUp(int b) const { return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)]; }
+
+bool Input::anyPadButtonDown() const {
+    return std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; });
+}
 
 float Input::getAxisRaw(std::string_view axis) const {
     if (axis == "Horizontal") {

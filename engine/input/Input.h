@@ -30,6 +30,8 @@ enum class Key {
     Space,
     Return,
     F11,
+    P,
+    Pause,  // a remote's play-pause or menu key, a keyboard's Pause
     Count
 };
 
@@ -79,6 +81,7 @@ public:
     bool getPadButton(int button) const;
     bool getPadButtonDown(int button) const;
     bool getPadButtonUp(int button) const;
+    bool anyPadButtonDown() const;
 
     // Raw virtual axis value, -1..1, unsmoothed; unknown names read 0.
     float getAxisRaw(std::string_view axis) const;

@@ -199,12 +199,6 @@ UiButton* Ui::findButton(std::string_view name) const {
     return nullptr;
 }
 
-static bool anyPadButtonDown(const Input& in) {
-    for (int b = 0; b < kPadButtonCount; ++b)
-        if (in.getPadButtonDown(b)) return true;
-    return false;
-}
-
 void Ui::update() {
     Scene* scene = runtime_.activeScene();
     if (!scene) {
@@ -240,7 +234,7 @@ void Ui::update() {
     if (in.pointerPressed() || pointer != lastPointer_) pointerKnown_ = true;
     // A key, a pad button or a push of the axes puts the pointer aside until it moves again: a
     // pointer left resting on a button must not keep that button lit while the keys work the screen.
-    else if (in.anyKeyDown() || anyPadButtonDown(in) || (axes != Vec2(0) && axes != lastAxes_)) pointerKnown_ = false;
+    else if (in.anyKeyDown() || in.anyPadButtonDown() || (axes != Vec2(0) && axes != lastAxes_)) pointerKnown_ = false;
     lastAxes_ = axes;
     lastPointer_ = pointer;
     if (in.pointerPressed()) pressedObject_ = buttonObject(hit(pointer));

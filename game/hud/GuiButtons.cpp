@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/menus/AndroidUtils.h"
 
@@ -37,7 +38,13 @@ void GuiButtons::MoveLabelSB(const engine::Rect& newCoordinates) { positionSB = 
 
 void GuiButtons::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing) return;
+    const engine::Input& in = input();
+    bool touched = in.pointerPressed();
+    for (const engine::Touch& touch : in.touches()) touched = touched || touch.phase == engine::TouchPhase::Began;
+    if (touched) keysInUse_ = false;
+    else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw("Horizontal") != 0 || in.getAxisRaw("Vertical") != 0)
+        keysInUse_ = true;
+    if (!IsShowing || keysInUse_) return;
     engine::Gui& ui = gui();
     if (leftButton) ui.DrawTexture(positionLB, leftButton);
     if (rightButton) ui.DrawTexture(positionRB, rightButton);

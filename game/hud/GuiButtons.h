@@ -1,7 +1,8 @@
 #pragma once
 
 // The on-screen control images (left, right, shoot) along the bottom of a level. They take no input:
-// each lies inside the touch zone that does what it shows. Never shown on a television.
+// each lies inside the touch zone that does what it shows. Never shown on a television, and set aside
+// while the player uses keys or a pad, until the next touch.
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
@@ -29,9 +30,14 @@ public:
     void OnGUI() override;
 
     void timerOneSec();
+    // A key or a pad was used since the last touch: the pictures of touch zones only clutter.
+    bool keysInUse() const { return keysInUse_; }
     void MoveLabelLB(const engine::Rect& newCoordinates);
     void MoveLabelRB(const engine::Rect& newCoordinates);
     void MoveLabelSB(const engine::Rect& newCoordinates);
+
+private:
+    bool keysInUse_ = false;
 };
 
 }  // namespace game

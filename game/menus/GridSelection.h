@@ -42,6 +42,11 @@ inline bool backKeyDown(const engine::Input& input) {
            input.getPadButtonDown(6);
 }
 
+// P, a remote's play-pause or menu key, or the pad's start button (7) went down in this frame.
+inline bool pauseKeyDown(const engine::Input& input) {
+    return input.getKeyDown(engine::Key::P) || input.getKeyDown(engine::Key::Pause) || input.getPadButtonDown(7);
+}
+
 // "Submit" acts on its release, and reaches every "OnClick" handler of the button's object, as a tap.
 inline void clickOnSubmit(const engine::Input& input, const engine::Ref<engine::UiButton>& selected) {
     if (input.getButtonUp("Submit") && selected) engine::sendMessage(selected->gameObject(), "OnClick");

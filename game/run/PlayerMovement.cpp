@@ -140,6 +140,9 @@ void PlayerMovement::OnDestroy() {
 // --- the frame step -----------------------------------------------------------------------------------
 
 void PlayerMovement::Update() {
+    // What the pause button does, for a player with nothing to touch (a television shows no pause
+    // button): pause, and resume through the countdown.
+    if (allowButton && !isFinish && pauseKeyDown(input())) GuiPauseButton_OnClickedPause();
     if (allowButton && !isFinish && !pause) {
         scanTouchScreen2();
         DetectKeys();

@@ -3,6 +3,7 @@
 
 #include "menus_fixture.h"
 
+#include <functional>
 #include <set>
 
 #include "content/Art.h"
@@ -43,6 +44,77 @@ TEST_F(LevelHud, TelevisionLeavesOutTheTouchButtonsAndControlImagesOnly) {
         for (const engine::TextureRef& hud : always) EXPECT_TRUE(drawn.contains(hud.get())) << hud->name;
         for (const engine::TextureRef& hud : touchOnly) EXPECT_EQ(drawn.contains(hud.get()), !tv) << hud->name;
     }
+}
+
+// The run of Level1 under way: the loading banner and the countdown are over.
+class LevelRun : public MenuFixture {
+protected:
+    void startLevelOne(engine::DeviceKind device) {
+        runtime.platform().setDevice(device);
+        runtime.input().reset();
+        startGame("Level1");
+        seconds(9);
+        ASSERT_TRUE(game::PlayerMovement::instance);
+        ASSERT_FALSE(game::PlayerMovement::instance->pause) << "the run has not started";
+    }
+    game::PlayerMovement& player() { return *game::PlayerMovement::instance; }
+    bool drawn(const engine::TextureRef& texture) {
+        for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
+            if (c.texture == texture && c.screenRect().width > 0 && c.screenRect().height > 0) return true;
+        return false;
+    }
+};
+
+TEST_F(LevelRun, ThePauseKeysOfARemoteAPadAndAKeyboardPauseAndResumeAsThePauseButtonDoes) {
+    const struct Way {
+        const char* name;
+        std::function<void()> tap;
+    } ways[] = {
+        {"P", [this] { keyTap(engine::Key::P); }},
+        {"remote's play-pause or menu key", [this] { keyTap(engine::Key::Pause); }},
+        {"pad's start button", [this] { padTap(7); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        startLevelOne(engine::DeviceKind::Television);
+        const float position = game::Score::Position;
+        way.tap();
+        EXPECT_TRUE(player().pause);
+        EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
+        seconds(2);
+        EXPECT_NEAR(game::Score::Position, position, 0.2f);
+        // As with the pause button, the back keys wait while the game is paused.
+        keyTap(engine::Key::Escape);
+        frame();
+        EXPECT_EQ(runtime.activeSceneName(), "Level1");
+
+        way.tap();
+        EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1);
+        EXPECT_TRUE(game::GuiStartCounter::run) << "resuming runs the countdown";
+        seconds(7);
+        EXPECT_FALSE(player().pause);
+        EXPECT_GT(game::Score::Position, position + 1);
+        resetStatics();
+    }
+}
+
+TEST_F(LevelRun, AKeyOrAPadHidesTheControlImagesUntilTheNextTouch) {
+    const content::Textures& t = content::textures();
+    startLevelOne(engine::DeviceKind::Phone);
+    seconds(1.5);  // the images have slid in
+    ASSERT_TRUE(drawn(t.shotControl));
+    keyTap(engine::Key::Right);
+    frame();
+    EXPECT_FALSE(drawn(t.leftControl));
+    EXPECT_FALSE(drawn(t.shotControl));
+    EXPECT_TRUE(drawn(t.pauseButton)) << "the pause, menu and mute buttons also answer the mouse";
+    // A tap at the top of the screen, clear of the touch zones.
+    frame([](engine::Input& in) { in.setTouch({0, {960, 1000}, engine::TouchPhase::Began}); });
+    frame([](engine::Input& in) { in.setTouch({0, {960, 1000}, engine::TouchPhase::Ended}); });
+    EXPECT_TRUE(drawn(t.shotControl));
+    padTap(0);
+    frame();
+    EXPECT_FALSE(drawn(t.shotControl));
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ bool mapKey(SDL_Keycode code, Key& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: key = Key::Return; return true;
         case SDLK_F11: key = Key::F11; return true;
+        case SDLK_p: key = Key::P; return true;
+        // What a remote's pause and menu buttons arrive as, in a window and in a browser.
+        case SDLK_PAUSE:
+        case SDLK_AUDIOPLAY:
+        case SDLK_MENU:
+        case SDLK_APPLICATION: key = Key::Pause; return true;
         default: return false;
     }
 }
