@@ -3,12 +3,10 @@
 // Game code is written as behaviours attached to objects. The runtime calls the hooks below; a hook
 // is dispatched only to the classes that override it (see GameObject::addComponent).
 //
-// Order of calls, written down once (the runtime holds it and tests pin it):
-//   Awake at creation (after the whole scene or template has been built), OnEnable right after;
-//   Start once, after every Awake of that load and before the behaviour's first fixed step or frame;
-//   per frame: FixedUpdate zero or more times (each followed by physics and contact callbacks),
-//   Update, routines and timers, tweens, OnGUI; destruction at the end of the frame (OnDisable, OnDestroy).
-//   Enabled during the update phase, a behaviour first updates in the next frame (see Runtime.h).
+// The order of the calls, frame by frame, is written down once, in Runtime.h. In short: Awake at
+// creation (after the whole scene or template has been built), OnEnable right after; Start once,
+// before the behaviour's first fixed step or frame; then FixedUpdate, Update and OnGUI; destruction at
+// the end of the frame (OnDisable, OnDestroy).
 
 #include <cstddef>
 #include <cstdint>

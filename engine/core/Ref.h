@@ -5,6 +5,9 @@
 // equal to null, so a behaviour can hold references across frames safely.
 
 #include <memory>
+#include <stdexcept>
+
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -18,8 +21,15 @@ public:
     Ref(const Ref<U>& other) : target_(other.weak()) {}
 
     T* get() const { return target_.lock().get(); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Following a reference to nothing is a fault of ours: a debug build stops there; a release
+    // build logs it and throws, so the nearest handler (every set-up and file routine has one) carries on.
+    T* operator->() const { return &operator*(); }
+    T& operator*() const {
+        T* target = get();
+        if (!TB_CHECK(target, "a reference to an object that is gone was followed"))
+            throw std::logic_error("a reference to an object that is gone was followed");
+        return *target;
+    }
     explicit operator bool() const { return !target_.expired(); }
     bool operator==(std::nullptr_t) const { return target_.expired(); }
     template <class U>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gui/Gui.h"
@@ -119,10 +120,8 @@ void Runtime::unloadScene() {
     pendingScene_.reset();
     // Every behaviour of the old scene is told, in creation order, before any object goes away.
     const std::vector<Behaviour*> all = behaviours_;
-    for (Behaviour* b : all) {
-        if (b && b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();
-        if (b) b->enabledCalled_ = false;
-    }
+    for (Behaviour* b : all)
+        if (b) disableBehaviour(*b);
     for (Behaviour* b : all)
         if (b && b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
     behaviours_.clear();
@@ -141,6 +140,11 @@ void Runtime::unloadScene() {
 }
 
 void Runtime::loadSceneNow(int buildIndex) {
+    if (!TB_CHECK(!inFrame_, "a scene was loaded at once from inside a frame")) return;
+    replaceScene(buildIndex);
+}
+
+void Runtime::replaceScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
         Log::error("no scene with build index " + std::to_string(buildIndex));
         return;
@@ -233,14 +237,7 @@ void Runtime::awake(Behaviour& b) {
     if (b.awoken_) return;
     b.awoken_ = true;
     if (b.hooks_ & kHookAwake) b.Awake();
-    if (b.enabled_ && b.gameObject().activeInHierarchy() && !b.enabledCalled_) {
-        markEnabled(b);
-        if (b.hooks_ & kHookOnEnable) b.OnEnable();
-        if (!b.started_ && !b.startQueued_) {
-            b.startQueued_ = true;
-            pendingStarts_.push_back(&b);
-        }
-    }
+    if (b.enabled_ && b.gameObject().activeInHierarchy()) enableBehaviour(b);
 }
 
 void Runtime::awakeTree(GameObject& object) {
@@ -266,23 +263,14 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
             const auto components = o->components_;  // OnEnable may add components
             for (const auto& c : components) {
                 auto* b = dynamic_cast<Behaviour*>(c.get());
-                if (!b || !b->awoken_ || !b->enabled_ || b->enabledCalled_) continue;
-                markEnabled(*b);
-                if (b->hooks_ & kHookOnEnable) b->OnEnable();
-                if (!b->started_ && !b->startQueued_) {
-                    b->startQueued_ = true;
-                    pendingStarts_.push_back(b);
-                }
+                if (b && b->awoken_ && b->enabled_) enableBehaviour(*b);
             }
             for (GameObject* child : o->children_) stack.push_back(child);
         }
     } else {
         std::vector<Behaviour*> toDisable;
         disableTree(object, toDisable);
-        for (Behaviour* b : toDisable) {
-            b->enabledCalled_ = false;
-            if (b->hooks_ & kHookOnDisable) b->OnDisable();
-        }
+        for (Behaviour* b : toDisable) disableBehaviour(*b);
     }
 }
 
@@ -293,24 +281,29 @@ void Runtime::disableTree(GameObject& object, std::vector<Behaviour*>& out) {
         if (child->activeSelf_) disableTree(*child, out);
 }
 
-void Runtime::markEnabled(Behaviour& b) {
+void Runtime::enableBehaviour(Behaviour& b) {
+    if (b.enabledCalled_) return;
     b.enabledCalled_ = true;
+    // Enabled during the update phase: its first Update waits for the next frame (see Runtime.h).
     if (updating_) b.updateHeldInFrame_ = time_.frameCount();
+    if (b.hooks_ & kHookOnEnable) b.OnEnable();
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStarts_.push_back(&b);
+    }
+}
+
+void Runtime::disableBehaviour(Behaviour& b) {
+    if (!b.enabledCalled_) return;
+    // Marked first, so an OnDisable that deactivates its own object is not called a second time.
+    b.enabledCalled_ = false;
+    if (b.hooks_ & kHookOnDisable) b.OnDisable();
 }
 
 void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
     if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
-    if (b.enabled_ && !b.enabledCalled_) {
-        markEnabled(b);
-        if (b.hooks_ & kHookOnEnable) b.OnEnable();
-        if (!b.started_ && !b.startQueued_) {
-            b.startQueued_ = true;
-            pendingStarts_.push_back(&b);
-        }
-    } else if (!b.enabled_ && b.enabledCalled_) {
-        b.enabledCalled_ = false;
-        if (b.hooks_ & kHookOnDisable) b.OnDisable();
-    }
+    if (b.enabled_) enableBehaviour(b);
+    else disableBehaviour(b);
 }
 
 void Runtime::runPendingStarts() {
@@ -349,6 +342,12 @@ float Runtime::interpolationAlpha() const {
 }
 
 void Runtime::frame(double realDeltaSeconds) {
+    if (!TB_CHECK(!inFrame_, "a frame was run from inside a frame")) return;
+    inFrame_ = true;
+    struct FrameEnd {
+        bool& flag;
+        ~FrameEnd() { flag = false; }
+    } frameEnd{inFrame_};
     time_.beginFrame(realDeltaSeconds);
     input_->latch();
     if (!scene_) return;
@@ -400,7 +399,7 @@ void Runtime::frame(double realDeltaSeconds) {
     if (pendingScene_) {
         const int next = *pendingScene_;
         pendingScene_.reset();
-        loadSceneNow(next);
+        replaceScene(next);
     }
 }
 
@@ -498,8 +497,7 @@ void Runtime::destroyNow(GameObject& object) {
         for (const auto& c : components) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
-            if (b->enabledCalled_ && (b->hooks_ & kHookOnDisable)) b->OnDisable();
-            b->enabledCalled_ = false;
+            disableBehaviour(*b);
             if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
             forget(*b);
         }

@@ -4,16 +4,33 @@
 // call on (input, GUI, widgets, tweens, physics, audio, platform). A backend feeds it input and real
 // time, and renders what it holds; the same runtime runs headless and in a window.
 //
-// One frame (Runtime::frame), in this order:
-//   read input (the backend, before the call) -> pending Starts -> fixed steps (accumulator of scaled
-//   time; each: FixedUpdate of every behaviour, physics integration, contact-begin callbacks) ->
-//   widget events -> Update -> routines and timers -> tweens -> GUI pass -> render -> end of frame:
-//   queued destructions, then a pending scene load.
+// One frame (Runtime::frame), in this order; this is the one place it is written down:
+//   1. read input: the backend, before the call (a second change of one input waits for the next
+//      frame, held in the backend's queue of carried events); the input is latched.
+//   2. pending Starts: behaviours set up or enabled since the last walk start, in the order queued.
+//   3. fixed steps, zero or more (accumulator of scaled time, capped per frame); each: pending
+//      Starts, FixedUpdate of every started behaviour, physics integration, contact-begin callbacks.
+//   4. pending Starts again (for what the fixed steps made).
+//   5. the update phase: widget events (presses and "OnClick" messages), then Update.
+//   6. waiting routines resume, then delayed destructions fall due (queued for step 10).
+//   7. tweens advance; the audio's deferred music and jingles start.
+//   8. the GUI pass: OnGUI of every started behaviour.
+//   9. render.
+//  10. end of frame: queued destructions (OnDisable, then OnDestroy, children with their parent),
+//      the behaviour list is compacted, then a pending scene load (Awake and OnEnable of the new
+//      scene; its Starts come at step 2 of the next frame).
+// Every walk over behaviours takes its count first: what is created during a walk waits for the next.
 //
 // A behaviour enabled during the update phase (widget events and Update), by enabling it or by
 // activating its object, first updates in the next frame: one input edge is read by one panel only,
 // never by the panel that opened another and then by the one it opened. Its GUI pass still comes in
 // this frame, so it is drawn at once.
+//
+// Enabling and disabling go through one function each (enableBehaviour, disableBehaviour), whatever
+// the cause: set-up, activation, setEnabled, destruction or the scene going away.
+//
+// Faults at the seams (a frame run from inside a frame, a scene loaded at once from inside one, a
+// reference to nothing followed) stop a debug build and are logged in a release build (Check.h).
 
 #include <functional>
 #include <map>
@@ -88,7 +105,8 @@ public:
     // Applied at the end of the frame. An unknown scene is logged and ignored.
     void loadScene(int buildIndex);
     void loadScene(std::string_view name);
-    // Loads at once; for start-up and tests (never from inside a frame).
+    // Loads at once; for start-up and tests. From inside a frame it is a fault: the frame's walks
+    // would go on over a scene that is gone (use loadScene).
     void loadSceneNow(int buildIndex);
     Scene* activeScene() const { return scene_.get(); }
     std::string activeSceneName() const;
@@ -110,7 +128,9 @@ public:
     void destroy(const Ref<GameObject>& object, float delaySeconds = 0);
 
     // --- the loop ------------------------------------------------------------------------------------
+    // Runs one frame; calling it again from inside one (from a hook) is a fault and does nothing.
     void frame(double realDeltaSeconds);
+    bool inFrame() const { return inFrame_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     // A renderer that draws between fixed steps asks for the poses around each step to be kept.
     void setInterpolation(bool on) { interpolation_ = on; }
@@ -155,9 +175,10 @@ private:
     void awakeCreatedSince(size_t firstNew);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
     void awake(Behaviour& b);
-    // Marks OnEnable as called; during the update phase it also holds the behaviour's Update back
-    // until the next frame.
-    void markEnabled(Behaviour& b);
+    // The one way in and out of the enabled state: OnEnable and a queued Start, or OnDisable. Each
+    // does nothing when the behaviour is already in that state.
+    void enableBehaviour(Behaviour& b);
+    void disableBehaviour(Behaviour& b);
     void fixedStep();
     void resumeRoutines();
     void runTimers();
@@ -166,6 +187,7 @@ private:
     // Takes a behaviour that is going away out of the per-frame lists.
     void forget(Behaviour& b);
     void unloadScene();
+    void replaceScene(int buildIndex);
     void compactBehaviours();
 
     RuntimeOptions options_;
@@ -187,6 +209,7 @@ private:
     std::optional<int> pendingScene_;
     std::vector<std::string> scenesLoaded_;
     int buildDepth_ = 0;
+    bool inFrame_ = false;
     bool updating_ = false;  // inside the frame's widget events and Update walk
 
     // Behaviours in creation order; null where one was destroyed (compacted at the end of the frame).
