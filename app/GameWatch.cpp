@@ -38,9 +38,15 @@ void GameWatch::afterFrame(engine::Runtime& runtime) {
         deadInScene_ = false;
         shotsBefore_ += lastControllerShots_;
         lastControllerShots_ = 0;
+        lastLane_ = -1;
     }
-    if (const PlayerMovement* controller = PlayerMovement::instance.get())
-        lastControllerShots_ = controller->shotsFired;
+    const PlayerMovement* controller = PlayerMovement::instance.get();
+    if (controller) lastControllerShots_ = controller->shotsFired;
+    // The overlay's input latency ends in the frame whose target lane changed.
+    const int lane = controller ? controller->currentPathIndex : -1;
+    if (lane >= 0 && lastLane_ >= 0 && lane != lastLane_)
+        runtime.perf().laneChanged(runtime.time().frameCount(), engine::PerfMonitor::now());
+    lastLane_ = lane;
 }
 
 int GameWatch::totalShots() const { return shotsBefore_ + lastControllerShots_; }

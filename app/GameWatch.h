@@ -44,6 +44,7 @@ private:
     // Shots of the controllers of earlier loads, and of the live one as last seen.
     int shotsBefore_ = 0;
     int lastControllerShots_ = 0;
+    int lastLane_ = -1;  // the live controller's target lane as last seen; -1 outside a level
 };
 
 // "" when the map text is sound for level `level`, otherwise what is wrong and where.

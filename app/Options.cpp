@@ -116,6 +116,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                    "device, first scene, maps and saved files")
         ->type_name("FILE");
 
+    cli.add_flag("--perf", options.perf,
+                 "Show the performance overlay from the start: fps, frame times, CPU time, draw calls, objects "
+                 "and input latency (F3 shows and hides it)");
     cli.add_flag("--balance", options.balance,
                  "Print the balance report: the built-in player plays every level over several seeds "
                  "(with the --map maps), and what the points buy in the shop");

@@ -38,6 +38,7 @@ struct Options {
     std::string recordPath;  // write the session down for --replay
     std::string replayPath;  // play a record again, headless
     bool balance = false;    // the balance report instead of a game
+    bool perf = false;       // the performance overlay from the start (F3 toggles it)
 };
 
 // The longest --seconds accepted: over eleven days.

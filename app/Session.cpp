@@ -261,6 +261,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     backend_->attach(*runtime_);
+    runtime_->perf().setVisible(options_.perf);
     watch_ = std::make_unique<GameWatch>();
     if (options_.autoplay) player_ = std::make_unique<game::AutoPlayer>();
     if (options_.seconds) timeLimit_ = 0;

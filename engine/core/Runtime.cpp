@@ -348,8 +348,16 @@ void Runtime::frame(double realDeltaSeconds) {
         bool& flag;
         ~FrameEnd() { flag = false; }
     } frameEnd{inFrame_};
+    const double began = PerfMonitor::now();
+    double rendering = 0;
+    frameBody(realDeltaSeconds, rendering);
+    perf_.frameDone(realDeltaSeconds, PerfMonitor::now() - began - rendering, rendering);
+}
+
+void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     time_.beginFrame(realDeltaSeconds);
     input_->latch();
+    if (input_->getKeyDown(Key::F3)) perf_.toggle();
     if (!scene_) return;
     runPendingStarts();
 
@@ -392,7 +400,11 @@ void Runtime::frame(double realDeltaSeconds) {
     });
     gui_->endPass();
 
-    if (renderer_) renderer_->render(*this);
+    if (renderer_) {
+        const double drawing = PerfMonitor::now();
+        renderer_->render(*this);
+        renderSeconds = PerfMonitor::now() - drawing;
+    }
 
     flushDestroys();
     compactBehaviours();

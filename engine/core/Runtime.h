@@ -42,6 +42,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/PerfMonitor.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -149,6 +150,9 @@ public:
     Audio& audio() { return *audio_; }
     Platform& platform() { return *platform_; }
     ActionRegistry& actions() { return actions_; }
+    // The performance overlay's measurements; F3 shows and hides it.
+    PerfMonitor& perf() { return perf_; }
+    const PerfMonitor& perf() const { return perf_; }
     // Every random choice of the game draws from this seeded generator, so runs repeat.
     unsigned random();
     // An integer in [minInclusive, maxExclusive).
@@ -180,6 +184,8 @@ private:
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
     void fixedStep();
+    // The frame itself; `renderSeconds` gets the time spent in the renderer.
+    void frameBody(double realDeltaSeconds, double& renderSeconds);
     void resumeRoutines();
     void runTimers();
     void flushDestroys();
@@ -201,6 +207,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
     ActionRegistry actions_;
+    PerfMonitor perf_;
     Renderer* renderer_ = nullptr;
     bool interpolation_ = false;
 

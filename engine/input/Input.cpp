@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
-    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11", "P", "Pause"};
+    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11", "P", "Pause", "F3"};
 }
 
 std::string_view keyName(Key key) { return kKeyNames[size_t(key)]; }

@@ -32,6 +32,7 @@ enum class Key {
     F11,
     P,
     Pause,  // a remote's play-pause or menu key, a keyboard's Pause
+    F3,
     Count
 };
 

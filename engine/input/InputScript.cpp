@@ -308,17 +308,24 @@ void InputScript::applyOne(Runtime& runtime, const Event& event) {
     std::visit(
         [&](const auto& ev) {
             using T = std::decay_t<decltype(ev)>;
+            // Steering inputs start the overlay's latency clock, as the window's do.
+            auto steering = [&] { runtime.perf().inputArrived(PerfMonitor::now(), runtime.time().frameCount() + 1); };
             if constexpr (std::is_same_v<T, KeyEvent>) {
+                if (ev.down && (ev.key == Key::Left || ev.key == Key::Right || ev.key == Key::A || ev.key == Key::D))
+                    steering();
                 input.setKey(ev.key, ev.down);
             } else if constexpr (std::is_same_v<T, PadEvent>) {
                 input.setPadButton(ev.button, ev.down);
             } else if constexpr (std::is_same_v<T, AxisEvent>) {
+                if (ev.axis == "Horizontal" && ev.value != 0) steering();
                 input.setAxis(ev.axis, ev.value);
             } else if constexpr (std::is_same_v<T, SubmitEvent>) {
                 input.setSubmit(ev.down);
             } else if constexpr (std::is_same_v<T, TouchEvent>) {
+                if (ev.touch.phase == TouchPhase::Began) steering();
                 input.setTouch(ev.touch);
             } else if constexpr (std::is_same_v<T, ClickEvent>) {
+                steering();
                 pendingClicks_.push_back(ev.position);
             } else if constexpr (std::is_same_v<T, PressEvent>) {
                 if (InputObserver* observer = input.observer()) observer->pressed(ev.name);

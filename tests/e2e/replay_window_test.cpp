@@ -60,13 +60,14 @@ TEST_F(RecordedWindowTest, KeyPressesInTheWindowReplayHeadlessToTheSameReport) {
     if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh installs it)";
     const std::string record = dir_ + "/window.rec", log = dir_ + "/log.txt";
     const std::vector<std::string> env = windowEnvironment(display_->name());
-    // Level1's run starts after the two-second banner and the countdown, about 6.5 s in.
+    // Level1's run starts after the two-second banner and the countdown, 8 s in; the keys come
+    // before and during it, and the window closes a second later.
     const pid_t game = spawn({TB_TUMBLEBERRY_EXE, "--scene", "Level1", "--seconds", "10", "--data-dir", dir_ + "/data",
                               "--record", record, "--report", dir_ + "/window.json"},
                              env, log);
     ASSERT_GT(game, 0);
     const pid_t keys = spawn({"xdotool", "search", "--sync", "--name", "Tumbleberry Rush", "windowfocus", "--sync",
-                              "sleep", "6.8", "key", "Right", "sleep", "0.6", "key", "Left", "sleep", "0.4", "key",
+                              "sleep", "7.2", "key", "Right", "sleep", "0.6", "key", "Left", "sleep", "0.4", "key",
                               "Left", "sleep", "0.4", "key", "space"},
                              env, log);
     ASSERT_GT(keys, 0);

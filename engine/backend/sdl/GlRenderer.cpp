@@ -156,6 +156,12 @@ void GlRenderer::render(Runtime& runtime) {
     drawWidgets(runtime);
     drawGui(runtime);
     flush2D();
+    // Counted before the overlay, which shows them and should not count itself.
+    runtime.perf().setRenderCounts(stats_.drawCalls, stats_.meshesDrawn);
+    if (runtime.perf().visible()) {
+        drawPerfOverlay(runtime);
+        flush2D();
+    }
 
     // Forget textures whose pictures are gone.
     std::erase_if(textures_, [](const auto& kv) { return kv.second.source.expired(); });

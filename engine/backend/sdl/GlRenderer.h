@@ -79,6 +79,8 @@ private:
     // --- 2D layer -----------------------------------------------------------------------------------
     void drawWidgets(Runtime& runtime);
     void drawGui(Runtime& runtime);
+    // Above everything else, the GUI included, on every device.
+    void drawPerfOverlay(Runtime& runtime);
     GLuint textureFor(const TextureRef& texture);
     void quad(GLuint texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     void frameRect(Rect r, float thickness, Color c);

@@ -176,4 +176,18 @@ void GlRenderer::drawGui(Runtime& runtime) {
     }
 }
 
+void GlRenderer::drawPerfOverlay(Runtime& runtime) {
+    const std::vector<std::string> lines = runtime.perf().lines();
+    // Readable from a sofa on a television and not in the way on a phone.
+    const int pixels = std::max(12, height_ / 36);
+    const float lineHeight = float(pixels) * 1.25f, margin = float(pixels) * 0.5f;
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, float(text_->get(line, pixels, false, 0, 0).width));
+    const Rect box{margin, margin, widest + margin * 2, lineHeight * float(lines.size()) + margin * 2};
+    quad(0, box, Color::rgb(0, 0, 0, 0.7f));
+    for (size_t i = 0; i < lines.size(); ++i)
+        text(lines[i], {box.x + margin, box.y + margin + lineHeight * float(i), box.width - 2 * margin, lineHeight},
+             pixels, 1, false, false, TextAnchor::UpperLeft, i == 0 ? Color::rgb(140, 255, 140) : Color::white());
+}
+
 }  // namespace engine::sdl

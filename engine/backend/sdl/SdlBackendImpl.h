@@ -74,6 +74,8 @@ private:
     };
 
     bool applyInput(Runtime& runtime, const SDL_Event& e);
+    // A press that asks the game to move sideways: the input latency is measured from these.
+    static bool steers(const SDL_Event& e);
     void handleOther(Runtime& runtime, const SDL_Event& e);
     bool applyTouch(Runtime& runtime, int finger, TouchPhase phase, Vec2 pixelsTopLeft);
     void updatePadAxes(Runtime& runtime);

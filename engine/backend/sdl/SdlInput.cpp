@@ -32,6 +32,7 @@ bool mapKey(SDL_Keycode code, Key& key) {
         case SDLK_AUDIOPLAY:
         case SDLK_MENU:
         case SDLK_APPLICATION: key = Key::Pause; return true;
+        case SDLK_F3: key = Key::F3; return true;
         default: return false;
     }
 }
@@ -119,6 +120,21 @@ bool SdlBackend::applyTouch(Runtime& runtime, int finger, TouchPhase phase, Vec2
     if (phase == TouchPhase::Ended) touchPositions_.erase(finger);
     else touchPositions_[finger] = position;
     return true;
+}
+
+bool SdlBackend::steers(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            return !e.key.repeat && (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_a || k == SDLK_d);
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN: return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case SDL_CONTROLLERAXISMOTION: return e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        default: return false;
+    }
 }
 
 bool SdlBackend::applyInput(Runtime& runtime, const SDL_Event& e) {
