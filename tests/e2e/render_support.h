@@ -125,28 +125,30 @@ struct RunResult {
     bool timedOut = false;
 };
 
-// Runs the game's executable with `args`; stdout and stderr go to `logPath`.
-inline RunResult runGame(const std::vector<std::string>& args, const std::string& display, const std::string& logPath,
-                         int timeoutSeconds = 120) {
-    std::vector<std::string> all = {TB_TUMBLEBERRY_EXE};
-    all.insert(all.end(), args.begin(), args.end());
+// Starts `args` (the program found on PATH when it has no slash) in the environment `env`, stdout
+// and stderr going to `logPath`; -1 when it cannot start.
+inline pid_t startProcess(std::vector<std::string> args, std::vector<std::string> env, const std::string& logPath) {
     std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = windowEnvironment(display);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    RunResult result;
-    const int rc = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return result;
+    return rc == 0 ? pid : -1;
+}
+
+// Waits for a started process, killing it after `timeoutSeconds`.
+inline RunResult waitProcess(pid_t pid, int timeoutSeconds) {
+    RunResult result;
+    if (pid <= 0) return result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -160,6 +162,15 @@ inline RunResult runGame(const std::vector<std::string>& args, const std::string
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the game's executable with `args`; stdout and stderr go to `logPath`.
+inline RunResult runGame(const std::vector<std::string>& args, const std::string& display, const std::string& logPath,
+                         int timeoutSeconds = 120) {
+    std::vector<std::string> all = {TB_TUMBLEBERRY_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::filesystem::remove(logPath);
+    return waitProcess(startProcess(all, windowEnvironment(display), logPath), timeoutSeconds);
 }
 
 struct Rgb {

@@ -15,39 +15,6 @@ namespace {
 using namespace render_test;
 using testsupport::readFile;
 
-pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& logPath) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = environment;
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int waitFor(pid_t pid, int timeoutSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool haveXdotool() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
         if (access((std::string(dir) + "/xdotool").c_str(), X_OK) == 0) return true;
@@ -62,17 +29,17 @@ TEST_F(RecordedWindowTest, KeyPressesInTheWindowReplayHeadlessToTheSameReport) {
     const std::vector<std::string> env = windowEnvironment(display_->name());
     // Level1's run starts after the two-second banner and the countdown, 8 s in; the keys come
     // before and during it, and the window closes a second later.
-    const pid_t game = spawn({TB_TUMBLEBERRY_EXE, "--scene", "Level1", "--seconds", "10", "--data-dir", dir_ + "/data",
+    const pid_t game = startProcess({TB_TUMBLEBERRY_EXE, "--scene", "Level1", "--seconds", "10", "--data-dir", dir_ + "/data",
                               "--record", record, "--report", dir_ + "/window.json"},
                              env, log);
     ASSERT_GT(game, 0);
-    const pid_t keys = spawn({"xdotool", "search", "--sync", "--name", "Tumbleberry Rush", "windowfocus", "--sync",
+    const pid_t keys = startProcess({"xdotool", "search", "--sync", "--name", "Tumbleberry Rush", "windowfocus", "--sync",
                               "sleep", "7.2", "key", "Right", "sleep", "0.6", "key", "Left", "sleep", "0.4", "key",
                               "Left", "sleep", "0.4", "key", "space"},
                              env, log);
     ASSERT_GT(keys, 0);
-    EXPECT_EQ(waitFor(keys, 60), 0) << readFile(log);
-    ASSERT_EQ(waitFor(game, 90), 0) << readFile(log);
+    EXPECT_EQ(waitProcess(keys, 60).exitCode, 0) << readFile(log);
+    ASSERT_EQ(waitProcess(game, 90).exitCode, 0) << readFile(log);
 
     const std::string window = readFile(dir_ + "/window.json");
     const std::string recorded = readFile(record);
