@@ -185,6 +185,7 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
     if (!recordWriter_->open(options_.recordPath, header, error)) return false;
     recorder_ = std::make_unique<engine::InputRecorder>(
         [writer = recordWriter_.get()](std::string_view text) { writer->write(text); });
+    recorder_->startScreen(header.screenWidth, header.screenHeight);
     recorder_->attach(runtime_->input());
     return true;
 }

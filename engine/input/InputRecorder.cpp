@@ -45,10 +45,15 @@ std::string InputRecorder::number(float value) {
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
+void InputRecorder::startScreen(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
 void InputRecorder::frame(double realTime, double duration, int screenWidth, int screenHeight) {
     const std::string time = number(realTime);
     std::string text = time + " frame " + number(duration) + "\n";
-    if (frames_ > 0 && (screenWidth != screenWidth_ || screenHeight != screenHeight_))
+    if (screenWidth != screenWidth_ || screenHeight != screenHeight_)
         text += time + " screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "\n";
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;

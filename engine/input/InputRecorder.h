@@ -32,8 +32,10 @@ public:
     void attach(Input& input);
     void detach();
 
-    // Writes the frame line, the screen if it changed since the last frame, then what was fed
-    // since the last call. The first frame's screen is the header's business, not a line.
+    // The screen as the record's header gives it, before the first frame.
+    void startScreen(int width, int height);
+    // Writes the frame line, the screen if it changed since the last frame (or the start), then what
+    // was fed since the last call.
     void frame(double realTime, double duration, int screenWidth, int screenHeight);
     long frames() const { return frames_; }
 
