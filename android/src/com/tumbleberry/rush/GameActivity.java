@@ -21,7 +21,6 @@ import java.util.concurrent.Executor;
 // One full-screen WebView that runs the browser build of the game from the APK's assets.
 public final class GameActivity extends Activity implements HostBridge.Host {
     private WebView webView;
-    private final PageCalls page = new PageCalls();
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
@@ -82,7 +81,7 @@ public final class GameActivity extends Activity implements HostBridge.Host {
 
     @Override
     protected void onPause() {
-        runInPage(page.onActivityPause(), null);
+        runInPage(PageCalls.PAUSE, null);
         webView.onPause();
         super.onPause();
     }
@@ -91,7 +90,7 @@ public final class GameActivity extends Activity implements HostBridge.Host {
     protected void onResume() {
         super.onResume();
         webView.onResume();
-        runInPage(page.onActivityResume(), null);
+        runInPage(PageCalls.RESUME, null);
         hideSystemBars();
     }
 
@@ -107,31 +106,32 @@ public final class GameActivity extends Activity implements HostBridge.Host {
 
     @Override
     public boolean dispatchKeyEvent(KeyEvent event) {
-        final KeyMap.Action action = KeyMap.forKey(event.getKeyCode());
-        switch (action) {
-            case PASS:
-                return super.dispatchKeyEvent(event);
+        switch (KeyMap.forKey(event.getKeyCode())) {
             case ENTER:
-                return webView.dispatchKeyEvent(new KeyEvent(event.getDownTime(), event.getEventTime(),
-                    event.getAction(), KeyEvent.KEYCODE_ENTER, event.getRepeatCount(), event.getMetaState()));
-            default:
+                return webView.dispatchKeyEvent(as(event, KeyMap.ENTER_KEY));
+            case PAUSE:
+                return webView.dispatchKeyEvent(as(event, KeyMap.PAUSE_KEY));
+            case BACK:
                 // Acted on when the key goes down; the key going up, and a held key's repeats, are
                 // swallowed so that the system's own Back never ends the activity behind the game.
                 if (event.getAction() == KeyEvent.ACTION_DOWN && event.getRepeatCount() == 0) {
-                    final String script = page.forAction(action);
-                    if (action == KeyMap.Action.BACK) {
-                        runInPage(script, new ValueCallback<String>() {
-                            @Override
-                            public void onReceiveValue(String took) {
-                                if (!"true".equals(took)) finish();
-                            }
-                        });
-                    } else {
-                        runInPage(script, null);
-                    }
+                    runInPage(PageCalls.BACK, new ValueCallback<String>() {
+                        @Override
+                        public void onReceiveValue(String took) {
+                            if (!"true".equals(took)) finish();
+                        }
+                    });
                 }
                 return true;
+            default:
+                return super.dispatchKeyEvent(event);
         }
+    }
+
+    // The same press, down or up, as another key.
+    private static KeyEvent as(KeyEvent event, int keyCode) {
+        return new KeyEvent(event.getDownTime(), event.getEventTime(), event.getAction(), keyCode,
+            event.getRepeatCount(), event.getMetaState());
     }
 
     private void runInPage(String script, ValueCallback<String> then) {

@@ -7,13 +7,15 @@ import android.view.KeyEvent;
 // into a call of the page's bridge.
 final class KeyMap {
     enum Action {
-        PASS,          // WebView delivers it unchanged
-        BACK,          // the game's back key: leaves a level, closes a panel, quits on the main menu
-        ENTER,         // OK and the pad's A arrive as Enter, which clicks the selected button
-        PLAY_PAUSE,    // pauses, or resumes what the key paused
-        PAUSE,
-        PLAY
+        PASS,   // WebView delivers it unchanged
+        BACK,   // the game's back key: leaves a level, closes a panel, quits on the main menu
+        ENTER,  // OK and the pad's A arrive as Enter, which clicks the selected button
+        PAUSE   // arrives as P, the game's own pause key: pauses a level, and resumes it again
     }
+
+    // The keys the page receives instead.
+    static final int ENTER_KEY = KeyEvent.KEYCODE_ENTER;
+    static final int PAUSE_KEY = KeyEvent.KEYCODE_P;
 
     private KeyMap() {}
 
@@ -26,13 +28,16 @@ final class KeyMap {
             case KeyEvent.KEYCODE_BUTTON_A:
             case KeyEvent.KEYCODE_NUMPAD_ENTER:
                 return Action.ENTER;
+            // A media key may never reach the page (WebView leaves them to the system's media
+            // session), and the game cannot tell play from pause: each one toggles, as the game's
+            // pause button does.
             case KeyEvent.KEYCODE_MEDIA_PLAY_PAUSE:
-            case KeyEvent.KEYCODE_HEADSETHOOK:
-                return Action.PLAY_PAUSE;
-            case KeyEvent.KEYCODE_MEDIA_PAUSE:
-                return Action.PAUSE;
             case KeyEvent.KEYCODE_MEDIA_PLAY:
-                return Action.PLAY;
+            case KeyEvent.KEYCODE_MEDIA_PAUSE:
+            case KeyEvent.KEYCODE_HEADSETHOOK:
+            case KeyEvent.KEYCODE_MENU:
+            case KeyEvent.KEYCODE_BUTTON_START:
+                return Action.PAUSE;
             default:
                 return Action.PASS;
         }

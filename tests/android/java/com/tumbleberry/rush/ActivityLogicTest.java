@@ -180,10 +180,12 @@ public final class ActivityLogicTest {
             {KeyEvent.KEYCODE_DPAD_CENTER, KeyMap.Action.ENTER},
             {KeyEvent.KEYCODE_BUTTON_A, KeyMap.Action.ENTER},
             {KeyEvent.KEYCODE_NUMPAD_ENTER, KeyMap.Action.ENTER},
-            {KeyEvent.KEYCODE_MEDIA_PLAY_PAUSE, KeyMap.Action.PLAY_PAUSE},
-            {KeyEvent.KEYCODE_HEADSETHOOK, KeyMap.Action.PLAY_PAUSE},
+            {KeyEvent.KEYCODE_MEDIA_PLAY_PAUSE, KeyMap.Action.PAUSE},
+            {KeyEvent.KEYCODE_MEDIA_PLAY, KeyMap.Action.PAUSE},
             {KeyEvent.KEYCODE_MEDIA_PAUSE, KeyMap.Action.PAUSE},
-            {KeyEvent.KEYCODE_MEDIA_PLAY, KeyMap.Action.PLAY},
+            {KeyEvent.KEYCODE_HEADSETHOOK, KeyMap.Action.PAUSE},
+            {KeyEvent.KEYCODE_MENU, KeyMap.Action.PAUSE},
+            {KeyEvent.KEYCODE_BUTTON_START, KeyMap.Action.PAUSE},
             // what WebView already hands the page as the keyboard's keys
             {KeyEvent.KEYCODE_DPAD_UP, KeyMap.Action.PASS},
             {KeyEvent.KEYCODE_DPAD_DOWN, KeyMap.Action.PASS},
@@ -192,38 +194,21 @@ public final class ActivityLogicTest {
             {KeyEvent.KEYCODE_ENTER, KeyMap.Action.PASS},
             {KeyEvent.KEYCODE_SPACE, KeyMap.Action.PASS},
             {KeyEvent.KEYCODE_ESCAPE, KeyMap.Action.PASS},
+            {KeyEvent.KEYCODE_P, KeyMap.Action.PASS},
         };
         for (Object[] row : rows) expectEqual(row[1], KeyMap.forKey((Integer) row[0]), "key " + row[0]);
+        // What a key is turned into must itself pass, or it would be turned again.
+        expectEqual(KeyMap.Action.PASS, KeyMap.forKey(KeyMap.ENTER_KEY), "the Enter the page receives");
+        expectEqual(KeyMap.Action.PASS, KeyMap.forKey(KeyMap.PAUSE_KEY), "the pause key the page receives");
     }
 
     static void pageCalls() {
-        // A run of actions and the script each one gives (null: no call of the page).
-        final PageCalls page = new PageCalls();
-        final Object[][] steps = {
-            {KeyMap.Action.PLAY_PAUSE, PageCalls.PAUSE},
-            {KeyMap.Action.PLAY_PAUSE, PageCalls.RESUME},
-            {KeyMap.Action.PAUSE, PageCalls.PAUSE},
-            {KeyMap.Action.PLAY_PAUSE, PageCalls.RESUME},
-            {KeyMap.Action.PLAY, PageCalls.RESUME},
-            {KeyMap.Action.PLAY_PAUSE, PageCalls.PAUSE},
-            {KeyMap.Action.BACK, PageCalls.BACK},
-            {KeyMap.Action.PASS, null},
-            {KeyMap.Action.ENTER, null},
-        };
-        int i = 0;
-        for (Object[] step : steps) expectEqual(step[1], page.forAction((KeyMap.Action) step[0]), "step " + i++ + " " + step[0]);
-
-        // Paused by the key, then the app is left and brought back: the next play/pause pauses
-        // again instead of sending a resume the game would answer with nothing.
-        final PageCalls away = new PageCalls();
-        away.forAction(KeyMap.Action.PLAY_PAUSE);
-        expectEqual(PageCalls.PAUSE, away.onActivityPause(), "leaving the app pauses the game");
-        expectEqual(PageCalls.RESUME, away.onActivityResume(), "coming back resumes it");
-        expectEqual(PageCalls.PAUSE, away.forAction(KeyMap.Action.PLAY_PAUSE), "play/pause after coming back");
-
         for (String script : new String[] {PageCalls.PAUSE, PageCalls.RESUME, PageCalls.BACK}) {
-            expect(script.contains("window.tumbleberry") && script.endsWith("})()"), "script calls the page's bridge: " + script);
+            expect(script.startsWith("(function(){var t=window.tumbleberry;") && script.endsWith("return false;})()"),
+                "script calls the page's bridge and answers: " + script);
         }
+        expect(PageCalls.BACK.contains("t.back()") && PageCalls.PAUSE.contains("t.pause()") && PageCalls.RESUME.contains("t.resume()"),
+            "each script calls its own bridge method");
     }
 
     static final class RecordingHost implements HostBridge.Host {
