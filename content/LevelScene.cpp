@@ -67,11 +67,11 @@ struct Character {
 Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     Character c;
     GameObject& root = scene.createObject("Player");
-    root.setTag("Player");
+    root.setTag(kTagPlayer);
     c.root = &root;
     root.addComponent<engine::AudioSource>();  // the controller's shot and death sounds
 
-    for (float x : {-1.0f, 0.0f, 1.0f}) {
+    for (float x : kLaneOffsets) {
         GameObject& lane = scene.createObject("Lane " + std::to_string(int(x) + 1), &root);
         lane.setLocalPosition(Vec3(x, 0, 0));
         c.lanes.push_back(lane.ref());
@@ -79,7 +79,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
 
     GameObject& model = scene.createObject("Tumbleberry", &root);
     // Bullets look at the tag of the collider they meet, which is the model's.
-    model.setTag("Player");
+    model.setTag(kTagPlayer);
     c.model = &model;
     model.addComponent<engine::Rigidbody>().isKinematic = true;
     model.addComponent<engine::AudioSource>();

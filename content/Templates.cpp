@@ -34,13 +34,10 @@ void boxCollider(GameObject& o, Vec3 size, bool trigger, Vec3 center = Vec3(0)) 
     box.isTrigger = trigger;
 }
 
-// Track objects stand at height 0.67 (pillars at 1.0) over a ground whose top is at 0.3.
-constexpr float kGroundTop = 0.3f;
-constexpr float kObjectHeight = 0.67f;
 
 engine::PrefabRef points() {
     return engine::makePrefab("points", [](GameObject& root) {
-        root.setTag("points");
+        root.setTag(kTagPoints);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::csGold>();
         // A standing golden coin with a berry stamped on it.
@@ -51,7 +48,7 @@ engine::PrefabRef points() {
 
 engine::PrefabRef pointsPair() {
     return engine::makePrefab("points pair", [](GameObject& root) {
-        root.setTag("points");
+        root.setTag(kTagPoints);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::csGold>();
         // Smaller golden berries with a leaf, strung two by two along the lane.
@@ -62,7 +59,7 @@ engine::PrefabRef pointsPair() {
 
 engine::PrefabRef oxygen() {
     return engine::makePrefab("EnergiaO2", [](GameObject& root) {
-        root.setTag("EnergiaO2");
+        root.setTag(kTagOxygen);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::Vitamin>();
         // A big air bubble with a shine, circled by a thin spinning ring.
@@ -75,7 +72,7 @@ engine::PrefabRef oxygen() {
 
 engine::PrefabRef shield() {
     return engine::makePrefab("Protect", [](GameObject& root) {
-        root.setTag("Protect");
+        root.setTag(kTagShield);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         // A green ring standing up, turning like a coin, with a glowing core.
         GameObject& spin = root.scene().createObject("Spin", &root);
@@ -87,7 +84,7 @@ engine::PrefabRef shield() {
 
 engine::PrefabRef bomb() {
     return engine::makePrefab("Bomba", [](GameObject& root) {
-        root.setTag("Bomba");
+        root.setTag(kTagBomb);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::Bomba>();
         part(root, "Shell", PrimitiveShape::Sphere, palette::bomb, Vec3(0, -0.05f, 0), Vec3(0.55f));
@@ -100,7 +97,7 @@ engine::PrefabRef bomb() {
 
 engine::PrefabRef obstacle() {
     return engine::makePrefab("Enemies", [](GameObject& root) {
-        root.setTag("Enemies");
+        root.setTag(kTagObstacle);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         root.addComponent<game::BielaKrvinka>();
         // An orange thorn ball with pale thorns all round, slowly rolling. Orange, not red: a red ball
@@ -118,7 +115,7 @@ engine::PrefabRef obstacle() {
 
 engine::PrefabRef armoured() {
     return engine::makePrefab("Enemies2", [](GameObject& root) {
-        root.setTag("Enemies2");
+        root.setTag(kTagArmoured);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         // A purple block strapped with steel bands: armour that needs a faster gun.
         part(root, "Block", PrimitiveShape::Box, palette::enemy2, Vec3(0), Vec3(0.56f));
@@ -130,7 +127,7 @@ engine::PrefabRef armoured() {
 
 engine::PrefabRef hard() {
     return engine::makePrefab("Enemies3", [](GameObject& root) {
-        root.setTag("Enemies3");
+        root.setTag(kTagHard);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         // A dark stone spike on a ring: bullets only bounce off it.
         part(root, "Spike", PrimitiveShape::Cone, palette::enemy3, Vec3(0, 0.02f, 0), Vec3(0.5f, 0.62f, 0.5f));
@@ -141,7 +138,7 @@ engine::PrefabRef hard() {
 
 engine::PrefabRef pillar() {
     return engine::makePrefab("Stlp", [](GameObject& root) {
-        root.setTag("Stlp");
+        root.setTag(kTagPillar);
         // Placed at height 1.0, it stands from the ground (0.3) up to 2.0: no way over it.
         boxCollider(root, Vec3(kTrackObjectSize, 1.4f, kTrackObjectSize), false, Vec3(0, -0.0f, 0));
         part(root, "Shaft", PrimitiveShape::Cylinder, palette::pillar, Vec3(0), Vec3(0.5f, 1.4f, 0.5f));
@@ -153,7 +150,6 @@ engine::PrefabRef pillar() {
 
 // --- ground ----------------------------------------------------------------------------------------------
 
-constexpr float kSegmentLength = 11.9f;
 constexpr float kGroundWidth = 3.6f;
 
 void slab(GameObject& root, Color color) {
@@ -275,21 +271,6 @@ engine::PrefabRef bullet(engine::PrefabRef explosion) {
 }
 
 }  // namespace
-
-const char* trackObjectTag(int index) {
-    switch (index) {
-        case kPoints:
-        case kPointsPair: return "points";
-        case kOxygen: return "EnergiaO2";
-        case kShield: return "Protect";
-        case kBomb: return "Bomba";
-        case kObstacle: return "Enemies";
-        case kPillar: return "Stlp";
-        case kArmoured: return "Enemies2";
-        case kHard: return "Enemies3";
-        default: return "";
-    }
-}
 
 LevelTemplates makeLevelTemplates() {
     LevelTemplates t;

@@ -10,30 +10,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Renderables.h"
+#include "game/run/Track.h"
 
 namespace content {
 
-// Width of every track object's collider, across and along the track.
-inline constexpr float kTrackObjectSize = 0.6f;
-
-// Indices into `enemies`, as the level maps write them.
-enum TrackObject : int {
-    kNone = 0,
-    kPoints = 1,      // "points"
-    kOxygen = 2,      // "EnergiaO2"
-    kShield = 3,      // "Protect"
-    kBomb = 4,        // "Bomba"
-    kObstacle = 5,    // "Enemies"
-    kPillar = 6,      // "Stlp", placed at height 1.0
-    kPointsPair = 7,  // "points", placed twice
-    kArmoured = 8,    // "Enemies2"
-    kHard = 9,        // "Enemies3"
-    kTrackObjectCount = 10,
-};
-
-// Indices into `terrain`.
-inline constexpr int kStartSegment = 0;
-inline constexpr int kTerrainCount = 4;
+// The track's vocabulary (indices, tags, sizes) lives with the game's track code.
+using namespace game::track;
 
 struct LevelTemplates {
     std::vector<engine::PrefabRef> terrain;  // 0 start segment, 1..3 ground variants
@@ -47,9 +29,6 @@ struct LevelTemplates {
 };
 
 LevelTemplates makeLevelTemplates();
-
-// The tag each track object carries, by TrackObject ("" for kNone).
-const char* trackObjectTag(int index);
 
 // A visible part: a child of `parent` carrying one primitive. Templates and the level's own objects
 // (the character, its shield and stars) are built from these.

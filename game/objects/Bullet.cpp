@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
+#include "game/run/Track.h"
 
 namespace game {
 
@@ -27,19 +28,19 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     // must not be paid for twice.
     if (gameObject().destroyQueued() || hit.destroyQueued()) return;
     const std::string& tag = hit.tag();
-    if (tag == "Enemies") {
+    if (tag == track::kTagObstacle) {
         Score::AddPoints(Points);
         explosionEffect(hit);
-    } else if (tag == "Enemies2") {
+    } else if (tag == track::kTagArmoured) {
         if (Score::ShootSpeedIndex <= 0) {
             bounce();
         } else {
             Score::AddPoints(Points);
             explosionEffect(hit);
         }
-    } else if (tag == "Enemies3") {
+    } else if (tag == track::kTagHard) {
         bounce();
-    } else if (tag == "Player" && !PlayerMovement::IsBlanaActive) {
+    } else if (tag == track::kTagPlayer && !PlayerMovement::IsBlanaActive) {
         PlayerMovement::Dead(GuiEnergyEmpty::ownShot);
     }
 }

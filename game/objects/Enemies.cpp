@@ -10,11 +10,12 @@
 #include "game/common/PlayClip.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
+#include "game/run/Track.h"
 
 namespace game {
 
 namespace {
-bool isObstacleTag(const std::string& tag) { return tag == "Enemies" || tag == "Enemies2" || tag == "Enemies3"; }
+bool isObstacleTag(const std::string& tag) { return tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard; }
 
 void switchOffColliders(engine::GameObject& object) {
     for (engine::Collider* c : object.getComponents<engine::Collider>()) c->setEnabled(false);
@@ -24,7 +25,7 @@ void switchOffColliders(engine::GameObject& object) {
 void Enemies::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& taken = other.gameObject();
     const std::string& tag = taken.tag();
-    if (tag == "Protect") {
+    if (tag == track::kTagShield) {
         Score::AddPoints(10);
         PlayerMovement::Protect();
         // The pickup must vanish at once; it is removed for good a second later.
@@ -33,19 +34,19 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
         initEffect(effectShield);
         destroy(taken, 1);
         playClip(0);
-    } else if (tag == "EnergiaO2" && !PlayerMovement::dead) {
+    } else if (tag == track::kTagOxygen && !PlayerMovement::dead) {
         Score::AddPoints(1);
         Score::AddEnergy(10);
         initEffect(effectKyslik);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
         playClip(size_t(runtime().randomRange(2, 4)));
-    } else if (tag == "points") {
+    } else if (tag == track::kTagPoints) {
         Score::AddPoints(2);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
         playClip(5);
-    } else if (tag == "Bomba" && !PlayerMovement::IsBlanaActive) {
+    } else if (tag == track::kTagBomb && !PlayerMovement::IsBlanaActive) {
         Score::AddEnergy(-5);
         playClip(6);
         spawnExplosion(taken);
@@ -57,7 +58,7 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
 void Enemies::OnCollisionEnter(const engine::Collision& collision) {
     const std::string& tag = collision.tag();
     engine::Log::info("Collision with " + tag);
-    if (tag == "Stlp") {
+    if (tag == track::kTagPillar) {
         PlayerMovement::Dead(GuiEnergyEmpty::hitPillar);
         return;
     }

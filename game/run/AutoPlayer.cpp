@@ -13,6 +13,7 @@
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
+#include "game/run/Track.h"
 
 namespace game {
 
@@ -93,28 +94,28 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
             const bool shielded =
                 PlayerMovement::IsBlanaActive && PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
             const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
-            if (tag == "Stlp") {
+            if (tag == track::kTagPillar) {
                 lane.danger = std::min(lane.danger, dz);
-            } else if (tag == "Enemies" || tag == "Enemies2" || tag == "Enemies3") {
+            } else if (tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard) {
                 if (shielded) {
                     lane.value += 1.5f * weight;  // knocked away for points
-                } else if (tag == "Enemies" || (tag == "Enemies2" && shootsArmoured)) {
+                } else if (tag == track::kTagObstacle || (tag == track::kTagArmoured && shootsArmoured)) {
                     lane.shootable = std::min(lane.shootable, dz);
                     if (dz < kTooCloseToShoot) lane.danger = std::min(lane.danger, dz);
                 } else {
                     lane.danger = std::min(lane.danger, dz);
                 }
-            } else if (tag == "Bomba") {
+            } else if (tag == track::kTagBomb) {
                 if (PlayerMovement::IsBlanaActive) continue;
                 if (lowEnergy)
                     lane.danger = std::min(lane.danger, dz);
                 else
                     lane.value -= 3 * weight;
-            } else if (tag == "EnergiaO2") {
+            } else if (tag == track::kTagOxygen) {
                 lane.value += (lowEnergy ? 8.0f : Score::Energy < 30 ? 3.0f : 0.5f) * weight;
-            } else if (tag == "Protect") {
+            } else if (tag == track::kTagShield) {
                 lane.value += 3 * weight;
-            } else if (tag == "points") {
+            } else if (tag == track::kTagPoints) {
                 lane.value += 2 * weight;
             }
         }

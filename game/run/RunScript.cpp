@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
+#include "game/run/Track.h"
 
 namespace game {
 
@@ -16,10 +17,6 @@ using engine::Log;
 using engine::Vec3;
 
 namespace {
-constexpr float kObjectHeight = 0.67f;
-constexpr float kPillarHeight = 1.0f;
-constexpr int kPillar = 6;
-constexpr int kPair = 7;
 constexpr int kDecorationEvery = 8;
 }  // namespace
 
@@ -167,10 +164,11 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
         for (int col = 0; col < 3; ++col) {
             const int kind = fields[size_t(1 + 3 * r + col)];
             if (kind < 1) continue;
-            const float height = kind == kPillar ? kPillarHeight : kObjectHeight;
-            const Vec3 at(c.x + float(col - 1), height, c.z + float(4 * r - 4));
+            const Vec3 at(c.x + track::kLaneOffsets[size_t(col)], track::placementHeight(kind),
+                          c.z + track::kFirstRow + track::kRowSpacing * float(r));
             cell->m_mines.push_back(place(enemies[size_t(kind)], at, facingBack).ref());
-            if (kind == kPair) cell->m_mines.push_back(place(enemies[size_t(kind)], at - Vec3(0, 0, 2), facingBack).ref());
+            if (kind == track::kPointsPair)
+                cell->m_mines.push_back(place(enemies[size_t(kind)], at - Vec3(0, 0, track::kPairSpacing), facingBack).ref());
         }
     }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/gui/Gui.h"
 #include "game/run/LevelMap.h"
+#include "game/run/Track.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ public:
     // --- state -----------------------------------------------------------------------------------
     std::vector<std::shared_ptr<Cell>> cells;    // live segments, in track order
     int maxCells = 4;
-    float cellSpacing = 11.9f;
+    float cellSpacing = track::kSegmentLength;
     std::shared_ptr<Cell> playerCell;            // null once past the last segment
     bool allowRun = false;
     float playerTimer = 0.1f;

@@ -197,6 +197,26 @@ TEST_F(LevelSceneLayout, LanesLineUpWithTheTrackColumnsAndTheModelMovesBetweenTh
     EXPECT_FALSE(pm->Player->findChild("Hviezdicky")->activeSelf());
 }
 
+TEST_F(LevelSceneLayout, EachSegmentsGroundMeetsTheNextOneWithoutAGap) {
+    // The ground's length and the builder's spacing are one value; set apart, the track opens gaps.
+    game::PlayerMovement* pm = game::PlayerMovement::instance.get();
+    ASSERT_NE(pm, nullptr);
+    game::RunScript* track = pm->runScript.get();
+    ASSERT_NE(track, nullptr);
+    ASSERT_GE(track->cells.size(), 3u);
+    for (size_t i = 0; i + 1 < track->cells.size(); ++i) {
+        const auto& cell = *track->cells[i];
+        ASSERT_TRUE(cell.CellModel);
+        const GameObject* ground = cell.CellModel->findChild("Ground");
+        ASSERT_NE(ground, nullptr);
+        const float farEdge = ground->position().z + ground->localScale().z / 2;
+        const GameObject* next = track->cells[i + 1]->CellModel->findChild("Ground");
+        ASSERT_NE(next, nullptr);
+        const float nearEdge = next->position().z - next->localScale().z / 2;
+        EXPECT_NEAR(farEdge, nearEdge, 1e-4f) << "between segments " << i << " and " << i + 1;
+    }
+}
+
 TEST_F(LevelSceneLayout, BulletsStartClearOfTheCharacterAndTheCameraLooksDownTheTrack) {
     game::PlayerMovement* pm = game::PlayerMovement::instance.get();
     ASSERT_NE(pm, nullptr);
