@@ -40,11 +40,13 @@ struct ScreenMapping {
     float width, height;  // pixels
     float sx, sy;         // pixels per reference unit
 
+    // One factor for both axes, the largest at which the whole reference canvas fits, so a phone held
+    // upright or a 4:3 screen shows the menus in their proportions, centred, instead of squeezed.
     explicit ScreenMapping(const Platform& platform)
         : width(float(platform.screenWidth())),
           height(float(platform.screenHeight())),
-          sx(width / Canvas::kReferenceWidth),
-          sy(height / Canvas::kReferenceHeight) {}
+          sx(std::min(width / Canvas::kReferenceWidth, height / Canvas::kReferenceHeight)),
+          sy(sx) {}
 
     Rect rect(const Placement& at, Vec2 size) const {
         const float w = std::abs(size.x * at.scale.x) * sx;

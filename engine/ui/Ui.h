@@ -3,7 +3,7 @@
 // The retained widget toolkit. A Canvas object is the root of a tree of widgets laid out in 1920 x 1080
 // reference units: a widget's place is its object's local position relative to its parent, summed up
 // to the canvas, whose origin is the centre of the screen (x to the right, y up). The canvas is
-// stretched to the screen in x and y independently.
+// scaled by one factor, the largest at which all of it fits the screen, and centred.
 //
 // Taps and clicks on a button (press and release on the same button) deliver the message "OnClick" to
 // every component of the button's object that handles it (engine::ClickHandler).

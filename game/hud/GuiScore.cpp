@@ -1,5 +1,8 @@
 #include "game/hud/GuiScore.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <cmath>
 #include <string>
 
@@ -53,13 +56,28 @@ void GuiScore::UpdateScoreDisplay(int newScore) { scoreDisplay = std::to_string(
 
 void GuiScore::UpdateScoreDisplayColorG(int value) { g = float(value) / 100.0f; }
 
+int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
+    if (characters == 0) return styleSize;
+    return std::min(styleSize, int(kScoreGap / (kDigitWidth * float(characters))));
+}
+
 void GuiScore::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!IsShowing) return;
     if (ScoreStyleZ1) ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
     engine::Gui& ui = gui();
     if (Points) ui.DrawTexture(positionPointsTexture, Points);
-    LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay, ScoreStyleZ0, ScoreStyleZ1);
+    const auto fitted = [&](const engine::GuiStyleRef& style, engine::GuiStyleRef& copy) {
+        if (!style) return style;
+        const int size = ScoreFontSize(style->fontSize, scoreDisplay.size());
+        if (size == style->fontSize) return style;
+        if (!copy) copy = std::make_shared<engine::GuiStyle>();
+        *copy = *style;
+        copy->fontSize = size;
+        return copy;
+    };
+    LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay, fitted(ScoreStyleZ0, fittedZ0_),
+                 fitted(ScoreStyleZ1, fittedZ1_));
     LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName, ScoreStyleZ0, ScoreStyleZ1);
 }
 

@@ -40,9 +40,18 @@ public:
 
     void timerOneSec();
     void MoveLabelScore(const engine::Rect& newCoordinates);
+
+    // The level name stands 250 units right of the points; a number too long for that gap is drawn
+    // smaller, so the two never overlap. A digit of the bold font is about 0.7 of its size wide.
+    static constexpr float kScoreGap = 230;
+    static constexpr float kDigitWidth = 0.7f;
+    static int ScoreFontSize(int styleSize, size_t characters);
     void Score_OnScoreChanged(int total, int different);
     void UpdateScoreDisplay(int newScore);
     void UpdateScoreDisplayColorG(int g);
+
+private:
+    engine::GuiStyleRef fittedZ0_, fittedZ1_;
 };
 
 }  // namespace game

@@ -249,8 +249,8 @@ struct ScreenCase {
 class UiPlacement : public UiFrames, public ::testing::WithParamInterface<ScreenCase> {};
 
 // Play sits at reference (100 + 2*30, 50 + 2*(-20)) = (160, 10) from the centre, 80 x 40 after the
-// panel's scale; the canvas stretches x and y on their own.
-TEST_P(UiPlacement, WidgetsAddUpTheirPanelsAndStretchToTheScreen) {
+// panel's scale; the canvas is scaled by one factor to fit the screen, and centred.
+TEST_P(UiPlacement, WidgetsAddUpTheirPanelsAndFitTheScreen) {
     const ScreenCase& c = GetParam();
     runtime.platform().setScreenSize(c.width, c.height);
     load();
@@ -277,8 +277,11 @@ TEST_P(UiPlacement, WidgetsAddUpTheirPanelsAndStretchToTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, UiPlacement,
     ::testing::Values(ScreenCase{"Reference", 1920, 1080, {1080, 510, 80, 40}, {260, 800, 200, 80}, 40},
-                      ScreenCase{"WideStretchesXOnly", 2400, 1080, {1350, 510, 100, 40}, {325, 800, 250, 80},
-                                 40},
+                      // One factor for both axes, the canvas centred: wide screens keep their height,
+                      // a phone held upright its width.
+                      ScreenCase{"WideKeepsTheHeight", 2400, 1080, {1320, 510, 80, 40}, {500, 800, 200, 80}, 40},
+                      ScreenCase{"UprightPhoneKeepsTheWidth", 1080, 2340, {607.5f, 1153.125f, 45, 22.5f},
+                                 {146.25f, 1316.25f, 112.5f, 45}, 23},
                       ScreenCase{"Double", 3840, 2160, {2160, 1020, 160, 80}, {520, 1600, 400, 160}, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 

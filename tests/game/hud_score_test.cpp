@@ -57,6 +57,26 @@ TEST_F(ScoreDisplay, RestsWithBothLayeredLabelsAndTheIconInPlace) {
     ASSERT_EQ(runtime.gui().findText("Level7").size(), 2u);
 }
 
+TEST_F(ScoreDisplay, ALongNumberIsDrawnSmallerSoItNeverReachesTheLevelName) {
+    for (int points : {7, 1234, 56789, 1234567, 2147483647}) {
+        SCOPED_TRACE(points);
+        front->fontSize = back->fontSize = 72;  // the game's own size
+        loadWithPoints(points);
+        slideIn();
+        const std::string shown = std::to_string(points);
+        const auto draws = runtime.gui().findText(shown);
+        ASSERT_EQ(draws.size(), 2u);
+        for (const auto* d : draws) {
+            // From the number's left edge to the level name's: 250 units, less a margin.
+            EXPECT_LE(float(d->style.fontSize) * GuiScore::kDigitWidth * float(shown.size()), GuiScore::kScoreGap);
+            if (shown.size() <= 4) {
+                EXPECT_EQ(d->style.fontSize, 72);
+            }
+        }
+        EXPECT_EQ(draws[1]->style.name, "front");
+    }
+}
+
 TEST_F(ScoreDisplay, ChangeCountsUpInHalfASecondWhileTheFlashFadesFromGreenToWhite) {
     loadWithPoints(100);
     slideIn();

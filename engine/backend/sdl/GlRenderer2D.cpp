@@ -104,9 +104,13 @@ void GlRenderer::drawWidgets(Runtime& runtime) {
             case UiDrawItem::Kind::Image:
                 quad(textureFor(item.sprite), item.rect, item.color);
                 break;
-            case UiDrawItem::Kind::Text:
-                text(item.text, item.rect, item.fontSize, 1, item.bold, true, item.alignment, item.color);
+            case UiDrawItem::Kind::Text: {
+                // A label never breaks inside a word: too long for its box, it is drawn smaller.
+                const int size = text_->fit(item.text, item.fontSize, item.bold, int(item.rect.width),
+                                            int(item.rect.height));
+                text(item.text, item.rect, size, 1, item.bold, true, item.alignment, item.color);
                 break;
+            }
             case UiDrawItem::Kind::Button: {
                 const GLuint sprite = textureFor(item.sprite);
                 if (sprite) {

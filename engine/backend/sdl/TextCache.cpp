@@ -93,8 +93,56 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     return result;
 }
 
+bool TextCache::fits(TTF_Font* f, const std::string& text, int width, int height) {
+    // Greedy word wrap, as the wrapped renderer does, counting lines.
+    const int space = [&] {
+        int w = 0;
+        TTF_SizeUTF8(f, " ", &w, nullptr);
+        return w;
+    }();
+    int lines = 1, lineWidth = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string word = text.substr(at, end - at);
+        int w = 0;
+        if (!word.empty() && TTF_SizeUTF8(f, word.c_str(), &w, nullptr) != 0) return true;
+        if (w > width) return false;
+        if (lineWidth > 0 && lineWidth + space + w > width) {
+            ++lines;
+            lineWidth = w;
+        } else {
+            lineWidth += (lineWidth > 0 ? space : 0) + w;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            ++lines;
+            lineWidth = 0;
+        }
+        at = end + 1;
+    }
+    return lines * TTF_FontLineSkip(f) <= height || lines == 1;
+}
+
+int TextCache::fit(const std::string& text, int pixelSize, bool bold, int width, int height) {
+    if (!usable_ || text.empty() || width <= 0) return pixelSize;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    const auto key = std::make_tuple(text, pixelSize, bold, width, height);
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.pixelSize;
+    }
+    int size = pixelSize;
+    for (; size > kMinPixelSize; size = std::max(kMinPixelSize, size * 9 / 10)) {
+        TTF_Font* f = font(size, bold);
+        if (!f || fits(f, text, width, height)) break;
+    }
+    fits_[key] = {size, frame_};
+    return size;
+}
+
 void TextCache::endFrame() {
     ++frame_;
+    std::erase_if(fits_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
     std::erase_if(entries_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
 }
 

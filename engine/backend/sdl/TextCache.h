@@ -34,6 +34,9 @@ public:
     // into lines aligned by `column` (0 left, 1 centre, 2 right). Null texture for an empty text or
     // when the font is missing.
     TextTexture get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int column = 0);
+    // The largest size up to `pixelSize` at which `text` fits a box of `width` x `height` pixels with
+    // every word whole: lines break only between words, and no word is wider than the box.
+    int fit(const std::string& text, int pixelSize, bool bold, int width, int height);
     // Ends a frame: drops entries that have not been drawn for a while.
     void endFrame();
     size_t size() const { return entries_.size(); }
@@ -57,6 +60,12 @@ private:
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, FontPtr> fonts_;
     std::map<Key, Entry> entries_;
+    struct Fit {
+        int pixelSize = 0;
+        long lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, bool, int, int>, Fit> fits_;
+    bool fits(TTF_Font* f, const std::string& text, int width, int height);
     long frame_ = 0;
 };
 
