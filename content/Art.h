@@ -55,6 +55,7 @@ struct Sounds {
     engine::AudioClipRef countdownTick;
     engine::AudioClipRef countdownGo;
     engine::AudioClipRef uiClick;
+    engine::AudioClipRef locked;  // a press on a level that is still locked
 };
 
 // Generated on first use, then shared.

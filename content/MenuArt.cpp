@@ -157,8 +157,8 @@ engine::TextureRef rulesPicture() {
     }
     // A bounced shot kills a berry without a shield, so this warning earns its own line.
     drawTextCentred(img, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!", Vec2(480, 345), 3, palette::enemy);
-    drawTextCentred(img, "TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", Vec2(480, 390), 3, Color::rgb(255, 220, 235));
-    drawTextCentred(img, "TAP RIGHT: SHOOT   KEYS: ARROWS AND SPACE", Vec2(480, 420), 3, Color::rgb(255, 220, 235));
+    // The controls' two lines (y 390 and 420 here) are the screen's own text: they name what the
+    // player holds, touch, keys or a remote.
     // Kept left of the close button, which covers the bottom-right corner of the picture.
     drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(330, 465), 3, palette::oxygen);
     return std::move(img).finish("rules");

@@ -8,6 +8,7 @@
 #include "content/Music.h"
 #include "content/MenuArt.h"
 #include "content/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Renderables.h"
@@ -71,12 +72,14 @@ engine::PrefabRef levelButtonPrefab() {
         button.sprite = textures().buttonNormal;
         button.normalColor = engine::Color::white();
         button.highlightColor = engine::Color::rgb(255, 220, 120);
-        root.addComponent<game::ButtonLevel>();
+        root.addComponent<engine::AudioSource>();
+        root.addComponent<game::ButtonLevel>().Zvuky = {sounds().locked};
         addText(root.scene().createObject("Label", &root), "", 64, {140, 140});
+        // A badge in the top-right corner, clear of even two digits.
         GameObject& lock = root.scene().createObject("Lock", &root);
-        lock.setLocalPosition({38, -38, 0});
+        lock.setLocalPosition({46, 46, 0});
         auto& picture = lock.addComponent<engine::UiImage>();
-        picture.size = {64, 64};
+        picture.size = {44, 44};
         picture.sprite = textures().lock;
     });
 }
@@ -214,6 +217,10 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     auto& rules = rulesObject.addComponent<game::Pravidla>();
     rules.BackBroundTexture = textures().rules;
     rules.ButtonStyleBack = makeCloseButtonStyle();
+    rules.ControlsStyle = makeTextStyle(40, engine::Color::rgb(255, 220, 235));
+    rules.ControlsTouch = {"TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", "TAP RIGHT: SHOOT   TOP RIGHT: PAUSE"};
+    rules.ControlsKeys = {"ARROWS OR A / D: CHANGE LANE   SPACE OR RETURN: SHOOT", "P: PAUSE   ESCAPE: MENU"};
+    rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT", "PLAY-PAUSE OR MENU: PAUSE   BACK: MENU"};
 
     panels.Canvas = canvas.ref();
     panels.MainPanel = mainPanel.ref();

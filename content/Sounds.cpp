@@ -121,6 +121,8 @@ Sounds makeSounds() {
                         .tone(0, 0.6f, 1760, 1760, 0.35f, 0)
                         .finish("countdown go", kPickup);
     s.uiClick = Synth(0.05f).tone(0, 0.05f, 2200, 1500, 0.6f).noise(0, 0.02f, 0.3f, 1.0f).finish("ui click", kSoft);
+    // Two low falling buzzes: "not yet".
+    s.locked = Synth(0.26f).tone(0, 0.1f, 240, 200, 0.7f, 2).tone(0.13f, 0.26f, 180, 140, 0.7f, 2).finish("locked", kSoft);
     return s;
 }
 
@@ -134,7 +136,7 @@ const Sounds& sounds() {
 std::vector<engine::AudioClipRef> allSounds() {
     const Sounds& s = sounds();
     return {s.shot, s.death, s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare,
-            s.points, s.bomb, s.countdownTick, s.countdownGo, s.uiClick};
+            s.points, s.bomb, s.countdownTick, s.countdownGo, s.uiClick, s.locked};
 }
 
 }  // namespace content

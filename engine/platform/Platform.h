@@ -109,6 +109,10 @@ public:
     // The game's checks for "running on Android" hold on the phone and television profiles.
     bool isAndroid() const { return device_ != DeviceKind::Desktop; }
     bool isTelevision() const { return device_ == DeviceKind::Television; }
+    // A window on a computer, worked with a keyboard and a mouse rather than a touch screen: the
+    // screens that explain the controls name the keys.
+    bool desktopWindow() const { return desktopWindow_; }
+    void setDesktopWindow(bool on) { desktopWindow_ = on; }
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -131,6 +135,7 @@ private:
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
     DeviceKind device_ = DeviceKind::Phone;
+    bool desktopWindow_ = false;
     bool quitRequested_ = false;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<UrlOpener> opener_;

@@ -168,6 +168,7 @@ std::vector<UiDrawItem> Ui::drawItems() const {
                 item.pointed = button->pointerOver_ && button->interactable;
                 item.highlighted = item.focused || item.pointed;
                 item.color = item.highlighted ? button->highlightColor : button->normalColor;
+                item.tint = button->normalColor;
                 item.sprite = button->sprite;
                 item.object = &object;
             }

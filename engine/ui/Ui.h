@@ -83,6 +83,7 @@ struct UiDrawItem {
     enum class Kind { Image, Text, Button } kind = Kind::Image;
     Rect rect;  // pixels, origin top-left
     Color color;
+    Color tint = Color::white();  // a button's picture: its normal colour, brighter while highlighted
     TextureRef sprite;
     std::string text;
     int fontSize = 0;  // pixels

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "game/menus/GridSelection.h"
 #include "game/common/AutoResize.h"
 #include "game/progress/Score.h"
@@ -16,6 +17,12 @@ void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenH
 // there, and sees the rules the next time the scene loads.
 void Pravidla::Start() { isShow = Score::Points < kPointsToSkip; }
 
+const std::vector<std::string>& Pravidla::controls() const {
+    if (platform().isTelevision()) return ControlsRemote;
+    if (platform().desktopWindow()) return ControlsKeys;
+    return ControlsTouch;
+}
+
 bool Pravidla::showing() const { return isShow && Score::Points < kPointsToSkip; }
 
 void Pravidla::Update() {
@@ -28,6 +35,12 @@ void Pravidla::OnGUI() {
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
     gui().setDepth(-2);
     gui().DrawTexture(engine::Rect{0, 0, 1920, 1080}, BackBroundTexture);
+    const engine::GuiStyle& text = ControlsStyle ? *ControlsStyle : gui().skin()->label;
+    float y = 755;
+    for (const std::string& line : controls()) {
+        gui().Label(engine::Rect{0, y, 1920, 50}, line, text);
+        y += 60;
+    }
     const engine::GuiStyle& button = ButtonStyleBack ? *ButtonStyleBack : gui().skin()->button;
     if (gui().Button(engine::Rect{1320, 880, 550, 150}, "", button)) isShow = false;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 // The rules screen: a full-screen picture with a close button, shown to players who have fewer than
-// 500 points. Once closed it stays closed until its scene loads again.
+// 500 points. Once closed it stays closed until its scene loads again. Under the picture's rows it
+// explains the controls the player holds: the touch zones on a phone, the keys in a window on a
+// computer, the remote on a television.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
@@ -17,6 +22,12 @@ public:
     engine::TextureRef BackBroundTexture;  // the rules picture (scene)
     engine::GuiStyleRef ButtonStyleBack;   // the close button (scene)
     bool isShow = true;
+    // The lines that explain the controls (scene), one set for each way of playing.
+    std::vector<std::string> ControlsTouch, ControlsKeys, ControlsRemote;
+    engine::GuiStyleRef ControlsStyle;  // scene
+
+    // The set for this device.
+    const std::vector<std::string>& controls() const;
 
     // Players with at least this many points know the rules.
     static constexpr int kPointsToSkip = 500;

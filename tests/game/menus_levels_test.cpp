@@ -63,6 +63,50 @@ TEST_F(LevelSelect, LockedButtonIgnoresTapAndSubmitWhileTheSelectionStillMovesOn
     EXPECT_EQ(runtime.activeSceneName(), "Level1");
 }
 
+TEST_F(LevelSelect, ALockedLevelAnswersAPressAndIsDrawnDimmedWithItsPadlockClearOfTheDigits) {
+    openLevelSelect("3");
+    const auto item = [&](const std::string& button) {
+        for (const engine::UiDrawItem& i : runtime.ui().drawItems())
+            if (i.object == find(button)) return i;
+        return engine::UiDrawItem{};
+    };
+    EXPECT_EQ(item("LevelButton3").tint, engine::Color::white());
+    const engine::Color dim = item("LevelButton4").tint;
+    EXPECT_LT(dim.r + dim.g + dim.b, 2.0f) << "a locked level is drawn darker than an open one";
+
+    // Every padlock stays clear of the box the digits take (about 0.6 of the size a digit, centred).
+    for (int j : {4, 9, 15}) {
+        SCOPED_TRACE("button " + std::to_string(j));
+        engine::GameObject& label = *levelButton(j).findChild("Label");
+        engine::GameObject& lock = *levelButton(j).findChild("Lock");
+        const engine::UiText& text = *label.getComponent<engine::UiText>();
+        const engine::Rect box = runtime.ui().screenRect(label, text.size);
+        const float scale = box.height / text.size.y;
+        const float w = 0.6f * float(text.fontSize) * float(text.text.size()) * scale, h = 0.75f * float(text.fontSize) * scale;
+        const engine::Rect digits{box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
+        const engine::Rect padlock = runtime.ui().screenRect(lock, lock.getComponent<engine::UiImage>()->size);
+        const bool apart = padlock.x >= digits.x + digits.width || padlock.x + padlock.width <= digits.x ||
+                           padlock.y >= digits.y + digits.height || padlock.y + padlock.height <= digits.y;
+        EXPECT_TRUE(apart);
+    }
+
+    // A press on a locked level: a sound, and the button shakes and comes back to its place.
+    const engine::Vec3 home = levelButton(4).localPosition();
+    const size_t before = runtime.audio().history().size();
+    press("LevelButton4");
+    frames(3);
+    EXPECT_EQ(runtime.audio().history().size(), before + 1);
+    EXPECT_NE(levelButton(4).localPosition(), home);
+    seconds(1);
+    EXPECT_EQ(levelButton(4).localPosition(), home);
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
+    // Submit on it answers the same way.
+    push(1, 0), push(1, 0), push(1, 0);
+    EXPECT_EQ(selected(), "LevelButton4");
+    submit();
+    EXPECT_EQ(runtime.audio().history().size(), before + 2);
+}
+
 TEST_F(LevelSelect, TapOnAnUnlockedButtonLoadsItsLevel) {
     openLevelSelect("4");
     press("LevelButton4");

@@ -139,6 +139,33 @@ TEST_F(RulesScreen, ShowsBelowFiveHundredPointsOnly) {
     EXPECT_TRUE(find("NewGameButton"));
 }
 
+TEST_F(RulesScreen, ExplainsTheControlsThePlayerHolds) {
+    // The words that only the right explanation holds, and one it must not hold.
+    const struct Case {
+        const char* name;
+        engine::DeviceKind device;
+        bool desktopWindow;
+        std::vector<std::string> says;
+        const char* never;
+    } cases[] = {
+        {"phone", engine::DeviceKind::Phone, false, {"TAP LEFT", "TAP RIGHT"}, "REMOTE"},
+        {"desktop window", engine::DeviceKind::Phone, true, {"ARROWS", "SPACE", "P: PAUSE", "ESCAPE"}, "TAP"},
+        {"television", engine::DeviceKind::Television, false, {"OK: SHOOT", "PAUSE", "BACK"}, "TAP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.platform().setDevice(c.device);
+        runtime.platform().setDesktopWindow(c.desktopWindow);
+        openMenu(0);
+        std::string text;
+        for (const auto& command : runtime.gui().drawList())
+            if (command.kind == engine::DrawKind::Label) text += command.text + "\n";
+        for (const std::string& word : c.says) EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+        EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+        resetStatics();
+    }
+}
+
 TEST_F(RulesScreen, ItsButtonClosesItForTheRestOfTheScene) {
     openMenu(0);
     // The button at (1320, 880, 550, 150) of the 1920 x 1080 layout.

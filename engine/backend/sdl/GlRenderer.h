@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,8 @@ private:
     void drawPerfOverlay(Runtime& runtime);
     GLuint textureFor(const TextureRef& texture);
     void quad(GLuint texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
-    void frameRect(Rect r, float thickness, Color c);
+    // The focus mark around a button of that corner radius (pixels), rounded as the button is.
+    void focusFrame(Rect r, float cornerRadius);
     void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap, TextAnchor anchor,
               Color c);
     void flush2D();
@@ -106,6 +108,7 @@ private:
         GlTexture texture;
     };
     std::map<uint64_t, UploadedTexture> textures_;
+    std::map<std::pair<int, int>, TextureRef> rings_;  // focus rings by radius and thickness
 
     std::array<std::vector<Instance>, 6> opaque_;
     std::vector<Transparent> transparent_;

@@ -18,7 +18,49 @@ Rect screenRectOf(const GuiDrawCommand& cmd) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+// A white ring filling a square of 2r pixels, `thickness` wide at its outer edge, its edges smoothed
+// over a pixel. The focus frame is cut from it: its quarters make the corners, its middle lines the sides.
+TextureRef ringTexture(int radius, int thickness) {
+    const int size = 2 * radius;
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 255);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - float(radius), float(y) + 0.5f - float(radius));
+            const float outer = std::clamp(float(radius) - d + 0.5f, 0.0f, 1.0f);
+            const float inner = std::clamp(d - float(radius - thickness) + 0.5f, 0.0f, 1.0f);
+            rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(255 * outer * inner));
+        }
+    }
+    return engine::makeTexture("focus ring", size, size, std::move(rgba));
+}
+
+// The focus of a remote's, keys' or pad's selection: a warm frame just outside the button.
+constexpr Color kFocusColor = Color::rgb(255, 236, 150);
+
 }  // namespace
+
+void GlRenderer::focusFrame(Rect r, float cornerRadius) {
+    const float t = std::max(4.0f, std::min(r.width, r.height) * 0.09f);
+    // Outside the button by its own width, so the frame's curve runs parallel to the button's edge.
+    r = {r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t};
+    const int radius = std::clamp(int(std::lround(cornerRadius + t)), int(std::ceil(t)) + 1,
+                                  std::max(int(std::ceil(t)) + 1, int(std::min(r.width, r.height) / 2)));
+    const int thickness = std::max(1, int(std::lround(t)));
+    TextureRef& ring = rings_[{radius, thickness}];
+    if (!ring) ring = ringTexture(radius, thickness);
+    const GLuint tex = textureFor(ring);
+    const float R = float(radius);
+    const float x1 = r.x + R, x2 = r.x + r.width - R, y1 = r.y + R, y2 = r.y + r.height - R;
+    const Color c = kFocusColor;
+    quad(tex, {r.x, r.y, R, R}, c, 0, 0, 0.5f, 0.5f);
+    quad(tex, {x2, r.y, R, R}, c, 0.5f, 0, 1, 0.5f);
+    quad(tex, {r.x, y2, R, R}, c, 0, 0.5f, 0.5f, 1);
+    quad(tex, {x2, y2, R, R}, c, 0.5f, 0.5f, 1, 1);
+    quad(tex, {x1, r.y, x2 - x1, R}, c, 0.5f, 0, 0.5f, 0.5f);
+    quad(tex, {x1, y2, x2 - x1, R}, c, 0.5f, 0.5f, 0.5f, 1);
+    quad(tex, {r.x, y1, R, y2 - y1}, c, 0, 0.5f, 0.5f, 0.5f);
+    quad(tex, {x2, y1, R, y2 - y1}, c, 0.5f, 0.5f, 1, 0.5f);
+}
 
 GLuint GlRenderer::textureFor(const TextureRef& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
@@ -52,13 +94,6 @@ void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float
     const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
     uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
     ++stats_.guiQuads;
-}
-
-void GlRenderer::frameRect(Rect r, float t, Color c) {
-    quad(0, {r.x, r.y, r.width, t}, c);
-    quad(0, {r.x, r.y + r.height - t, r.width, t}, c);
-    quad(0, {r.x, r.y + t, t, r.height - 2 * t}, c);
-    quad(0, {r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
 }
 
 void GlRenderer::flush2D() {
@@ -114,14 +149,15 @@ void GlRenderer::drawWidgets(Runtime& runtime) {
             case UiDrawItem::Kind::Button: {
                 const GLuint sprite = textureFor(item.sprite);
                 if (sprite) {
-                    quad(sprite, item.rect, item.highlighted ? Color::white() : scaled(Color::white(), 0.85f));
+                    quad(sprite, item.rect, item.highlighted ? item.tint : scaled(item.tint, 0.85f));
                 } else {
                     quad(0, item.rect, item.color);
                 }
-                if (item.highlighted) {
-                    const float t = std::max(3.0f, std::min(item.rect.width, item.rect.height) * 0.05f);
-                    frameRect(item.rect, t, Color::rgb(255, 236, 150));
-                }
+                // The pointer's hover only brightens the picture; the focus, what OK clicks, has
+                // its frame. The button pictures round their corners by about 0.3 of their height
+                // and 0.1 of their width, and the frame follows the tighter of the two.
+                if (item.focused)
+                    focusFrame(item.rect, std::min(item.rect.height * 0.31f, item.rect.width * 0.105f));
                 break;
             }
         }
@@ -135,7 +171,8 @@ void GlRenderer::drawGui(Runtime& runtime) {
         const float stretchX = sy > 0 ? sx / sy : 1;
         const int pixelSize = int(std::lround(float(cmd.style.fontSize) * sy));
         const Color tint = cmd.tint;
-        const GuiStyleState& state = cmd.hover && cmd.style.hover.background ? cmd.style.hover : cmd.style.normal;
+        const bool lit = cmd.hover || cmd.focused;
+        const GuiStyleState& state = lit && cmd.style.hover.background ? cmd.style.hover : cmd.style.normal;
         switch (cmd.kind) {
             case DrawKind::Texture:
                 quad(textureFor(cmd.texture), r, tint);
@@ -174,6 +211,9 @@ void GlRenderer::drawGui(Runtime& runtime) {
                      times(state.textColor, tint));
                 if (cmd.kind == DrawKind::Button && cmd.hover && !cmd.style.hover.background && !cmd.texture)
                     quad(0, r, {1, 1, 1, 0.15f * tint.a});
+                // A style with a lit picture shows the focus by it; a plain one gets the frame.
+                if (cmd.kind == DrawKind::Button && cmd.focused && !cmd.style.hover.background)
+                    focusFrame(r, std::min(r.width, r.height) * 0.3f);
                 break;
             }
         }

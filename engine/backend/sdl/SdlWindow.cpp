@@ -115,6 +115,10 @@ bool SdlBackend::open(std::string& error) {
 
 void SdlBackend::attach(Runtime& runtime) {
     runtime.platform().setDevice(options_.tv ? DeviceKind::Television : DeviceKind::Phone);
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    // A native window sits on a computer: its player has keys at hand, whatever the mouse stands in for.
+    runtime.platform().setDesktopWindow(!options_.tv);
+#endif
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
     runtime.audio().setDevice(audio_.get());
     runtime.setRenderer(renderer_.get());
