@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Runtime;
 class Time;
@@ -18,6 +19,9 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     Runtime& runtime() const;
+    // This component as a behaviour, or null: found once when it is attached, since the loop asks
+    // of every component of an object on each set-up, contact and destruction.
+    Behaviour* asBehaviour() const { return behaviour_; }
 
     // Engine modules hook in here to register a component with their system (colliders with the
     // physics world, audio sources with the mixer). Called once the component is attached, and once
@@ -31,6 +35,7 @@ protected:
 private:
     friend class GameObject;
     GameObject* object_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace engine

@@ -51,8 +51,21 @@ Mat4 GameObject::drawnWorldMatrix(float alpha) const {
     return parent_ ? parent_->drawnWorldMatrix(alpha) * drawnLocalMatrix(alpha) : drawnLocalMatrix(alpha);
 }
 
-Mat4 GameObject::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+const Mat4& GameObject::localToWorldMatrix() const {
+    if (!(cache_ & kWorldKept)) {
+        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+        cache_ = kWorldKept;
+    }
+    return world_;
+}
+
+const Mat4& GameObject::worldToLocalMatrix() const {
+    const Mat4& toWorld = localToWorldMatrix();
+    if (!(cache_ & kInverseKept)) {
+        worldInverse_ = glm::inverse(toWorld);
+        cache_ |= kInverseKept;
+    }
+    return worldInverse_;
 }
 
 Vec3 GameObject::position() const {
@@ -62,19 +75,22 @@ Vec3 GameObject::position() const {
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
         localPosition_ = world;
+        transformChanged();
         return;
     }
-    const Mat4 toWorld = parent_->localToWorldMatrix();
+    const Mat4& toWorld = parent_->localToWorldMatrix();
     // Under a parent shrunk to nothing every local point lands on the same world point: there is no
     // local position that reaches `world`, so keep the one it has rather than a NaN.
     if (std::abs(glm::determinant(toWorld)) < 1e-12f) return;
-    localPosition_ = Vec3(glm::inverse(toWorld) * Vec4(world, 1));
+    localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1));
+    transformChanged();
 }
 
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void GameObject::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    transformChanged();
 }
 
 Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -86,9 +102,10 @@ void GameObject::translate(Vec3 delta, Space space) {
 
 void GameObject::rotate(Vec3 eulerDegrees, Space space) {
     const Quat q = quatFromEuler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-    else
+        transformChanged();
+    } else
         setRotation(q * rotation());
 }
 
@@ -116,12 +133,14 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transformChanged();
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
                            ps.z != 0 ? scale.z / ps.z : 0);
+        transformChanged();
     }
     propagateActivation(wasActive);
 }
@@ -161,7 +180,8 @@ void GameObject::attach(std::shared_ptr<Component> component, uint32_t hooks) {
     component->object_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    c.behaviour_ = dynamic_cast<Behaviour*>(&c);
+    if (auto* b = c.behaviour_) {
         b->hooks_ = hooks;
         runtime().registerBehaviour(*b);
     }

@@ -49,13 +49,25 @@ public:
 
     // --- transform -------------------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        transformChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        transformChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        transformChanged();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        transformChanged();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -75,7 +87,10 @@ public:
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
 
     Mat4 localMatrix() const;
-    Mat4 localToWorldMatrix() const;
+    // Kept from the last change of this object's or an ancestor's transform: most objects stand still
+    // while they are asked every frame and step (contacts, the camera, the built-in player).
+    const Mat4& localToWorldMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
 
     // --- drawing between fixed steps -------------------------------------------------------------
     // Motion made in fixed steps of 0.02 s would judder on a 60 Hz screen (one frame in six shows no
@@ -86,7 +101,6 @@ public:
     void rememberPoseAfterStep();
     Mat4 drawnLocalMatrix(float alpha) const;
     Mat4 drawnWorldMatrix(float alpha) const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
 
@@ -125,6 +139,13 @@ private:
 
     void attach(std::shared_ptr<Component> component, uint32_t hooks);
     void propagateActivation(bool wasActive);
+    // This object's and its subtree's kept matrices no longer hold. A clean object has clean
+    // ancestors, so a dirty one's subtree is dirty already and the walk stops there.
+    void transformChanged() {
+        if (!(cache_ & kWorldKept)) return;
+        cache_ = 0;
+        for (GameObject* c : children_) c->transformChanged();
+    }
 
     template <class T>
     static constexpr uint32_t hooksOf();
@@ -146,6 +167,10 @@ private:
     bool poseStepped_ = false;     // both poses of the last step are known
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    static constexpr uint8_t kWorldKept = 1, kInverseKept = 2;
+    mutable uint8_t cache_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
     std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -171,7 +171,7 @@ void Runtime::awakeObjects(const std::vector<GameObject*>& objects) {
         // A copy: Awake may add components to its own object.
         const auto components = o->components_;
         for (const auto& c : components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) awake(*b);
+            if (auto* b = c->asBehaviour()) awake(*b);
     }
 }
 
@@ -245,7 +245,7 @@ void Runtime::awakeTree(GameObject& object) {
     // Copies: Awake may create children.
     const auto components = object.components_;
     for (const auto& c : components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) awake(*b);
+        if (auto* b = c->asBehaviour()) awake(*b);
     const auto children = object.children_;
     for (GameObject* child : children) awakeTree(*child);
 }
@@ -262,7 +262,7 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
             if (!o->activeSelf_) continue;
             const auto components = o->components_;  // OnEnable may add components
             for (const auto& c : components) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->asBehaviour();
                 if (b && b->awoken_ && b->enabled_) enableBehaviour(*b);
             }
             for (GameObject* child : o->children_) stack.push_back(child);
@@ -276,7 +276,7 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
 
 void Runtime::disableTree(GameObject& object, std::vector<Behaviour*>& out) {
     for (const auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) out.push_back(b);
+        if (auto* b = c->asBehaviour(); b && b->enabledCalled_) out.push_back(b);
     for (GameObject* child : object.children_)
         if (child->activeSelf_) disableTree(*child, out);
 }
@@ -507,7 +507,7 @@ void Runtime::destroyNow(GameObject& object) {
         o->destroyQueued_ = true;
         const auto components = o->components_;  // OnDestroy may add components
         for (const auto& c : components) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b) continue;
             disableBehaviour(*b);
             if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
@@ -515,10 +515,11 @@ void Runtime::destroyNow(GameObject& object) {
         }
         // Behaviours added by those OnDestroys go down with the object, so no list may keep them.
         for (size_t i = components.size(); i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) forget(*b);
+            if (auto* b = o->components_[i]->asBehaviour()) forget(*b);
     }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transformChanged();
     // Children first, so no object outlives its parent's record.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         (*it)->children_.clear();

@@ -302,8 +302,18 @@ void Gui::endPass() {
     }
     pressCandidates_.clear();
     // Painter's order: higher depth first, so lower depth ends up on top; call order within a depth.
-    std::stable_sort(drawList_.begin(), drawList_.end(),
-                     [](const GuiDrawCommand& a, const GuiDrawCommand& b) { return a.depth > b.depth; });
+    // Commands are heavy (text, style, texture), so the order is found on indices and each command
+    // moves once; a pass drawn in order already moves none.
+    const auto deeper = [](const GuiDrawCommand& a, const GuiDrawCommand& b) { return a.depth > b.depth; };
+    if (std::is_sorted(drawList_.begin(), drawList_.end(), deeper)) return;
+    sortOrder_.resize(drawList_.size());
+    for (size_t i = 0; i < sortOrder_.size(); ++i) sortOrder_[i] = uint32_t(i);
+    std::stable_sort(sortOrder_.begin(), sortOrder_.end(),
+                     [this](uint32_t a, uint32_t b) { return drawList_[a].depth > drawList_[b].depth; });
+    sorted_.clear();
+    sorted_.reserve(drawList_.size());
+    for (uint32_t i : sortOrder_) sorted_.push_back(std::move(drawList_[i]));
+    drawList_.swap(sorted_);
 }
 
 std::vector<const GuiDrawCommand*> Gui::findText(const std::string& text) const {

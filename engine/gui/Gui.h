@@ -6,6 +6,7 @@
 // press that began inside them is released inside them; pointer positions are mapped back through the
 // inverse of the matrix that was current when the button was drawn.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,8 @@ private:
     bool focus_ = false;
     GuiSkinRef skin_ = defaultSkin();
     std::vector<GuiDrawCommand> drawList_;
+    std::vector<GuiDrawCommand> sorted_;  // the sort's second buffer, kept so passes reuse it
+    std::vector<uint32_t> sortOrder_;
     long order_ = 0;
     std::vector<Rect> areas_;
     std::vector<float> areaCursor_;

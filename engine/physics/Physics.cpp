@@ -251,7 +251,7 @@ void PhysicsWorld::dispatch(Collider& self, Collider& other, const Ref<GameObjec
         // A copy: a callback may add components to the object it is told about.
         const std::vector<std::shared_ptr<Component>> components = target->components();
         for (const auto& c : components) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b || !(b->hooks() & hook) || !b->started() || !b->isActiveAndEnabled()) continue;
             Collider* o = otherRef.get();
             if (!o || !selfRef) return;

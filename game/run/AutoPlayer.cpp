@@ -27,25 +27,23 @@ constexpr float kShootRange = 8.0f;
 constexpr float kTooCloseToShoot = 2.5f;
 constexpr int kLowEnergy = 6;
 
-struct Lane {
-    float danger = std::numeric_limits<float>::infinity();  // distance to the nearest thing that kills
-    float shootable = std::numeric_limits<float>::infinity();
-    float value = 0;
-};
-
 bool live(const engine::GameObject& o) {
     if (o.destroyQueued() || !o.activeInHierarchy()) return false;
     // A collected pickup flies off with its collider switched off: it no longer counts.
-    const auto colliders = o.getComponents<engine::Collider>();
-    if (colliders.empty()) return true;
-    for (const engine::Collider* c : colliders)
-        if (c->enabled()) return true;
-    return false;
+    bool anyCollider = false;
+    for (const auto& component : o.components()) {
+        if (const auto* c = dynamic_cast<const engine::Collider*>(component.get())) {
+            if (c->enabled()) return true;
+            anyCollider = true;
+        }
+    }
+    return !anyCollider;
 }
 
 }  // namespace
 
 void AutoPlayer::feed(engine::Runtime& runtime) {
+    using Lane = AutoPlayer::Lane;
     engine::Input& in = runtime.input();
     // Every press is released in the next frame, so the following press is a fresh one.
     if (pendingRelease_ == kAxis) {
@@ -65,8 +63,9 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty()) return;
 
     const int laneCount = int(pm->PlayerPath.size());
-    std::vector<float> laneX;
-    for (const auto& anchor : pm->PlayerPath) laneX.push_back(anchor ? anchor->position().x : 0.0f);
+    laneX_.clear();
+    for (const auto& anchor : pm->PlayerPath) laneX_.push_back(anchor ? anchor->position().x : 0.0f);
+    const std::vector<float>& laneX = laneX_;
     auto laneOf = [&](float x) {
         int best = 0;
         for (int i = 1; i < laneCount; ++i)
@@ -81,14 +80,16 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     const bool lowEnergy = Score::Energy <= kLowEnergy;
     const bool shootsArmoured = Score::ShootSpeedIndex >= 1;
 
-    std::vector<Lane> lanes(static_cast<size_t>(laneCount));
+    lanes_.assign(static_cast<size_t>(laneCount), Lane{});
+    std::vector<Lane>& lanes = lanes_;
     for (auto cell = rs->playerCell; cell; cell = cell->NextCell) {
         for (const auto& ref : cell->m_mines) {
             const engine::GameObject* o = ref.get();
             if (!o || !live(*o)) continue;
-            const float dz = o->position().z - playerZ;
+            const engine::Vec3 at = o->position();
+            const float dz = at.z - playerZ;
             if (dz < -0.7f || dz > horizon) continue;
-            Lane& lane = lanes[size_t(laneOf(o->position().x))];
+            Lane& lane = lanes[size_t(laneOf(at.x))];
             const std::string& tag = o->tag();
             // The shield has to last until the obstacle is reached.
             const bool shielded =
