@@ -123,6 +123,9 @@ private:
 // An audio source on an object.
 class AudioSource : public Component {
 public:
+    using KindClass = AudioSource;
+    static constexpr uint32_t kComponentKind = kKindAudioSource;
+    AudioSource() : Component(kKindAudioSource) {}
     void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f);
     void PlayOneShot(const AudioClip& clip, float volume = 1.0f);
     float volume = 1.0f;

@@ -208,7 +208,7 @@ T& GameObject::addComponent(Args&&... args) {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = Component::as<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -216,7 +216,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = Component::as<T>(c.get())) out.push_back(t);
     return out;
 }
 

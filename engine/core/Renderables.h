@@ -22,6 +22,9 @@ enum class PrimitiveShape { Box, Sphere, Cylinder, Plane, Ring, Cone };
 
 class MeshRenderer : public Component {
 public:
+    using KindClass = MeshRenderer;
+    static constexpr uint32_t kComponentKind = kKindMeshRenderer;
+    MeshRenderer() : Component(kKindMeshRenderer) {}
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color = Color::white();
     bool visible = true;
@@ -31,6 +34,9 @@ public:
 
 class Camera : public Component {
 public:
+    using KindClass = Camera;
+    static constexpr uint32_t kComponentKind = kKindCamera;
+    Camera() : Component(kKindCamera) {}
     float fieldOfView = 60;  // vertical, degrees
     float nearPlane = 0.1f;
     float farPlane = 120;
@@ -42,6 +48,9 @@ public:
 
 class Light : public Component {
 public:
+    using KindClass = Light;
+    static constexpr uint32_t kComponentKind = kKindLight;
+    Light() : Component(kKindLight) {}
     Vec3 direction{0.3f, -1.0f, 0.5f};
     Color color = Color::white();
     float intensity = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,11 @@ TextureRef solidTexture(std::string name, Color c) {
 
 Vec2 applyInverse(const Mat4& matrix, Vec2 screen) {
     const Vec4 p = glm::inverse(matrix) * Vec4(screen.x, screen.y, 0, 1);
+    return {p.x, p.y};
+}
+
+Vec2 applyMatrix(const Mat4& matrix, Vec2 screen) {
+    const Vec4 p = matrix * Vec4(screen.x, screen.y, 0, 1);
     return {p.x, p.y};
 }
 
@@ -77,6 +83,15 @@ const GuiSkinRef& Gui::defaultSkin() {
 
 // --- state -----------------------------------------------------------------------------------------------
 
+const Mat4& Gui::inverseMatrix() const {
+    // Compared bit for bit, so the kept inverse is exactly the one the matrix would give.
+    if (std::memcmp(&invertedFrom_, &matrix_, sizeof(Mat4)) != 0) {
+        inverse_ = glm::inverse(matrix_);
+        invertedFrom_ = matrix_;
+    }
+    return inverse_;
+}
+
 void Gui::resetState() {
     matrix_ = Mat4(1.0f);
     depth_ = 0;
@@ -104,7 +119,7 @@ Rect Gui::offset(const Rect& rect) const {
 }
 
 Vec2 Gui::screenToLayout(Vec2 screen) const {
-    Vec2 p = applyInverse(matrix_, screen);
+    Vec2 p = applyMatrix(inverseMatrix(), screen);
     if (!areas_.empty()) p -= Vec2(areas_.back().x, areas_.back().y);
     return p;
 }
@@ -169,7 +184,7 @@ bool Gui::buttonCommand(const Rect& rect, const std::string& text, const Texture
 
 bool Gui::buttonLogic(const Rect& rect, bool& hover) {
     const int id = buttonCount_++;
-    const Vec2 pointer = applyInverse(matrix_, pointer_);
+    const Vec2 pointer = applyMatrix(inverseMatrix(), pointer_);
     hover = rect.contains(pointer);
     if (pointerPressed_) pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
     if (!pointerReleased_ || !pressActive_) return false;

@@ -167,7 +167,12 @@ private:
     bool touchHeld_ = false, touchPressed_ = false, touchReleased_ = false;
     bool warnedOpenArea_ = false;
 
+    // Every button maps the pointer back through the matrix, and most set the same one each pass.
+    const Mat4& inverseMatrix() const;
+
     Mat4 matrix_{1.0f};
+    mutable Mat4 invertedFrom_{1.0f};  // the matrix inverse_ was made from
+    mutable Mat4 inverse_{1.0f};
     int depth_ = 0;
     Color color_ = Color::white();
     bool focus_ = false;

@@ -27,6 +27,9 @@ class Runtime;
 
 class Collider : public Component {
 public:
+    using KindClass = Collider;
+    static constexpr uint32_t kComponentKind = kKindCollider;
+    Collider() : Component(kKindCollider) {}
     bool isTrigger = false;
     Vec3 center{0, 0, 0};
 
@@ -64,6 +67,9 @@ public:
 
 class Rigidbody : public Component {
 public:
+    using KindClass = Rigidbody;
+    static constexpr uint32_t kComponentKind = kKindRigidbody;
+    Rigidbody() : Component(kKindRigidbody) {}
     Vec3 velocity{0, 0, 0};
     // Moved by its transform, never by the world; still takes part in contacts.
     bool isKinematic = false;

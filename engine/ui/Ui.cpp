@@ -142,14 +142,14 @@ std::vector<UiDrawItem> Ui::drawItems() const {
     const ScreenMapping screen(runtime_.platform());
     walkWidgets(rootCanvases(), [&](const GameObject& object, const Placement& at) {
         for (const auto& c : object.components()) {
-            if (auto* image = dynamic_cast<const UiImage*>(c.get())) {
+            if (auto* image = Component::as<const UiImage>(c.get())) {
                 UiDrawItem& item = items.emplace_back();
                 item.kind = UiDrawItem::Kind::Image;
                 item.rect = screen.rect(at, image->size);
                 item.color = image->color;
                 item.sprite = image->sprite;
                 item.object = &object;
-            } else if (auto* text = dynamic_cast<const UiText*>(c.get())) {
+            } else if (auto* text = Component::as<const UiText>(c.get())) {
                 UiDrawItem& item = items.emplace_back();
                 item.kind = UiDrawItem::Kind::Text;
                 item.rect = screen.rect(at, text->size);
@@ -160,7 +160,7 @@ std::vector<UiDrawItem> Ui::drawItems() const {
                 item.alignment = text->alignment;
                 item.bold = text->bold;
                 item.object = &object;
-            } else if (auto* button = dynamic_cast<const UiButton*>(c.get())) {
+            } else if (auto* button = Component::as<const UiButton>(c.get())) {
                 UiDrawItem& item = items.emplace_back();
                 item.kind = UiDrawItem::Kind::Button;
                 item.rect = screen.rect(at, button->size);

@@ -24,6 +24,9 @@ class Runtime;
 
 class Canvas : public Component {
 public:
+    using KindClass = Canvas;
+    static constexpr uint32_t kComponentKind = kKindCanvas;
+    Canvas() : Component(kKindCanvas) {}
     static constexpr float kReferenceWidth = 1920;
     static constexpr float kReferenceHeight = 1080;
     // Canvases draw in this order, higher last (on top).
@@ -37,6 +40,9 @@ public:
 // A filled rectangle, optionally with a picture, tinted by `color`.
 class UiImage : public Component {
 public:
+    using KindClass = UiImage;
+    static constexpr uint32_t kComponentKind = kKindUiImage;
+    UiImage() : Component(kKindUiImage) {}
     Vec2 size{100, 100};
     Color color = Color::white();
     TextureRef sprite;
@@ -44,6 +50,9 @@ public:
 
 class UiText : public Component {
 public:
+    using KindClass = UiText;
+    static constexpr uint32_t kComponentKind = kKindUiText;
+    UiText() : Component(kKindUiText) {}
     Vec2 size{200, 60};
     std::string text;
     int fontSize = 40;
@@ -54,6 +63,9 @@ public:
 
 class UiButton : public Component {
 public:
+    using KindClass = UiButton;
+    static constexpr uint32_t kComponentKind = kKindUiButton;
+    UiButton() : Component(kKindUiButton) {}
     Vec2 size{200, 80};
     Color normalColor = Color::rgb(60, 60, 90);
     Color highlightColor = Color::rgb(255, 200, 60);

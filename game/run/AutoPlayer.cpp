@@ -32,7 +32,7 @@ bool live(const engine::GameObject& o) {
     // A collected pickup flies off with its collider switched off: it no longer counts.
     bool anyCollider = false;
     for (const auto& component : o.components()) {
-        if (const auto* c = dynamic_cast<const engine::Collider*>(component.get())) {
+        if (const auto* c = engine::Component::as<const engine::Collider>(component.get())) {
             if (c->enabled()) return true;
             anyCollider = true;
         }
