@@ -26,7 +26,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "game/run/AutoPlayer.h"
-#ifdef TB_HAVE_WINDOW
+#if defined(TB_WINDOW_MODULE)
+#include "engine/backend/sdl/WindowModule.h"
+#elif defined(TB_HAVE_WINDOW)
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
 
@@ -287,7 +289,11 @@ void Session::openBackend(std::ostream& notes) {
         window.screenshotPath = options_.screenshotPath;
         if (options_.fpsGiven) window.maxFps = options_.fps;
         std::string why;
+#ifdef TB_WINDOW_MODULE
+        backend_ = engine::sdl::loadWindowBackend(window, why);
+#else
         backend_ = engine::sdl::createWindowBackend(window, why);
+#endif
         if (backend_) return;
         notes << "tumbleberry: no window (" << why << "): playing Level1 headless with the built-in player\n";
 #else
