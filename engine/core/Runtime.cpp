@@ -409,10 +409,29 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     flushDestroys();
     compactBehaviours();
     if (pendingScene_) {
+        if (sceneFade_ > 0 && scene_) {
+            // The old scene plays on while it darkens; the load waits for the black.
+            const double now = time_.unscaledTime();
+            if (fadeOutSince_ < 0) fadeOutSince_ = now;
+            if (now - fadeOutSince_ < sceneFade_) return;
+        }
         const int next = *pendingScene_;
         pendingScene_.reset();
+        const bool faded = fadeOutSince_ >= 0;
+        fadeOutSince_ = -1;
         replaceScene(next);
+        fadeInSince_ = faded ? time_.unscaledTime() : -1;
     }
+}
+
+void Runtime::setSceneFade(float seconds) { sceneFade_ = std::max(0.0f, seconds); }
+
+float Runtime::sceneFadeOpacity() const {
+    if (sceneFade_ <= 0) return 0;
+    const double now = time_.unscaledTime();
+    if (fadeOutSince_ >= 0) return float(std::clamp((now - fadeOutSince_) / sceneFade_, 0.0, 1.0));
+    if (fadeInSince_ >= 0) return float(std::clamp(1 - (now - fadeInSince_) / sceneFade_, 0.0, 1.0));
+    return 0;
 }
 
 // --- routines and timers ---------------------------------------------------------------------------------

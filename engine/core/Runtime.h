@@ -114,6 +114,12 @@ public:
     int activeSceneIndex() const;
     const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // A window fades every change of scene through black: the old scene plays on for `seconds` of real
+    // time while it darkens, then the new one clears in as long. At 0 (headless runs, tests) a load
+    // happens at the end of the frame that asked for it.
+    void setSceneFade(float seconds);
+    // The opacity of the black over this frame (0..1), for the renderer.
+    float sceneFadeOpacity() const;
 
     // --- objects -----------------------------------------------------------------------------------
     // Builds `prefab` into a new object of the active scene at that world position and rotation, under
@@ -210,6 +216,8 @@ private:
     PerfMonitor perf_;
     Renderer* renderer_ = nullptr;
     bool interpolation_ = false;
+    float sceneFade_ = 0;
+    double fadeOutSince_ = -1, fadeInSince_ = -1;  // real time, -1 when not fading
 
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> scene_;

@@ -155,6 +155,9 @@ void GlRenderer::render(Runtime& runtime) {
     }
     drawWidgets(runtime);
     drawGui(runtime);
+    // The change of scene, over everything, as the fader looks: black at that opacity.
+    if (const float fade = runtime.sceneFadeOpacity(); fade > 0)
+        quad(0, {0, 0, float(width_), float(height_)}, Color{0, 0, 0, fade});
     flush2D();
     // Counted before the overlay, which shows them and should not count itself.
     runtime.perf().setRenderCounts(stats_.drawCalls, stats_.meshesDrawn);

@@ -17,6 +17,11 @@
 namespace engine::sdl {
 
 namespace {
+// Long enough to read as a fade, short enough that a button still answers at once.
+constexpr float kSceneFadeSeconds = 0.3f;
+}  // namespace
+
+namespace {
 
 // Seconds since this process started, from the kernel's record of its start (0 when unknown).
 double secondsSinceProcessStart() {
@@ -123,6 +128,7 @@ void SdlBackend::attach(Runtime& runtime) {
     runtime.audio().setDevice(audio_.get());
     runtime.setRenderer(renderer_.get());
     runtime.setInterpolation(true);
+    runtime.setSceneFade(kSceneFadeSeconds);
     updateScreenSize(runtime);
 }
 
