@@ -421,10 +421,12 @@ void PlayerMovement::GuiStartCounter_OnStart() {
 void PlayerMovement::GuiPauseButton_OnClickedPause() {
     if (runScript) runScript->GuiPauseButton_OnClickedPause();
     if (pause) {
+        Log::info("resume: countdown");
         time().setTimeScale(1);
         showPauseText = false;
         GuiStartCounter::StartCounter(3);
     } else {
+        Log::info("pause");
         time().setTimeScale(kPauseTimeScale);
         pause = true;
         if (animator) animator->SetInteger("run", 0);
