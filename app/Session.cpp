@@ -413,7 +413,7 @@ std::string Session::report() const {
     json.add("screen", std::to_string(runtime_->platform().screenWidth()) + "x" +
                            std::to_string(runtime_->platform().screenHeight()));
     json.add("seed", options_.seed.value_or(engine::RuntimeOptions{}.seed));
-    json.add("sounds_played", long(runtime_->audio().history().size()));
+    json.add("sounds_played", long(runtime_->audio().playedCount()));
     json.add("data_dir", runtime_->platform().persistentDataPath());
     return json.text();
 }

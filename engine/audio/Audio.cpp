@@ -14,7 +14,12 @@ Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
 
 void Audio::play(const AudioClip& clip, float volume) {
     const float effective = std::clamp(volume * std::min(volume_, 1.0f), 0.0f, 1.0f);
-    history_.push_back({clip.name, runtime_.time().time(), runtime_.time().unscaledTime(), effective});
+    ++playedCount_;
+    ++playedByClip_[clip.name];
+    if (keepHistory_) {
+        if (history_.size() == kHistoryKept) history_.pop_front();
+        history_.push_back({clip.name, runtime_.time().time(), runtime_.time().unscaledTime(), effective});
+    }
     if (device_ && effective > 0) device_->play(clip, effective);
 }
 
@@ -98,8 +103,13 @@ void Audio::update() {
 }
 
 size_t Audio::countPlayed(const std::string& clipName) const {
-    return size_t(std::count_if(history_.begin(), history_.end(),
-                                [&](const PlayedSound& s) { return s.clip == clipName; }));
+    const auto it = playedByClip_.find(clipName);
+    return it == playedByClip_.end() ? 0 : it->second;
+}
+
+void Audio::keepHistory(bool keep) {
+    keepHistory_ = keep;
+    if (!keep) history_.clear();
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float v) {

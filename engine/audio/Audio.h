@@ -4,6 +4,8 @@
 // short jingles beside it, and the global listener volume. The mixer hands what is played to an
 // AudioDevice of the backend; the headless device plays nothing but records every request.
 
+#include <deque>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -99,15 +101,24 @@ public:
     float musicVolume() const;
     // Once per frame: hands tracks that have been made to the device.
     void update();
-    // Every sound played since start, in order (headless runs and tests read it).
-    const std::vector<PlayedSound>& history() const { return history_; }
+    // How many sounds were played since start, in all and by clip name: counts, so a long session
+    // keeps no growing list.
+    size_t playedCount() const { return playedCount_; }
     size_t countPlayed(const std::string& clipName) const;
+    // The last kHistoryKept sounds played, in order; kept only once asked for (the headless
+    // backend does, for tests and tools).
+    static constexpr size_t kHistoryKept = 1024;
+    void keepHistory(bool keep);
+    const std::deque<PlayedSound>& history() const { return history_; }
 
 private:
     Runtime& runtime_;
     float volume_ = 1;
     AudioDevice* device_ = nullptr;
-    std::vector<PlayedSound> history_;
+    size_t playedCount_ = 0;
+    std::map<std::string, size_t, std::less<>> playedByClip_;
+    bool keepHistory_ = false;
+    std::deque<PlayedSound> history_;
 
     std::string music_;
     bool musicPaused_ = false;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -40,9 +41,12 @@ void SystemUrlOpener::open(const std::string& url) {
         return;
     }
     Log::info("opened URL " + url);
-    // The opener forks into the background at once; reap it so no zombie is left.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // A $BROWSER may be the browser itself and run until it is closed: the game never waits for it.
+    // A thread of its own reaps it, so no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
 }
 
 namespace {

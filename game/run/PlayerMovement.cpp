@@ -320,8 +320,12 @@ void PlayerMovement::PlayerMovement_OnDead() {
         GuiButtons::IsShowing = false;
         if (platform().isAndroid()) startRoutine(showAds());
         Log::info("Dead");
+    } catch (const std::exception& e) {
+        // The run has already stopped; nothing here is worth more than that, so the player is told
+        // nothing and the log keeps the reason.
+        Log::debug(std::string("death: ") + e.what());
     } catch (...) {
-        // The run has already stopped; nothing here is worth more than that.
+        Log::debug("death: a failure of an unknown kind");
     }
 }
 
@@ -497,7 +501,8 @@ void PlayerMovement::OnGUI() {
         label(g, {900, 400, 128, 128}, formatOneDecimal(left), textZ0);
     }
     if (showPauseText) {
-        const float step = 1000 * time().deltaTime();
+        // The timers count real seconds, so the blink keeps its pace whatever the pause's time scale.
+        const float step = time().unscaledDeltaTime();
         pauseBlinkTime1 -= step;
         if (pauseBlinkTime1 < 0) {
             pauseBlinkTime2 -= step;

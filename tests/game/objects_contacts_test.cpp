@@ -71,7 +71,7 @@ protected:
         return n;
     }
     size_t played(const std::string& clip) { return runtime.audio().countPlayed(clip); }
-    size_t playedTotal() { return runtime.audio().history().size(); }
+    size_t playedTotal() { return runtime.audio().playedCount(); }
 };
 
 TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead) {

@@ -356,6 +356,33 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     EXPECT_TRUE(PlayerMovement::IsBlanaActive);
 }
 
+TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
+    // Hidden one second, shown two, on the real clock: a pause scale other than 0.001 keeps the pace.
+    loadMap(emptyMap(30));
+    startRunning();
+    for (float scale : {0.001f, 0.01f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        GuiPauseButton::OnClickedPause.raise();
+        ASSERT_TRUE(pm->pause);
+        runtime.time().setTimeScale(scale);
+        pm->pauseBlinkTime1 = 0;
+        pm->pauseBlinkTime2 = 0;
+        std::string shown;  // one letter a frame: '.' hidden, 'P' shown
+        for (int i = 0; i < 4 / runtest::kStep; ++i) {
+            frame();
+            shown += drawn("Pause") > 0 ? 'P' : '.';
+        }
+        // With the timers at 0, a cycle starts: about 1 s hidden, then about 2 s shown.
+        const size_t firstShown = shown.find('P');
+        const size_t nextHidden = shown.find('.', firstShown);
+        ASSERT_NE(nextHidden, std::string::npos) << shown;
+        EXPECT_NEAR(double(firstShown) * runtest::kStep, 1.0, 2.5 * runtest::kStep) << shown;
+        EXPECT_NEAR(double(nextHidden - firstShown) * runtest::kStep, 2.0, 2.5 * runtest::kStep) << shown;
+        GuiPauseButton::OnClickedPause.raise();
+        ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
+    }
+}
+
 TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     loadMap(emptyMap(30));
     startRunning();

@@ -21,6 +21,7 @@ void HeadlessBackend::attach(Runtime& runtime) {
     platform.setDevice(options_.device);
     platform.setUrlOpener(std::make_unique<LoggingUrlOpener>());
     runtime.audio().setDevice(&audio_);
+    runtime.audio().keepHistory(true);
     runtime.setRenderer(&renderer_);
 }
 
