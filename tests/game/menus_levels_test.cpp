@@ -92,10 +92,10 @@ TEST_F(LevelSelect, ALockedLevelAnswersAPressAndIsDrawnDimmedWithItsPadlockClear
 
     // A press on a locked level: a sound, and the button shakes and comes back to its place.
     const engine::Vec3 home = levelButton(4).localPosition();
-    const size_t before = runtime.audio().history().size();
+    const size_t before = runtime.audio().playedCount();
     press("LevelButton4");
     frames(3);
-    EXPECT_EQ(runtime.audio().history().size(), before + 1);
+    EXPECT_EQ(runtime.audio().playedCount(), before + 1);
     EXPECT_NE(levelButton(4).localPosition(), home);
     seconds(1);
     EXPECT_EQ(levelButton(4).localPosition(), home);
@@ -104,7 +104,7 @@ TEST_F(LevelSelect, ALockedLevelAnswersAPressAndIsDrawnDimmedWithItsPadlockClear
     push(1, 0), push(1, 0), push(1, 0);
     EXPECT_EQ(selected(), "LevelButton4");
     submit();
-    EXPECT_EQ(runtime.audio().history().size(), before + 2);
+    EXPECT_EQ(runtime.audio().playedCount(), before + 2);
 }
 
 TEST_F(LevelSelect, TapOnAnUnlockedButtonLoadsItsLevel) {
