@@ -239,6 +239,15 @@ void buildWinPanel(Scene& scene) {
     panel.setActive(false);
 }
 
+struct Sky {
+    Color top, horizon, land, sun, ambient;
+};
+const Sky kSkies[] = {
+    {Color::rgb(45, 20, 85), Color::rgb(250, 160, 140), Color::rgb(95, 55, 95), Color::rgb(255, 240, 225), Color::rgb(105, 75, 105)},
+    {Color::rgb(4, 8, 30), Color::rgb(60, 85, 150), Color::rgb(25, 32, 60), Color::rgb(200, 215, 255), Color::rgb(70, 80, 120)},
+    {Color::rgb(18, 4, 6), Color::rgb(215, 85, 40), Color::rgb(55, 22, 20), Color::rgb(255, 210, 170), Color::rgb(110, 60, 55)},
+};
+
 }  // namespace
 
 void buildLevelScene(Scene& scene, const ContentOptions& options, const game::MapTexts& maps, int level) {
@@ -261,12 +270,25 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     cameraObject.setLocalRotation(engine::lookRotation(kCameraLooksAt - kCameraOffset));
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.fieldOfView = 60;
-    // The sky darkens as the levels get harder: plum, then night blue, then ember red.
-    const Color skies[] = {Color::rgb(55, 15, 45), Color::rgb(20, 18, 60), Color::rgb(60, 14, 18)};
-    camera.background = skies[std::clamp((level - 1) / 5, 0, 2)];
-    // The builder keeps about four segments ahead; the fog hides where the track is still missing.
-    camera.fogStart = 22;
-    camera.fogEnd = 48;
+    // Each group of five levels has its own sky, darkening as the levels get harder: a peach dusk
+    // under plum, a moonlit night, an ember-red glow under black. The horizon colour is also the
+    // fog's, so the far track melts into the sky rather than ending at a wall.
+    const Sky& sky = kSkies[size_t(levelGroup(level))];
+    camera.skyTop = sky.top;
+    camera.background = sky.horizon;
+    sun.color = sky.sun;
+    sun.ambient = sky.ambient;
+    // The builder keeps about four segments ahead; the fog hides where the track is still missing,
+    // and starts late enough that what comes reads as what it is well before it arrives.
+    camera.fogStart = 28;
+    camera.fogEnd = 50;
+    // Land under the track to the horizon, riding along with the character.
+    GameObject& land = scene.createObject("Land", character.root);
+    land.setLocalPosition(Vec3(0, -0.4f, 30));
+    land.setLocalScale(Vec3(240, 1, 240));
+    auto& landMesh = land.addComponent<engine::MeshRenderer>();
+    landMesh.shape = engine::PrimitiveShape::Plane;
+    landMesh.color = sky.land;
     camera.farPlane = 80;
 
     GameObject& marker = scene.createObject("CameraNewPosioion", character.root);
@@ -278,6 +300,7 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     run.terrain = templates.terrain;
     run.enemies = templates.enemies;
     run.efects = templates.efects;
+    run.finishGate = templates.finishGate;
     run.player = character.root->ref();
     run.playerModel = character.model->ref();
     run.textZ0 = makeHudStyles().unused;

@@ -129,10 +129,11 @@ engine::PrefabRef hard() {
     return engine::makePrefab("Enemies3", [](GameObject& root) {
         root.setTag(kTagHard);
         boxCollider(root, Vec3(kTrackObjectSize), false);
-        // A dark stone spike on a ring: bullets only bounce off it.
-        part(root, "Spike", PrimitiveShape::Cone, palette::enemy3, Vec3(0, 0.02f, 0), Vec3(0.5f, 0.62f, 0.5f));
-        part(root, "Base", PrimitiveShape::Ring, Color::rgb(60, 60, 70), Vec3(0, -0.26f, 0), Vec3(0.62f, 0.62f, 0.62f));
-        part(root, "Tip", PrimitiveShape::Sphere, Color::rgb(255, 80, 60), Vec3(0, 0.3f, 0), Vec3(0.09f), Vec3(0), 1.0f);
+        // A round grey boulder with a crack of glowing red: bullets only bounce off it. Round and grey,
+        // so it never passes for the pointed crystals along the verge.
+        part(root, "Boulder", PrimitiveShape::Sphere, palette::enemy3, Vec3(0, -0.02f, 0), Vec3(0.62f, 0.52f, 0.58f));
+        part(root, "Lump", PrimitiveShape::Sphere, shade(palette::enemy3, 0.8f), Vec3(0.2f, 0.16f, -0.05f), Vec3(0.3f, 0.26f, 0.3f));
+        part(root, "Crack", PrimitiveShape::Box, Color::rgb(255, 80, 50), Vec3(0, 0.02f, 0.27f), Vec3(0.36f, 0.05f, 0.06f), Vec3(0, 0, 18), 1.0f);
     });
 }
 
@@ -141,10 +142,13 @@ engine::PrefabRef pillar() {
         root.setTag(kTagPillar);
         // Placed at height 1.0, it stands from the ground (0.3) up to 2.0: no way over it.
         boxCollider(root, Vec3(kTrackObjectSize, 1.4f, kTrackObjectSize), false, Vec3(0, -0.0f, 0));
-        part(root, "Shaft", PrimitiveShape::Cylinder, palette::pillar, Vec3(0), Vec3(0.5f, 1.4f, 0.5f));
-        part(root, "Foot", PrimitiveShape::Cylinder, shade(palette::pillar, 0.75f), Vec3(0, -0.62f, 0), Vec3(0.62f, 0.16f, 0.62f));
-        part(root, "Head", PrimitiveShape::Cylinder, shade(palette::pillar, 0.75f), Vec3(0, 0.62f, 0), Vec3(0.62f, 0.16f, 0.62f));
-        part(root, "Lamp", PrimitiveShape::Sphere, Color::rgb(255, 240, 200), Vec3(0, 0.8f, 0), Vec3(0.2f), Vec3(0), 0.9f);
+        // A tall round column in warning red with white bands and a flashing-red lamp: nothing like the
+        // low purple armoured block, and it reads from far off as "never through here".
+        part(root, "Shaft", PrimitiveShape::Cylinder, palette::pillar, Vec3(0), Vec3(0.5f, 1.4f, 0.5f), Vec3(0), 0.15f);
+        for (float y : {-0.35f, 0.05f, 0.45f})
+            part(root, "Band", PrimitiveShape::Cylinder, Color::white(), Vec3(0, y, 0), Vec3(0.52f, 0.14f, 0.52f), Vec3(0), 0.2f);
+        part(root, "Foot", PrimitiveShape::Cylinder, shade(palette::pillar, 0.6f), Vec3(0, -0.62f, 0), Vec3(0.64f, 0.16f, 0.64f));
+        part(root, "Lamp", PrimitiveShape::Sphere, Color::rgb(255, 60, 40), Vec3(0, 0.8f, 0), Vec3(0.26f), Vec3(0), 1.0f);
     });
 }
 
@@ -185,6 +189,24 @@ engine::PrefabRef startSegment() {
             part(root, "Post", PrimitiveShape::Cylinder, palette::start, Vec3(side * 2.1f, 1.8f, -3.0f), Vec3(0.25f, 3.0f, 0.25f));
         part(root, "Banner", PrimitiveShape::Box, palette::berry, Vec3(0, 3.2f, -3.0f), Vec3(4.5f, 0.5f, 0.15f), Vec3(0), 0.3f);
         part(root, "Berry", PrimitiveShape::Sphere, palette::points, Vec3(0, 3.2f, -3.1f), Vec3(0.5f), Vec3(0), 0.5f);
+    });
+}
+
+// The end of the track: a chequered banner between two glowing posts, a chequered line under it.
+engine::PrefabRef finishGate() {
+    return engine::makePrefab("FinishGate", [](GameObject& root) {
+        for (int c = 0; c < 12; ++c)
+            for (int r = 0; r < 2; ++r)
+                part(root, "Check", PrimitiveShape::Box, (c + r) % 2 ? Color::white() : Color::rgb(30, 20, 30),
+                     Vec3(-1.65f + float(c) * 0.3f, kGroundTop + 0.012f, float(r) * 0.3f), Vec3(0.3f, 0.01f, 0.3f));
+        for (float side : {-1.0f, 1.0f}) {
+            part(root, "Post", PrimitiveShape::Cylinder, Color::white(), Vec3(side * 2.1f, 1.8f, 0), Vec3(0.25f, 3.0f, 0.25f), Vec3(0), 0.3f);
+            part(root, "Light", PrimitiveShape::Sphere, palette::points, Vec3(side * 2.1f, 3.45f, 0), Vec3(0.45f), Vec3(0), 1.0f);
+        }
+        for (int c = 0; c < 10; ++c)
+            for (int r = 0; r < 2; ++r)
+                part(root, "Flag", PrimitiveShape::Box, (c + r) % 2 ? Color::white() : Color::rgb(30, 20, 30),
+                     Vec3(-1.8f + float(c) * 0.4f, 3.0f + float(r) * 0.4f, 0), Vec3(0.4f, 0.4f, 0.12f), Vec3(0), 0.25f);
     });
 }
 
@@ -278,6 +300,7 @@ LevelTemplates makeLevelTemplates() {
     t.enemies = {engine::makePrefab("Nothing", nullptr), points(), oxygen(), shield(), bomb(), obstacle(),
                  pillar(), pointsPair(), armoured(), hard()};
     t.efects = {decoration()};
+    t.finishGate = finishGate();
     t.explosion = burst("Explosion", Color::rgb(255, 150, 40), 24, 5, 0.18f);
     t.bulletExplosion = burst("Hit", Color::rgb(255, 230, 120), 14, 4, 0.12f);
     t.effectShield = burst("Shield effect", palette::shield, 20, 3, 0.14f);

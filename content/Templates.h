@@ -21,6 +21,7 @@ struct LevelTemplates {
     std::vector<engine::PrefabRef> terrain;  // 0 start segment, 1..3 ground variants
     std::vector<engine::PrefabRef> enemies;  // by TrackObject; element 0 is an empty object, never placed
     std::vector<engine::PrefabRef> efects;   // 0: the roadside decoration
+    engine::PrefabRef finishGate;            // at the end of the last segment
     engine::PrefabRef bullet;                // Rigidbody, trigger collider, Bullet with its explosion
     engine::PrefabRef explosion;             // where a bomb goes off or an obstacle is knocked away
     engine::PrefabRef bulletExplosion;       // where a bullet destroys an obstacle

@@ -41,6 +41,9 @@ public:
     float nearPlane = 0.1f;
     float farPlane = 120;
     Color background = Color::rgb(40, 10, 30);
+    // A sky: a gradient from this colour at the top of the screen down to `background` at the
+    // horizon, where the fog meets it. Clear (the default) leaves the background plain.
+    Color skyTop = Color::clear();
     // Fog fades objects into the background colour between these distances.
     float fogStart = 30;
     float fogEnd = 70;

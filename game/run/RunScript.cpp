@@ -172,6 +172,9 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
         }
     }
 
+    if (finishGate && indexCell == int(CellMapModels.size()))
+        cell->m_deco.push_back(place(finishGate, Vec3(c.x, 0, c.z + cellSpacing / 2)).ref());
+
     if (indexCell % kDecorationEvery == 0 && !efects.empty() && efects[0]) {
         engine::GameObject& deco = place(efects[0], Vec3(c.x + 3, 2, c.z));
         deco.setEulerAngles(Vec3(-30, 100, 0));

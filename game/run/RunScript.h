@@ -39,6 +39,7 @@ public:
     engine::GuiStyleRef textZ0;                  // not used here
     MapTexts map;                                // map text of level N at element N, shared
     std::vector<engine::PrefabRef> efects;       // element 0: roadside decoration
+    engine::PrefabRef finishGate;                // stands where the last segment ends, when set
     std::vector<engine::PrefabRef> trubka;       // not used here
     std::vector<engine::PrefabRef> lampa;        // not used here
     std::vector<engine::PrefabRef> terrain;      // element 0: the start segment

@@ -149,6 +149,7 @@ void GlRenderer::render(Runtime& runtime) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    if (view.have && camera->skyTop.a > 0) drawSky(*camera, view);
     if (view.have) {
         collectScene(runtime, view);
         drawScene(runtime, view);
@@ -169,6 +170,27 @@ void GlRenderer::render(Runtime& runtime) {
     // Forget textures whose pictures are gone.
     std::erase_if(textures_, [](const auto& kv) { return kv.second.source.expired(); });
     text_->endFrame();
+}
+
+void GlRenderer::drawSky(const Camera& camera, const View& view) {
+    // The horizon is where a far point straight ahead at eye height lands on the screen.
+    const Vec3 forward = Vec3(glm::inverse(view.view)[2]);
+    Vec3 flat(forward.x, 0, forward.z);
+    if (glm::length(flat) < 1e-4f) flat = Vec3(0, 0, 1);
+    const Vec4 clip = view.projection * view.view * Vec4(view.eye + glm::normalize(flat) * camera.farPlane * 0.95f, 1);
+    const float ndcY = clip.w > 0 ? clip.y / clip.w : 1;
+    const float h = float(height_), w = float(width_);
+    const float horizon = std::clamp((1 - ndcY) / 2 * h, -h, 2 * h);
+    const Color top = camera.skyTop, low = camera.background;
+    const Color glow{std::min(1.0f, low.r * 1.15f + 0.04f), std::min(1.0f, low.g * 1.15f + 0.04f),
+                     std::min(1.0f, low.b * 1.15f + 0.04f), 1};
+    const Color mid{(top.r + low.r) / 2, (top.g + low.g) / 2, (top.b + low.b) / 2, 1};
+    // Top to halfway, halfway to a lighter band just over the horizon, then down into the fog colour.
+    const float band = std::max(4.0f, h * 0.04f);
+    gradient({0, 0, w, horizon * 0.55f}, top, mid);
+    gradient({0, horizon * 0.55f, w, horizon * 0.45f - band}, mid, glow);
+    gradient({0, horizon - band, w, 2 * band}, glow, low);
+    flush2D();
 }
 
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {

@@ -57,6 +57,12 @@ void main() {
     vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
     float specular = pow(max(dot(n, normalize(viewDir + uToLight)), 0.0), 32.0) * 0.3;
     vec3 base = vColor.rgb;
+    // Surface detail on what lies flat near the ground (the track, the verges): a soft, uneven weave
+    // in world space, so the ground reads as a surface and its speed shows.
+    if (n.y > 0.9 && vWorld.y < 0.45) {
+        float weave = sin(vWorld.x * 5.1 + sin(vWorld.z * 1.3) * 1.7) * sin(vWorld.z * 3.7 + vWorld.x * 0.9);
+        base *= 0.94 + 0.07 * weave;
+    }
     vec3 lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular * (1.0 - vEmissive);
     lit = mix(lit, base * 1.1, clamp(vEmissive, 0.0, 1.0));
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
