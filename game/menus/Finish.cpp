@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/common/AutoResize.h"
 #include "game/menus/GridSelection.h"
@@ -22,8 +23,9 @@ void Finish::OnGUI() {
 
     gui().BeginArea(engine::Rect{0, 450, 1920, 500});
     const engine::GuiStyle& button = CreditsStyle ? *CreditsStyle : gui().skin()->button;
-    // The only button, so it is what OK clicks: it shows the focus unless the player points.
-    gui().setFocus(!ui().pointerInUse());
+    // The only button, so it is what OK clicks: it shows the focus unless the player points (a
+    // television has nothing to point with).
+    gui().setFocus(platform().isTelevision() || !ui().pointerInUse());
     if (gui().LayoutButton("", button, 500, 0)) runtime().loadScene("Menu");
     gui().setFocus(false);
     gui().EndArea();

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
 #include "game/menus/GridSelection.h"
 #include "game/common/AutoResize.h"
 #include "game/progress/Score.h"
@@ -42,7 +43,11 @@ void Pravidla::OnGUI() {
         y += 60;
     }
     const engine::GuiStyle& button = ButtonStyleBack ? *ButtonStyleBack : gui().skin()->button;
+    // What OK closes: it shows the focus unless the player points (a television has nothing to point
+    // with, whatever a window reports of a mouse at rest).
+    gui().setFocus(platform().isTelevision() || !ui().pointerInUse());
     if (gui().Button(engine::Rect{1320, 880, 550, 150}, "", button)) isShow = false;
+    gui().setFocus(false);
 }
 
 }  // namespace game

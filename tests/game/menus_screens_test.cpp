@@ -166,6 +166,24 @@ TEST_F(RulesScreen, ExplainsTheControlsThePlayerHolds) {
     }
 }
 
+TEST_F(RulesScreen, ItsCloseButtonShowsTheFocusUntilThePointerIsUsed) {
+    openMenu(0);
+    const auto focused = [&] {
+        for (const auto& c : runtime.gui().drawList())
+            if (c.kind == engine::DrawKind::Button) return c.focused;
+        return false;
+    };
+    EXPECT_TRUE(focused());
+    frame([](engine::Input& in) { in.setPointer({300, 300}); });
+    frame();
+    EXPECT_FALSE(focused());
+    // A television has nothing to point with: a mouse reported at rest there hides nothing.
+    runtime.platform().setDevice(engine::DeviceKind::Television);
+    frame([](engine::Input& in) { in.setPointer({320, 300}); });
+    frame();
+    EXPECT_TRUE(focused());
+}
+
 TEST_F(RulesScreen, ItsButtonClosesItForTheRestOfTheScene) {
     openMenu(0);
     // The button at (1320, 880, 550, 150) of the 1920 x 1080 layout.
