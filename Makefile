@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup configure build play test bench balance clean apk apk-check
+.PHONY: setup configure build play test bench balance clean apk apk-check asan-build asan-test fuzz soak
 
 setup:
 	@bash scripts/setup.sh
@@ -33,6 +33,33 @@ balance: build
 bench: build
 	@$(BUILD_DIR)/bin/tb_bench
 
+# The sanitizer build (clang, address and undefined behaviour, with the fuzz targets) and the whole
+# suite run in it. The leak suppressions for system libraries are in scripts/lsan.supp.
+ASAN_DIR := build-asan
+asan-build:
+	@bash scripts/setup.sh asan
+	@cmake --preset asan >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+
+asan-test: asan-build
+	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each, from the seeds in fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/setup.sh asan
+	@cmake --preset asan >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS) $(ASAN_DIR)
+
+# Thousands of whole runs of the sanitizer-built game (a benchmark, not a test): SOAK_RUNS=N.
+SOAK_RUNS ?= 2000
+soak:
+	@bash scripts/setup.sh asan
+	@cmake --preset asan >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target tumbleberry
+	@bash bench/soak.sh $(ASAN_DIR)/bin/tumbleberry $(SOAK_RUNS)
+
 # The Android package (build-android/tumbleberry-rush.apk): the browser build in a WebView activity.
 apk: configure
 	@bash scripts/setup.sh apk
@@ -45,4 +72,4 @@ apk-check: apk
 	@bash android/check-apk.sh build-android/tumbleberry-rush.apk
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

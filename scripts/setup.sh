@@ -4,6 +4,8 @@
 #   scripts/setup.sh         what `make build` and `make test` need
 #   scripts/setup.sh apk     that, and the tools of `make apk` (build-android/tools for the two that
 #                            Debian 12 lacks)
+#   scripts/setup.sh asan    that, and clang with its sanitizer and libFuzzer runtimes and the
+#                            symbolizer (make asan-test, make fuzz, make soak)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +24,8 @@ for group in "$@"; do
   case "$group" in
     apk) want_apk=true
          packages+=(aapt android-framework-res zipalign apksigner zip unzip) ;;
-    *) echo "setup: unknown group '$group' (known: apk)" >&2; exit 2 ;;
+    asan) packages+=(clang libclang-rt-14-dev llvm) ;;
+    *) echo "setup: unknown group '$group' (known: apk, asan)" >&2; exit 2 ;;
   esac
 done
 
