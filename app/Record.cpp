@@ -117,6 +117,7 @@ std::optional<std::string> fromBase64(std::string_view text) {
 // --- writing ---------------------------------------------------------------------------------------------
 
 bool RecordWriter::open(const std::string& path, const RecordHeader& header, std::string& error) {
+    path_ = path;
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) {
         error = "--record " + path + ": cannot write the file";
@@ -146,11 +147,25 @@ void RecordWriter::write(std::string_view text) {
     failed_ = failed_ || !out_;
 }
 
+std::string RecordWriter::endLine(const std::string& stopReason, long frames, double endTime) const {
+    // Past the checksum: the end line is what it covers, not part of it.
+    return "# end " + stopReason + " " + std::to_string(frames) + " frames at " +
+           engine::InputRecorder::number(endTime) + " check " + hex(check_) + "\n";
+}
+
+std::string RecordWriter::snapshot(const std::string& stopReason, long frames, double endTime) {
+    if (!out_.is_open() || failed_) return {};
+    out_.flush();
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return {};
+    return text.str() + endLine(stopReason, frames, endTime);
+}
+
 bool RecordWriter::finish(const std::string& stopReason, long frames, double endTime) {
     if (!out_.is_open()) return false;
-    // Written past the checksum: the end line is what it covers, not part of it.
-    const std::string end = "# end " + stopReason + " " + std::to_string(frames) + " frames at " +
-                            engine::InputRecorder::number(endTime) + " check " + hex(check_) + "\n";
+    const std::string end = endLine(stopReason, frames, endTime);
     out_.write(end.data(), std::streamsize(end.size()));
     out_.close();
     return !failed_ && !out_.fail();

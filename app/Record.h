@@ -56,9 +56,15 @@ public:
     void write(std::string_view text);
     // The end line; false when the file could not be written whole.
     bool finish(const std::string& stopReason, long frames, double endTime);
+    // The whole record as it would be if the session stopped now, for a front end that never ends
+    // its session (the browser's download); the file goes on. "" when nothing can be read back.
+    std::string snapshot(const std::string& stopReason, long frames, double endTime);
     bool isOpen() const { return out_.is_open(); }
 
 private:
+    std::string endLine(const std::string& stopReason, long frames, double endTime) const;
+
+    std::string path_;
     std::ofstream out_;
     uint64_t check_ = kCheckStart;
     bool failed_ = false;

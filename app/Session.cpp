@@ -381,6 +381,11 @@ void Session::close() {
     backend_->finish(*runtime_);
 }
 
+std::string Session::recordSnapshot() {
+    if (!recorder_ || closed_) return {};
+    return recordWriter_->snapshot("running", recorder_->frames(), backend_->realTime());
+}
+
 std::string Session::outcome() const {
     if (stoppedBy_ == "quit" || stoppedBy_ == "window") return "quit";
     if (stoppedBy_ == "finish") return "finished";

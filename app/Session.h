@@ -57,6 +57,10 @@ public:
     std::string report() const;
     // False when a --record file could not be written whole (the command line's exit code 1).
     bool recordWritten() const { return recordWritten_; }
+    // The --record file as a whole record of the session so far (stopping as "running"), while the
+    // session goes on: what a front end that never closes its session offers for download. "" when
+    // not recording.
+    std::string recordSnapshot();
     // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while running.
     const std::string& stoppedBy() const { return stoppedBy_; }
     std::string outcome() const;

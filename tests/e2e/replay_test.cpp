@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "cli_support.h"
 
 namespace {
@@ -69,6 +71,29 @@ TEST_F(ReplayTest, AScriptedSessionReplaysToTheSameReportFilesAndRecord) {
     // It started from the recorded saves, not from nothing: the same progress was saved at the end.
     for (const char* name : {"score.xml", "levels.jv"})
         EXPECT_EQ(readFile(path("replayed/") + name), readFile(dataDir() + "/" + name)) << name;
+}
+
+TEST_F(ReplayTest, ASnapshotOfASessionStillUnderWayReplaysToItsReportOfThatMoment) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dataDir();
+    o.scene = "Level1";
+    o.autoplay = true;
+    o.recordPath = path("live.rec");
+    app::Session session(o);
+    std::string error;
+    std::ostringstream notes;
+    ASSERT_TRUE(session.open(error, notes)) << error;
+    for (int frame = 0; frame < 700; ++frame) ASSERT_TRUE(session.step());
+    const std::string snapshot = session.recordSnapshot(), then = session.report();
+    for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(session.step());  // the session goes on
+    ASSERT_FALSE(snapshot.empty());
+    writeFile(path("snapshot.rec"), snapshot);
+
+    const clitest::Result r = run({"--replay", path("snapshot.rec"), "--data-dir", path("replayed"), "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(field(r.out, "frames"), "700");
+    EXPECT_EQ(withoutDataDir(r.out), withoutDataDir(then));
 }
 
 TEST_F(ReplayTest, AReplayNeverTouchesAPlayersSaves) {
