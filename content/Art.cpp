@@ -9,32 +9,40 @@ namespace {
 
 using namespace art;
 
+// A picture painted when first drawn: its name and size are known now, its pixels when a renderer
+// asks. A painter that makes another size is logged and leaves the picture transparent, which the
+// pictures' test catches.
+template <class Paint>
+engine::TextureRef lazy(const char* name, int width, int height, Paint paint) {
+    return engine::makeLazyTexture(name, width, height, std::move(paint));
+}
+
 Textures makeTextures() {
     Textures t;
-    t.pointsIcon = pointsIcon();
-    t.energyEmpty = energyBar(false);
-    t.energyFull = energyBar(true);
-    t.energyFrame = energyFrame();
-    t.progressBar = progressBar();
-    t.progressMarker = progressMarker();
-    t.pauseButton = pauseButton();
-    t.menuButton = menuButton();
-    t.muteButton = muteButton(false);
-    t.muteOff = muteButton(true);
-    t.leftControl = arrowControl(true);
-    t.rightControl = arrowControl(false);
-    t.shotControl = shotControl();
-    t.loadingBanner = loadingBanner();
-    t.hudButton = hudButtonBackground();
-    t.lock = lockPicture();
-    t.buttonNormal = buttonBackground(false);
-    t.buttonHover = buttonBackground(true);
-    t.black = blackPicture();
-    t.rules = rulesPicture();
-    t.winPanel = winPanelPicture();
-    t.pipOn = pip(true);
-    t.pipOff = pip(false);
-    t.title = titlePicture();
+    t.pointsIcon = lazy("points icon", 128, 128, pointsIcon);
+    t.energyEmpty = lazy("energy empty", 348, 64, [] { return energyBar(false); });
+    t.energyFull = lazy("energy full", 348, 64, [] { return energyBar(true); });
+    t.energyFrame = lazy("energy frame", 450, 128, energyFrame);
+    t.progressBar = lazy("progress bar", 800, 64, progressBar);
+    t.progressMarker = lazy("progress marker", 64, 64, progressMarker);
+    t.pauseButton = lazy("pause button", 128, 128, pauseButton);
+    t.menuButton = lazy("menu button", 128, 128, menuButton);
+    t.muteButton = lazy("mute button", 128, 128, [] { return muteButton(false); });
+    t.muteOff = lazy("mute button off", 128, 128, [] { return muteButton(true); });
+    t.leftControl = lazy("left control", 200, 200, [] { return arrowControl(true); });
+    t.rightControl = lazy("right control", 200, 200, [] { return arrowControl(false); });
+    t.shotControl = lazy("shot control", 200, 200, shotControl);
+    t.loadingBanner = lazy("loading banner", 480, 50, loadingBanner);
+    t.hudButton = lazy("hud button", 64, 64, hudButtonBackground);
+    t.lock = lazy("lock", 128, 128, lockPicture);
+    t.buttonNormal = lazy("button", 256, 96, [] { return buttonBackground(false); });
+    t.buttonHover = lazy("button hover", 256, 96, [] { return buttonBackground(true); });
+    t.black = lazy("fader black", 4, 4, blackPicture);
+    t.rules = lazy("rules", 960, 540, rulesPicture);
+    t.winPanel = lazy("win panel", 400, 300, winPanelPicture);
+    t.pipOn = lazy("pip on", 48, 48, [] { return pip(true); });
+    t.pipOff = lazy("pip off", 48, 48, [] { return pip(false); });
+    t.title = lazy("title", 640, 160, titlePicture);
     return t;
 }
 

@@ -30,7 +30,7 @@ void sample(const engine::Texture& t, float u, float v, float out[4]) {
     const float fx = x - float(x0), fy = y - float(y0);
     for (float& c : std::span<float, 4>(out, 4)) c = 0;
     const auto add = [&](int px, int py, float w) {
-        const uint8_t* p = &t.rgba[(size_t(py) * size_t(t.width) + size_t(px)) * 4];
+        const uint8_t* p = &t.pixels()[(size_t(py) * size_t(t.width) + size_t(px)) * 4];
         const float a = float(p[3]) / 255;
         for (int i = 0; i < 3; ++i) out[i] += w * a * float(p[i]) / 255;
         out[3] += w * a;
@@ -48,7 +48,7 @@ public:
         : w_(w), h_(h), rgb_(size_t(w) * size_t(h) * 3, 0) {
         const engine::TextureRef bg = Image(background).finish("android background");
         for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
-            for (size_t c = 0; c < 3; ++c) rgb_[i * 3 + c] = bg->rgba[i * 4 + c];
+            for (size_t c = 0; c < 3; ++c) rgb_[i * 3 + c] = bg->pixels()[i * 4 + c];
     }
 
     // Lays `t` over the rectangle at (x, y), w x h pixels, with supersampling so a large picture

@@ -31,26 +31,68 @@ Vec2 applyMatrix(const Mat4& matrix, Vec2 screen) {
 
 }  // namespace
 
-TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
-    // Ids only need to differ between textures of one process; backends key their uploads on them.
+namespace {
+
+// Ids only need to differ between textures of one process; backends key their uploads on them.
+uint64_t nextTextureId() {
     static std::atomic<uint64_t> nextId{1};
+    return nextId.fetch_add(1);
+}
+
+// A backend would read past pixels short of the size; pad with transparency instead.
+void fitPixels(const std::string& name, int width, int height, std::vector<uint8_t>& rgba) {
+    const size_t expected = size_t(width) * size_t(height) * 4;
+    if (rgba.size() == expected) return;
+    Log::error("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
+               "x" + std::to_string(height) + " pixels, expected " + std::to_string(expected));
+    rgba.resize(expected, 0);
+}
+
+}  // namespace
+
+TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const size_t expected = size_t(width) * size_t(height) * 4;
-    if (rgba.size() != expected) {
-        // A backend would read past the pixels it was given; pad with transparency instead.
-        Log::error("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes for " +
-                   std::to_string(width) + "x" + std::to_string(height) + " pixels, expected " +
-                   std::to_string(expected));
-        rgba.resize(expected, 0);
-    }
+    fitPixels(name, width, height, rgba);
     auto texture = std::make_shared<Texture>();
     texture->name = std::move(name);
     texture->width = width;
     texture->height = height;
-    texture->rgba = std::move(rgba);
-    texture->id = nextId.fetch_add(1);
+    texture->rgba_ = std::move(rgba);
+    texture->painted_ = true;
+    texture->id = nextTextureId();
     return texture;
+}
+
+TextureRef makeLazyTexture(std::string name, int width, int height, std::function<TextureRef()> paint) {
+    auto texture = std::make_shared<Texture>();
+    texture->name = std::move(name);
+    texture->width = std::max(width, 0);
+    texture->height = std::max(height, 0);
+    texture->painter_ = std::move(paint);
+    texture->id = nextTextureId();
+    return texture;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (!painted()) paint();
+    return painting_ ? painting_->pixels() : rgba_;
+}
+
+void Texture::paint() const {
+    std::call_once(paintOnce_, [this] {
+        TextureRef made = painter_ ? painter_() : nullptr;
+        painter_ = nullptr;
+        if (made && made->width == width && made->height == height) {
+            painting_ = std::move(made);  // kept whole, so its pixels are never copied
+        } else {
+            Log::error("texture '" + name + "': painted at " +
+                       (made ? std::to_string(made->width) + "x" + std::to_string(made->height) : "nothing") +
+                       ", made for " + std::to_string(width) + "x" + std::to_string(height));
+            fitPixels(name, width, height, rgba_);
+        }
+        painted_.store(true, std::memory_order_release);
+    });
 }
 
 Rect GuiDrawCommand::screenRect() const {

@@ -6,8 +6,11 @@
 // press that began inside them is released inside them; pointer positions are mapped back through the
 // inverse of the matrix that was current when the button was drawn.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,16 +20,38 @@ namespace engine {
 
 struct Touch;
 
-// A picture: RGBA pixels generated in code. Backends upload it once per id.
+struct Texture;
+using TextureRef = std::shared_ptr<const Texture>;
+
+// A picture: RGBA pixels generated in code. Backends upload it once per id. A picture made with a
+// painter is painted the first time its pixels are asked for, so a run that draws nothing (headless)
+// paints nothing, and a window paints only what it shows, when it first shows it.
 struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width x height x 4, rows from the top
-    uint64_t id = 0;            // unique per texture, assigned by makeTexture
+    uint64_t id = 0;  // unique per texture, assigned by makeTexture
+
+    // width x height x 4 bytes, rows from the top. Safe from any thread: a second caller waits while
+    // the first paints.
+    const std::vector<uint8_t>& pixels() const;
+    bool painted() const { return painted_.load(std::memory_order_acquire); }
+
+private:
+    friend TextureRef makeTexture(std::string, int, int, std::vector<uint8_t>);
+    friend TextureRef makeLazyTexture(std::string, int, int, std::function<TextureRef()>);
+    void paint() const;
+
+    mutable std::vector<uint8_t> rgba_;
+    mutable std::function<TextureRef()> painter_;
+    mutable TextureRef painting_;  // what the painter made
+    mutable std::once_flag paintOnce_;
+    mutable std::atomic<bool> painted_{false};
 };
-using TextureRef = std::shared_ptr<const Texture>;
 TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+// A picture of the given size whose pixels come from `paint` (a picture of that size) when first
+// asked for; a painter that makes another size is logged, and the picture is left transparent.
+TextureRef makeLazyTexture(std::string name, int width, int height, std::function<TextureRef()> paint);
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,

@@ -325,7 +325,7 @@ TEST(GuiTexture, IdsAreUniqueAndAShortPixelBufferIsPaddedNotOverrun) {
     const TextureRef a = makeTexture("a", 1, 1, {1, 2, 3, 4});
     const TextureRef b = makeTexture("b", 2, 2, {1, 2, 3});
     EXPECT_NE(a->id, b->id);
-    EXPECT_EQ(b->rgba.size(), 16u);
+    EXPECT_EQ(b->pixels().size(), 16u);
     EXPECT_TRUE(log.contains("texture 'b'"));
     EXPECT_FALSE(log.contains("texture 'a'"));
 }

@@ -22,9 +22,9 @@ TEST(Pictures, AreWholeDistinctAndMadeOnce) {
         SCOPED_TRACE(t->name);
         ASSERT_GT(t->width, 0);
         ASSERT_GT(t->height, 0);
-        EXPECT_EQ(t->rgba.size(), size_t(t->width) * size_t(t->height) * 4);
+        EXPECT_EQ(t->pixels().size(), size_t(t->width) * size_t(t->height) * 4);
         bool visible = false;
-        for (size_t i = 3; i < t->rgba.size() && !visible; i += 4) visible = t->rgba[i] > 0;
+        for (size_t i = 3; i < t->pixels().size() && !visible; i += 4) visible = t->pixels()[i] > 0;
         EXPECT_TRUE(visible) << "a picture that shows nothing";
         ids.insert(t->id);
         names.insert(t->name);
@@ -38,9 +38,9 @@ TEST(Pictures, AreWholeDistinctAndMadeOnce) {
 
 TEST(Pictures, TheFaderIsOpaqueBlack) {
     const engine::TextureRef& black = content::textures().black;
-    for (size_t i = 0; i < black->rgba.size(); i += 4) {
-        EXPECT_EQ(black->rgba[i] | black->rgba[i + 1] | black->rgba[i + 2], 0);
-        EXPECT_EQ(black->rgba[i + 3], 255);
+    for (size_t i = 0; i < black->pixels().size(); i += 4) {
+        EXPECT_EQ(black->pixels()[i] | black->pixels()[i + 1] | black->pixels()[i + 2], 0);
+        EXPECT_EQ(black->pixels()[i + 3], 255);
     }
 }
 

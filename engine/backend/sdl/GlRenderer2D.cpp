@@ -64,7 +64,7 @@ void GlRenderer::focusFrame(Rect r, float cornerRadius) {
 
 GLuint GlRenderer::textureFor(const TextureRef& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
+        texture->pixels().size() < size_t(texture->width) * size_t(texture->height) * 4)
         return 0;
     auto it = textures_.find(texture->id);
     if (it != textures_.end() && it->second.source.lock() == texture) return it->second.texture.get();
@@ -72,7 +72,7 @@ GLuint GlRenderer::textureFor(const TextureRef& texture) {
     glBindTexture(GL_TEXTURE_2D, up.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->rgba.data());
+                 texture->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
