@@ -3,7 +3,11 @@ PRESET ?= default
 BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup configure build play test bench balance clean apk apk-check asan-build asan-test fuzz soak
+WEB_DIR := build-web
+PORT ?= 8080
+
+.PHONY: setup configure build play test bench balance clean apk apk-check asan-build asan-test fuzz soak web play-web \
+        test-web
 
 setup:
 	@bash scripts/setup.sh
@@ -73,3 +77,24 @@ apk-check: apk
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_DIR)
+
+# The browser game: build-web/index.html with its index.js, index.wasm and index.data. The first run
+# builds SDL2 and its libraries for the browser from Debian's sources (cached in build-web/deps).
+# Emscripten's JavaScript tools find Debian's node modules (acorn) through NODE_PATH.
+web:
+	@bash scripts/setup.sh web
+	@JOBS=$(JOBS) bash scripts/web-deps.sh
+	@if [ ! -f $(WEB_DIR)/game/CMakeCache.txt ]; then \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release \
+	    -DTB_WEB_PAGE_DIR=$(CURDIR)/$(WEB_DIR) >/dev/null; \
+	fi
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR)/game -j $(JOBS) -- --no-print-directory
+	@echo "web: $(WEB_DIR)/index.html (make play-web serves it)"
+
+# Serves the browser game on 127.0.0.1 and prints the address.
+play-web: web
+	@node web/serve.mjs $(WEB_DIR) $(PORT)
+
+# The browser tests: the game's page in Debian's chromium, driven by playwright-core.
+test-web: web
+	@bash scripts/web-test.sh

@@ -4,6 +4,7 @@
 
 #include "app/Json.h"
 #include "engine/core/Runtime.h"
+#include "game/progress/Levels.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
 #include "game/run/PlayerMovement.h"
@@ -56,6 +57,8 @@ void GameWatch::addScoreFields(JsonObject& report) const {
     report.add("points_in_level", game::Score::PointsInLevel);
     report.add("energy", game::Score::Energy);
     report.add("position", game::Score::Position);
+    // The highest level the player may start, as last loaded from the saves (0 before any load).
+    report.add("unlocked_level", game::Levels::MaxAllowLevel());
 }
 
 void GameWatch::addLevelFields(JsonObject& report) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Text.h"
 
 namespace app {
@@ -14,11 +15,13 @@ template <class T>
 std::string number(T value) {
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return "null";
+        // Shortest text that reads back as the same value: stable across runs and platforms, and exact.
+        return engine::shortestText(value);
+    } else {
+        char buffer[32];
+        const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return ec == std::errc() ? std::string(buffer, ptr) : "null";
     }
-    // Shortest text that reads back as the same value: stable across runs and exact.
-    char buffer[64];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, ptr) : "null";
 }
 
 }  // namespace

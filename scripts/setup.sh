@@ -6,6 +6,7 @@
 #                            Debian 12 lacks)
 #   scripts/setup.sh asan    that, and clang with its sanitizer and libFuzzer runtimes and the
 #                            symbolizer (make asan-test, make fuzz, make soak)
+#   scripts/setup.sh web     that, and emscripten and chromium (make web, make test-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,13 @@ for group in "$@"; do
     apk) want_apk=true
          packages+=(aapt android-framework-res zipalign apksigner zip unzip) ;;
     asan) packages+=(clang libclang-rt-14-dev llvm) ;;
-    *) echo "setup: unknown group '$group' (known: apk, asan)" >&2; exit 2 ;;
+    # The browser build's toolchain and the browser its tests drive. Emscripten's tools run on the
+    # machine's Node.js; the libraries come from Debian's sources (scripts/web-deps.sh fetches them
+    # with apt-get source, which unpacks with dpkg-dev).
+    web) packages+=(emscripten dpkg-dev chromium)
+         command -v node >/dev/null 2>&1 || packages+=(nodejs)
+         command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
+    *) echo "setup: unknown group '$group' (known: apk, asan, web)" >&2; exit 2 ;;
   esac
 done
 

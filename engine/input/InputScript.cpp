@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
@@ -30,9 +31,10 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 bool parseNumber(std::string_view word, double& value) {
     if (word.empty()) return false;
     if (word.front() == '+') word.remove_prefix(1);
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    double parsed = 0;
+    if (!engine::parseNumberText(word, parsed) || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
 }
 
 bool parseInteger(std::string_view word, int& value) {

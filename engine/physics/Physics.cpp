@@ -132,7 +132,7 @@ static bool shapesOverlap(const Shape& a, const Shape& b) {
 
 // --- world -----------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), buffers_(std::make_unique<StepBuffers>()) {}
+PhysicsWorld::PhysicsWorld(Runtime&) : buffers_(std::make_unique<StepBuffers>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {

@@ -113,7 +113,6 @@ private:
     // What a step works in, kept from step to step so a step does not allocate once the scene settles.
     struct StepBuffers;
 
-    Runtime& runtime_;
     std::vector<Collider*> colliders_;  // in registration order, so contacts come in a fixed order
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> touching_;  // sorted, each pair (lower address first) once

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -64,6 +65,10 @@ TEST_F(GameWindowTest, TheMenuIsDrawn) {
     EXPECT_GT(colours.size(), 50u) << "the menu looks blank";
     EXPECT_GT(drawnShare(menu, 0, 0, menu.width, menu.height, dominantColour(menu)), 0.05);
     EXPECT_NE(logOf("menu").find("first frame drawn"), std::string::npos);
+    // The run of the window tests on OpenGL ES (TUMBLEBERRY_GL=es) must really get an ES context.
+    const char* gl = std::getenv("TUMBLEBERRY_GL");
+    const bool es = gl && std::string(gl) == "es";
+    EXPECT_EQ(logOf("menu").find(", OpenGL ES 3.") != std::string::npos, es) << logOf("menu");
 }
 
 TEST_F(GameWindowTest, TheHudSitsAtItsScaledPlacesAndStretchesInXOnlyOnAWideScreen) {

@@ -3,7 +3,7 @@
 // Move-only owners of OpenGL names. Each is released while the context that made it is still
 // current: the renderer owning them is destroyed before the window backend deletes the context.
 
-#include <epoxy/gl.h>
+#include "engine/backend/sdl/Gl.h"
 
 #include <utility>
 

@@ -1,11 +1,13 @@
 #include "engine/backend/sdl/GlShaders.h"
 
+#include "engine/backend/sdl/GlContext.h"
+
 namespace engine::sdl {
 
 namespace {
 
-// The shader bodies stay within what OpenGL ES 3.0 accepts; only the version line differs there.
-constexpr const char* kVersion = "#version 330 core\n";
+// The shader bodies stay within what OpenGL ES 3.0 accepts; only the version line differs there
+// (glslVersionLine).
 
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -97,7 +99,7 @@ void main() {
 
 GlShader compile(GLenum kind, const char* body, std::string& error) {
     GlShader shader(glCreateShader(kind));
-    const char* sources[] = {kVersion, body};
+    const char* sources[] = {glslVersionLine(reinterpret_cast<const char*>(glGetString(GL_VERSION))), body};
     glShaderSource(shader.get(), 2, sources, nullptr);
     glCompileShader(shader.get());
     GLint ok = 0;

@@ -105,7 +105,11 @@ private:
     double frameSeconds_ = 1.0 / 60;  // the pace without vsync
     Uint64 nextPresent_ = 0;
     void pace();
+#ifdef __EMSCRIPTEN__
+    bool keepAwake_ = false;  // the page keeps the screen awake only once the game asks
+#else
     bool keepAwake_ = true;  // SDL keeps the screen awake from the start
+#endif
     bool closed_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     std::vector<SDL_Event> carried_;

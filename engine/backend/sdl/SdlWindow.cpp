@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/backend/sdl/Gl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/backend/sdl/GlContext.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackendImpl.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebHost.h"
+#endif
 
 namespace engine::sdl {
 
@@ -84,9 +88,11 @@ bool SdlBackend::open(std::string& error) {
     frequency_ = double(SDL_GetPerformanceFrequency());
     if (!session_.start(error)) return false;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    GlContextRequest gl;
+    if (!glContextRequest(std::getenv("TUMBLEBERRY_GL"), gl, error)) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const int width = std::max(64, options_.width), height = std::max(64, options_.height);
@@ -98,9 +104,13 @@ bool SdlBackend::open(std::string& error) {
     }
     context_.reset(SDL_GL_CreateContext(window_.get()));
     if (!context_) {
-        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        error = "no " + gl.name() + " context: " + SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's animation frames pace the loop.
+    vsync_ = true;
+#else
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_.get());
@@ -109,10 +119,11 @@ bool SdlBackend::open(std::string& error) {
     if (!vsync_)
         Log::info("the driver offers no vsync; frames are paced to " + std::to_string(int(1 / frameSeconds_ + 0.5)) +
                   " a second");
+#endif
     renderer_ = GlRenderer::create(error);
     if (!renderer_) return false;
-    Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", OpenGL " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+    Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
+              (gl.es ? "" : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     audio_ = std::make_unique<SdlAudioDevice>();
     return true;
@@ -124,7 +135,11 @@ void SdlBackend::attach(Runtime& runtime) {
     // A native window sits on a computer: its player has keys at hand, whatever the mouse stands in for.
     runtime.platform().setDesktopWindow(!options_.tv);
 #endif
+#ifdef __EMSCRIPTEN__
+    runtime.platform().setUrlOpener(std::make_unique<web::BrowserUrlOpener>());
+#else
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
+#endif
     runtime.audio().setDevice(audio_.get());
     runtime.setRenderer(renderer_.get());
     runtime.setInterpolation(true);
@@ -221,6 +236,9 @@ void SdlBackend::endFrame(Runtime& runtime) {
         keepAwake_ = awake;
         if (awake) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();
+#ifdef __EMSCRIPTEN__
+        web::keepScreenOn(awake);
+#endif
     }
     if (!options_.screenshotPath.empty()) {
         // The back buffer is undefined once presented, so the frame is kept before the swap.

@@ -1,0 +1,154 @@
+// Helpers of the browser tests: the page served on 127.0.0.1, the machine's own Chromium driven by
+// playwright-core (never a browser it downloads), what the page printed to its console, and
+// screenshots read back as pixels.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
+import { serve } from '../../web/serve.mjs';
+
+const { chromium } = await import(process.env.TB_PLAYWRIGHT || 'playwright-core');
+
+// Chromium from $CHROMIUM or the PATH, as users' browsers live in different places.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      const path = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (path && existsSync(path)) return path;
+    } catch {}
+  }
+  throw new Error('no chromium on the PATH (scripts/setup.sh web installs it)');
+}
+
+export async function startBrowser() {
+  const server = await serve(process.env.TB_WEB_DIR || 'build-web', 0);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    // Chromium's sandbox cannot start as root; anyone else keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [
+      // This machine's network is closed: no background calls to make and wait on.
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-quic',
+      // WebGL 2 in software, as on a machine without a GPU.
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    ],
+  });
+  return {
+    browser,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async close() {
+      await browser.close();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// A page of its own (own storage), with its console errors, uncaught exceptions and failed
+// requests collected in `problems`.
+export async function openGame(session, query = '', contextOptions = {}) {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, ...contextOptions });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push('console: ' + message.text());
+  });
+  page.on('pageerror', (error) => problems.push('exception: ' + error.message));
+  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  await page.goto(session.url + query);
+  await waitReady(page);
+  return { context, page, problems };
+}
+
+export async function waitReady(page) {
+  await page.waitForFunction(() => window.tumbleberry, null, { timeout: 60000 });
+  await page.evaluate(() => window.tumbleberry.ready);
+}
+
+export const report = (page) => page.evaluate(() => window.tumbleberry.report());
+
+// Polls the report until `condition` holds; the last report otherwise, with the test failing.
+export async function waitForReport(page, condition, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await report(page);
+    if (last && condition(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`${what}: not within ${timeoutMs} ms; last report ${JSON.stringify(last)}`);
+}
+
+// An RGBA picture from a PNG as Chromium writes them (8 bits, RGB or RGBA, not interlaced).
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const colour = body[9];
+      if (body[8] !== 8 || (colour !== 2 && colour !== 6) || body[12] !== 0) throw new Error('unexpected PNG form');
+      channels = colour === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) pixels[(y * width + x) * 4 + k] = line[x * channels + k];
+      pixels[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    previous = line;
+  }
+  return { width, height, at: (x, y) => [...pixels.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
+}
+
+export const screenshot = async (page) => decodePng(await page.screenshot({ type: 'png' }));
+
+// How many distinct colours a picture has, sampled every few pixels.
+export function colourCount(image, step = 4) {
+  const seen = new Set();
+  for (let y = 0; y < image.height; y += step)
+    for (let x = 0; x < image.width; x += step) seen.add(image.at(x, y).join(','));
+  return seen.size;
+}
+
+// The share of sampled pixels in a rectangle that differ from `colour` by more than `tolerance`.
+export function differentShare(image, rect, colour, tolerance = 60) {
+  let differ = 0, all = 0;
+  for (let y = rect.y; y < Math.min(image.height, rect.y + rect.h); y += 2)
+    for (let x = rect.x; x < Math.min(image.width, rect.x + rect.w); x += 2) {
+      const p = image.at(x, y);
+      if (Math.abs(p[0] - colour[0]) + Math.abs(p[1] - colour[1]) + Math.abs(p[2] - colour[2]) > tolerance) ++differ;
+      ++all;
+    }
+  return all ? differ / all : 0;
+}

@@ -1,0 +1,157 @@
+// The page's side of the browser build, run inside the game's module before main(). It turns the
+// page address into the game's command line, loads and keeps the saves in the browser's storage
+// (IndexedDB), and offers the bridge that tests and the Android activity use:
+//
+//   window.tumbleberry.ready      a Promise, resolved once the first frame is drawn
+//   window.tumbleberry.report()   the run's report, the same object as --report writes
+//   window.tumbleberry.pause() / resume()   stop and restart the game's frames
+//   window.tumbleberry.back()     the game's back key (as Escape)
+//   window.tumbleberry.flush()    a Promise, resolved once every save is in the browser's storage
+//
+// When the Android activity injects window.TumbleberryHost, the share link, the screen's sleep and
+// quitting go to it instead of the browser.
+
+(function () {
+  'use strict';
+
+  // The page address's options: ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30
+  const FLAGS = { tv: '--tv', autoplay: '--autoplay' };
+  const VALUES = { scene: '--scene', seed: '--seed', until: '--until', seconds: '--seconds' };
+
+  function commandLine(search) {
+    const query = new URLSearchParams(search);
+    const args = [];
+    // (No destructuring here: emscripten's JavaScript optimizer reads an older language.)
+    query.forEach(function (value, name) {
+      if (Object.prototype.hasOwnProperty.call(FLAGS, name)) {
+        if (value !== '0' && value !== 'false') args.push(FLAGS[name]);
+      } else if (Object.prototype.hasOwnProperty.call(VALUES, name)) {
+        // One word, option and value together, so no value can pass for another option.
+        args.push(VALUES[name] + '=' + value);
+      } else {
+        console.warn('tumbleberry: the page address option "' + name + '" is unknown; it is left out');
+      }
+    });
+    return args;
+  }
+
+  const host = () => (typeof window.TumbleberryHost === 'object' && window.TumbleberryHost) || null;
+  const element = (id) => document.getElementById(id);
+
+  const page = {
+    game: 0,
+    savesAvailable: false,
+    stoppedBy: '',
+    timing: { filesLoaded: 0, firstFrame: 0 },
+  };
+  Module.tumbleberryPage = page;
+  Module.arguments = commandLine(window.location.search);
+  Module.print = (text) => console.log(text);
+  // The game's warnings (a missing sound, no storage) are worth a look, but they are not failures.
+  Module.printErr = (text) => console.warn(text);
+
+  let resolveReady;
+  const ready = new Promise((resolve) => { resolveReady = resolve; });
+
+  // --- saves ----------------------------------------------------------------------------------------
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(() => {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('tumbleberry-saves');
+    FS.syncfs(true, (error) => {
+      page.savesAvailable = !error;
+      if (error) console.warn('tumbleberry: the browser\'s storage cannot be read: ' + error);
+      removeRunDependency('tumbleberry-saves');
+    });
+  });
+  Module.onRuntimeInitialized = () => { page.timing.filesLoaded = performance.now(); };
+
+  let syncing = false, again = false, waiting = [];
+  page.persist = () => {
+    if (!page.savesAvailable) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) console.warn('tumbleberry: progress could not be stored: ' + error);
+      if (again) {
+        again = false;
+        page.persist();
+        return;
+      }
+      const done = waiting;
+      waiting = [];
+      done.forEach((resolve) => resolve());
+    });
+  };
+  const flush = () => (syncing ? new Promise((resolve) => waiting.push(resolve)) : Promise.resolve());
+
+  // --- what the game asks of the page ---------------------------------------------------------------
+  page.started = (game) => { page.game = game; };
+  page.firstFrame = () => {
+    page.timing.firstFrame = performance.now();
+    const loading = element('loading');
+    if (loading) loading.hidden = true;
+    resolveReady();
+  };
+  page.openUrl = (url) => {
+    // Only a web address is opened; a link cannot run anything on the page.
+    if (!/^https?:\/\//i.test(url)) {
+      console.warn('tumbleberry: not opening ' + url);
+      return;
+    }
+    if (host()) host().openUrl(url);
+    else window.open(url, '_blank', 'noopener,noreferrer');
+  };
+
+  let wakeLock = null, awake = false;
+  const lockScreen = () => {
+    if (!awake || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => { wakeLock = null; });
+    }, () => {});
+  };
+  // The browser lets go of the lock whenever the page is hidden; it is asked for again on return.
+  document.addEventListener('visibilitychange', lockScreen);
+  page.keepScreenOn = (on) => {
+    awake = on;
+    if (host()) return host().keepScreenOn(on);
+    if (on) lockScreen();
+    else if (wakeLock) wakeLock.release().catch(() => {});
+  };
+
+  page.stopped = (reason) => {
+    page.stoppedBy = reason;
+    if (reason !== 'quit') return;
+    if (host()) return host().quit();
+    const ended = element('ended');
+    if (ended) ended.hidden = false;
+  };
+
+  let noticeTimer = 0;
+  page.notice = (text) => {
+    const notice = element('notice');
+    if (!notice) return;
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 8000);
+  };
+
+  // --- the bridge -------------------------------------------------------------------------------------
+  window.tumbleberry = {
+    ready,
+    report: () => (page.game ? JSON.parse(UTF8ToString(Module._tumbleberry_report(page.game))) : null),
+    pause: () => { if (page.game) Module._tumbleberry_pause(page.game); },
+    resume: () => { if (page.game) Module._tumbleberry_resume(page.game); },
+    back: () => { if (page.game) Module._tumbleberry_back(page.game); },
+    flush,
+    get stoppedBy() { return page.stoppedBy; },
+    get timing() { return Object.assign({}, page.timing); },
+  };
+})();
