@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/InputRecorder.h"
 
 namespace app {
@@ -36,9 +37,7 @@ bool whole(std::string_view text, T& value, int base = 10) {
 }
 
 bool real(std::string_view text, double& value) {
-    if (text.empty()) return false;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() && value >= 0;
+    return !text.empty() && engine::parseNumberText(text, value) && value >= 0;
 }
 
 std::string hex(uint64_t value) {

@@ -188,8 +188,16 @@ engine::MusicTrack track(const Song& song) {
                 static std::map<const Song*, std::shared_future<engine::AudioClipRef>> made;
                 std::lock_guard lock(guard);
                 auto it = made.find(s);
-                if (it == made.end())
+                if (it == made.end()) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+                    // The browser build has no threads: the track is made at once, on the only one.
+                    std::promise<engine::AudioClipRef> now;
+                    now.set_value(render(*s));
+                    it = made.emplace(s, now.get_future().share()).first;
+#else
                     it = made.emplace(s, std::async(std::launch::async, [s] { return render(*s); }).share()).first;
+#endif
+                }
                 return it->second;
             }};
 }

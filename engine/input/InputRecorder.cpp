@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -33,17 +35,9 @@ void InputRecorder::detach() {
     input_ = nullptr;
 }
 
-std::string InputRecorder::number(double value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
-}
+std::string InputRecorder::number(double value) { return shortestText(value); }
 
-std::string InputRecorder::number(float value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
-}
+std::string InputRecorder::number(float value) { return shortestText(value); }
 
 void InputRecorder::startScreen(int width, int height) {
     screenWidth_ = width;
