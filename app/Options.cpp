@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "content/Content.h"
+#include "engine/core/NumberText.h"
 
 namespace app {
 
@@ -31,8 +32,10 @@ bool parseSeconds(const std::string& text, double& value) {
     if (text.empty()) return false;
     for (char c : text)
         if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
+    double parsed = 0;
+    if (!engine::parseNumberText(text, parsed) || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
 }
 
 bool parseScreen(const std::string& text, int& width, int& height) {
