@@ -1,6 +1,8 @@
 # The two commands: `make play` and `make test`.
 PRESET ?= default
-BUILD_DIR := build
+# Each preset configures and builds its own folder (CMakePresets.json): build/ for the default one,
+# build-<preset>/ for the rest, so a CI or debug build never leaves its settings in another's.
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 WEB_DIR := build-web

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "game/run/MapTexts.h"
 
 namespace content {
@@ -27,6 +29,22 @@ void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
         });
     }
     runtime.addScene("Congratulations", [rest](engine::Scene& scene) { buildCongratulationsScene(scene, *rest); });
+}
+
+std::string defaultAssetsDir() {
+#ifdef TB_ASSETS_DIR
+    return TB_ASSETS_DIR;
+#else
+    namespace fs = std::filesystem;
+    const std::string exe = engine::executableDirectory();
+    if (!exe.empty()) {
+        for (const fs::path& candidate : {fs::path(exe) / "assets", fs::path(exe) / ".." / "share" / "tumbleberry-rush" / "assets"}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+        }
+    }
+    return "assets";
+#endif
 }
 
 std::string loadMapText(const ContentOptions& options, int level) {

@@ -12,9 +12,14 @@ class Runtime;
 
 namespace content {
 
+// Where the shipped data is, found at run time: the build's own place when it set one
+// (TB_ASSETS_DIR, for a packager), else "assets" beside the executable (the build tree), else the
+// install prefix's share/tumbleberry-rush/assets, else "assets" in the working directory.
+std::string defaultAssetsDir();
+
 struct ContentOptions {
     // Folder holding levels/levelN.txt.
-    std::string assetsDir = TB_ASSETS_DIR;
+    std::string assetsDir = defaultAssetsDir();
     // Map text by level number, replacing the shipped map (the --map option).
     std::map<int, std::string> mapOverrides;
 };

@@ -267,6 +267,12 @@ bool Storage::held(const std::string& name) const {
     return std::find(held_.begin(), held_.end(), name) != held_.end();
 }
 
+std::string executableDirectory() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
 std::string defaultDataDirectory(const std::string& name) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + name;

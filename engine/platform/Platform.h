@@ -84,6 +84,10 @@ private:
     std::vector<std::string> failing_;
 };
 
+// The folder of the running program, so its data can be found beside it wherever it was built or
+// installed ("" when the system cannot tell).
+std::string executableDirectory();
+
 // The per-user data directory of the application whose folder is `name`: $XDG_DATA_HOME/name, or
 // ~/.local/share/name, or name-data in the working directory when neither is set.
 std::string defaultDataDirectory(const std::string& name);

@@ -34,6 +34,9 @@ protected:
     testsupport::TempDir temp{"tb-cli"};
     const std::filesystem::path dir = temp.path();
 
+    // The program run: the build's own, unless a test places a copy elsewhere.
+    std::string executable = TB_TUMBLEBERRY_EXE;
+
     std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string dataDir() const { return path("data"); }
 
@@ -46,7 +49,7 @@ protected:
             args.push_back("--data-dir");
             args.push_back(dataDir());
         }
-        std::vector<std::string> all{TB_TUMBLEBERRY_EXE};
+        std::vector<std::string> all{executable};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
