@@ -1,5 +1,7 @@
 // A whole level played headless by the built-in player, through the same session and loop as
-// `tumbleberry --headless --autoplay`: how many frames and fixed steps a second of CPU buys.
+// `tumbleberry --headless --autoplay`: how many frames and fixed steps a second of CPU buys, the
+// microseconds of CPU a frame costs (start-up included in the whole level) and how many times faster
+// than real time a level plays.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,13 @@ void warmUp(int level) {
     session.open(error, notes);
 }
 
+// Microseconds of CPU per frame, and simulated seconds (60 frames each) per second of CPU.
+void addFrameCounters(benchmark::State& state, long frames) {
+    using benchmark::Counter;
+    state.counters["us/frame"] = Counter(double(frames) / 1e6, Counter::kIsRate | Counter::kInvert);
+    state.counters["x_realtime"] = Counter(double(frames) / 60.0, Counter::kIsRate);
+}
+
 // Load, loading banner, countdown and the run to the finish line, one level per iteration.
 void WholeLevel(benchmark::State& state) {
     const int level = int(state.range(0));
@@ -60,6 +69,7 @@ void WholeLevel(benchmark::State& state) {
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["fixed_steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+    addFrameCounters(state, frames);
     std::filesystem::remove_all(benchDataDir());
 }
 BENCHMARK(WholeLevel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
@@ -87,6 +97,7 @@ void RunningFrames(benchmark::State& state) {
         ++frames;
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    addFrameCounters(state, frames);
     std::filesystem::remove_all(benchDataDir());
 }
 BENCHMARK(RunningFrames)->Iterations(3000);

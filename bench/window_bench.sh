@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window benchmark: plays level 1 with the built-in player in a private X server with the software
-# GL renderer, at 1280x720 and 1920x1080, and reports frames per second, CPU milliseconds per frame
-# and the time from process start to the first drawn frame. Xvfb offers no vsync, so the game would
+# GL renderer, at 1280x720 and 1920x1080, and reports frames per second, CPU milliseconds per frame,
+# the time from process start to the first drawn frame, the peak RSS and the game's own (anonymous)
+# memory. Xvfb offers no vsync, so the game would
 # pace itself to 60 frames a second; --fps 1000 lifts that to show what a frame costs.
 #
 #   bench/window_bench.sh [path/to/tumbleberry] [seconds]
@@ -40,18 +41,34 @@ if [[ -z $display ]]; then
     exit 1
 fi
 
-printf '%-10s %8s %8s %14s %12s\n' size frames fps "cpu ms/frame" "first frame"
+# Peak RSS is the whole process (the GL driver's LLVM and the system libraries included); anonymous
+# memory (Anonymous of /proc/PID/smaps_rollup, the RSS that is no mapped file) is the game's own,
+# sampled every 50 ms and the largest kept.
+printf '%-10s %8s %8s %14s %12s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" "peak RSS" "anon"
 for size in 1280x720 1920x1080; do
     run=$work/$size
     mkdir -p "$run"
-    TIMEFORMAT='%U %S'
-    { time DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S %M' -o "$run/time.txt" \
         "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
-        --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json" >"$run/out.txt" 2>&1; } 2>"$run/time.txt"
-    read -r user sys <"$run/time.txt"
+        --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json" >"$run/out.txt" 2>&1 &
+    timer=$!
+    game=
+    anon=0
+    while kill -0 "$timer" 2>/dev/null; do
+        [[ -z $game ]] && game=$(pgrep -P "$timer" | head -n 1)
+        if [[ -n $game && -r /proc/$game/smaps_rollup ]]; then
+            now=$(awk '/^Anonymous:/ { print $2 }' "/proc/$game/smaps_rollup" 2>/dev/null || true)
+            [[ -n $now && $now -gt $anon ]] && anon=$now
+        fi
+        sleep 0.05
+    done
+    wait "$timer" || true
+    read -r user sys peak <"$run/time.txt"
     frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$run/report.json")
     real=$(sed -n 's/.*"real_time": *\([0-9.]*\).*/\1/p' "$run/report.json")
     first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$run/log.txt" | head -n 1)
     awk -v size="$size" -v frames="$frames" -v real="$real" -v user="$user" -v sys="$sys" -v first="$first" \
-        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s\n", size, frames, frames / real, (user + sys) * 1000 / frames, first }'
+        -v peak="$peak" -v anon="$anon" \
+        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %6.1f MiB %6.1f MiB\n", size, frames, frames / real,
+                 (user + sys) * 1000 / frames, first, peak / 1024, anon / 1024 }'
 done

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/Art.h"
 
@@ -13,77 +14,109 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// A buffer of float samples with a few synthesis steps, turned into 16-bit PCM at the end.
+// A clip written as a few synthesis steps over a buffer of float samples, turned into 16-bit PCM at
+// the end. The steps are kept and run when the clip is first played, so a run without a sound device
+// synthesises nothing.
 class Synth {
 public:
-    explicit Synth(float seconds) : s_(size_t(seconds * kRate), 0.0f) {}
+    explicit Synth(float seconds) : seconds_(seconds) {}
 
     // A tone whose frequency glides from f0 to f1, shaped by an attack/decay envelope.
     // wave: 0 sine, 1 square, 2 triangle.
     Synth& tone(float start, float length, float f0, float f1, float gain, int wave = 0, float attack = 0.005f,
                 float vibratoHz = 0, float vibratoDepth = 0) {
-        double phase = 0;
-        const size_t a = size_t(start * kRate), n = size_t(length * kRate);
-        for (size_t i = 0; i < n && a + i < s_.size(); ++i) {
-            const float t = float(i) / float(kRate);
-            const float u = float(i) / float(n);
-            float f = f0 * std::pow(f1 / f0, u);
-            if (vibratoHz > 0) f *= 1 + vibratoDepth * std::sin(2 * engine::kPi * vibratoHz * t);
-            phase += double(f) / kRate;
-            const float x = float(phase - std::floor(phase));
-            float v;
-            if (wave == 1) v = x < 0.5f ? 0.6f : -0.6f;
-            else if (wave == 2) v = 4 * std::abs(x - 0.5f) - 1;
-            else v = std::sin(2 * engine::kPi * x);
-            s_[a + i] += v * gain * envelope(t, length, attack);
-        }
+        steps_.push_back({Step::Tone, start, length, f0, f1, gain, wave, attack, vibratoHz, vibratoDepth, 0});
         return *this;
     }
 
     // Filtered noise: `brightness` 0..1 picks between a low rumble and a hiss.
     Synth& noise(float start, float length, float gain, float brightness, float attack = 0.002f) {
-        const size_t a = size_t(start * kRate), n = size_t(length * kRate);
-        float lp = 0;
-        for (size_t i = 0; i < n && a + i < s_.size(); ++i) {
-            seed_ = seed_ * 1664525u + 1013904223u;
-            const float white = float(seed_ >> 8) / float(1u << 24) * 2 - 1;
-            lp += (white - lp) * (0.02f + brightness * 0.9f);
-            const float t = float(i) / float(kRate);
-            s_[a + i] += lp * gain * envelope(t, length, attack);
-        }
+        steps_.push_back({Step::Noise, start, length, 0, 0, gain, 0, attack, 0, 0, brightness});
         return *this;
     }
 
     // `level` is the clip's peak, full scale 1: each sound is levelled on its own, so the click of a
     // button stays a click beside the bomb. Kept under 1, so nothing clips.
     engine::AudioClipRef finish(std::string name, float level) {
-        float peak = 0;
-        for (float v : s_) peak = std::max(peak, std::abs(v));
-        const float norm = peak > 0 ? std::min(level, 0.95f) / peak : 0;
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = std::move(name);
         clip->sampleRate = kRate;
-        clip->samples.reserve(s_.size());
-        // A short fade at both ends so no clip starts or stops with a click.
-        const size_t fade = std::min<size_t>(s_.size() / 4, 64);
-        for (size_t i = 0; i < s_.size(); ++i) {
-            float v = s_[i] * norm;
-            if (i < fade) v *= float(i) / float(fade);
-            if (s_.size() - 1 - i < fade) v *= float(s_.size() - 1 - i) / float(fade);
-            clip->samples.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
-        }
+        clip->maker = std::make_shared<engine::ClipMaker>(
+            [seconds = seconds_, steps = std::move(steps_), level] { return render(seconds, steps, level); });
         return clip;
     }
 
 private:
+    struct Step {
+        enum Kind { Tone, Noise } kind;
+        float start, length, f0, f1, gain;
+        int wave;
+        float attack, vibratoHz, vibratoDepth, brightness;
+    };
+
+    static std::vector<int16_t> render(float seconds, const std::vector<Step>& steps, float level) {
+        std::vector<float> s(size_t(seconds * kRate), 0.0f);
+        uint32_t seed = 0x7b3a11u;
+        for (const Step& st : steps) {
+            if (st.kind == Step::Tone)
+                tone(s, st);
+            else
+                noise(s, st, seed);
+        }
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        const float norm = peak > 0 ? std::min(level, 0.95f) / peak : 0;
+        std::vector<int16_t> pcm;
+        pcm.reserve(s.size());
+        // A short fade at both ends so no clip starts or stops with a click.
+        const size_t fade = std::min<size_t>(s.size() / 4, 64);
+        for (size_t i = 0; i < s.size(); ++i) {
+            float v = s[i] * norm;
+            if (i < fade) v *= float(i) / float(fade);
+            if (s.size() - 1 - i < fade) v *= float(s.size() - 1 - i) / float(fade);
+            pcm.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+        }
+        return pcm;
+    }
+
+    static void tone(std::vector<float>& s, const Step& st) {
+        double phase = 0;
+        const size_t a = size_t(st.start * kRate), n = size_t(st.length * kRate);
+        for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+            const float t = float(i) / float(kRate);
+            const float u = float(i) / float(n);
+            float f = st.f0 * std::pow(st.f1 / st.f0, u);
+            if (st.vibratoHz > 0) f *= 1 + st.vibratoDepth * std::sin(2 * engine::kPi * st.vibratoHz * t);
+            phase += double(f) / kRate;
+            const float x = float(phase - std::floor(phase));
+            float v;
+            if (st.wave == 1) v = x < 0.5f ? 0.6f : -0.6f;
+            else if (st.wave == 2) v = 4 * std::abs(x - 0.5f) - 1;
+            else v = std::sin(2 * engine::kPi * x);
+            s[a + i] += v * st.gain * envelope(t, st.length, st.attack);
+        }
+    }
+
+    static void noise(std::vector<float>& s, const Step& st, uint32_t& seed) {
+        const size_t a = size_t(st.start * kRate), n = size_t(st.length * kRate);
+        float lp = 0;
+        for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float white = float(seed >> 8) / float(1u << 24) * 2 - 1;
+            lp += (white - lp) * (0.02f + st.brightness * 0.9f);
+            const float t = float(i) / float(kRate);
+            s[a + i] += lp * st.gain * envelope(t, st.length, st.attack);
+        }
+    }
+
     // Quick attack, exponential decay over the note.
     static float envelope(float t, float length, float attack) {
         const float up = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
         return up * std::exp(-4.0f * t / length);
     }
 
-    std::vector<float> s_;
-    uint32_t seed_ = 0x7b3a11u;
+    float seconds_;
+    std::vector<Step> steps_;
 };
 
 // Peak levels, loudest first: what hurts the player is heard over everything, what they collect

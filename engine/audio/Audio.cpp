@@ -8,6 +8,14 @@
 
 namespace engine {
 
+const std::vector<int16_t>& ClipMaker::samples() const {
+    std::call_once(once_, [this] {
+        if (make_) made_ = make_();
+        make_ = nullptr;
+    });
+    return made_;
+}
+
 void RecordingAudioDevice::play(const AudioClip& clip, float) { played_.push_back(clip.name); }
 
 Audio::Audio(Runtime& runtime) : runtime_(runtime) {}

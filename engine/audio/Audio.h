@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,30 @@
 
 namespace engine {
 
+struct AudioClip;
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// What makes a clip's samples on the first ask, once, from any thread.
+struct ClipMaker {
+    explicit ClipMaker(std::function<std::vector<int16_t>()> make) : make_(std::move(make)) {}
+    const std::vector<int16_t>& samples() const;
+
+private:
+    mutable std::function<std::vector<int16_t>()> make_;
+    mutable std::vector<int16_t> made_;
+    mutable std::once_flag once_;
+};
+
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    std::vector<int16_t> samples;  // mono
-    float lengthSeconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0; }
-};
+    std::vector<int16_t> samples;  // mono; empty in a clip with a maker
+    // Set for a clip synthesised when first played: a run with no sound device (headless) makes none.
+    std::shared_ptr<const ClipMaker> maker;
 
-using AudioClipRef = std::shared_ptr<const AudioClip>;
+    const std::vector<int16_t>& pcm() const { return maker ? maker->samples() : samples; }
+    float lengthSeconds() const { return sampleRate > 0 ? float(pcm().size()) / float(sampleRate) : 0; }
+};
 
 // Music and jingles are long to make, so a track is made on demand, off the main thread: `make`
 // starts the making (once per process) and hands back its future. A device that plays no music never

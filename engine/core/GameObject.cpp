@@ -86,7 +86,14 @@ void GameObject::setPosition(Vec3 world) {
     transformChanged();
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat GameObject::rotation() const {
+    if (!(cache_ & kWorldKept)) localToWorldMatrix();  // a kept rotation needs a clean object
+    if (!(cache_ & kRotationKept)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        cache_ |= kRotationKept;
+    }
+    return worldRotation_;
+}
 
 void GameObject::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);

@@ -167,10 +167,11 @@ private:
     bool poseStepped_ = false;     // both poses of the last step are known
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    static constexpr uint8_t kWorldKept = 1, kInverseKept = 2;
+    static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4;
     mutable uint8_t cache_ = 0;
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
+    mutable Quat worldRotation_ = identityRotation();
     std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -48,7 +48,7 @@ TEST(HeadlessBackend, InstallsScreenDeviceAudioAndAUrlOpenerThatOnlyLogs) {
     runtime.platform().openURL("https://example.org/feed?x=1");
     EXPECT_TRUE(log.contains("https://example.org/feed?x=1"));
 
-    AudioClip clip{"ping", 22050, std::vector<int16_t>(10)};
+    AudioClip clip{"ping", 22050, std::vector<int16_t>(10), nullptr};
     runtime.audio().play(clip);
     EXPECT_EQ(backend.audioDevice().played(), (std::vector<std::string>{"ping"}));
     // Once finished, the runtime no longer reaches the backend's device.

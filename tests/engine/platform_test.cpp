@@ -69,8 +69,8 @@ TEST(UrlOpenerTest, TheGameGoesOnWhileTheBrowserRuns) {
 TEST(AudioCountsTest, CountsAreKeptForEverySoundAndTheRecordOnlyWhenAskedAndBounded) {
     engine::Runtime runtime;
     engine::Audio& audio = runtime.audio();
-    const engine::AudioClip ping{"ping", 22050, std::vector<int16_t>(4)};
-    const engine::AudioClip pong{"pong", 22050, std::vector<int16_t>(4)};
+    const engine::AudioClip ping{"ping", 22050, std::vector<int16_t>(4), nullptr};
+    const engine::AudioClip pong{"pong", 22050, std::vector<int16_t>(4), nullptr};
     audio.play(ping);
     EXPECT_TRUE(audio.history().empty()) << "no record unless asked for";
 

@@ -50,29 +50,29 @@ TEST(Sounds, AreShortAudibleUnclippedAndStartAndEndSilently) {
     for (const engine::AudioClipRef& clip : all) {
         ASSERT_NE(clip, nullptr);
         SCOPED_TRACE(clip->name);
-        ASSERT_FALSE(clip->samples.empty());
+        ASSERT_FALSE(clip->pcm().empty());
         EXPECT_GT(clip->lengthSeconds(), 0.03f);
         EXPECT_LT(clip->lengthSeconds(), 1.5f);
         int peak = 0;
-        for (int16_t s : clip->samples) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : clip->pcm()) peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 8000) << "too quiet to hear";
         EXPECT_LT(peak, 32000) << "clips";
-        EXPECT_LT(std::abs(int(clip->samples.front())), 200) << "starts with a click";
-        EXPECT_LT(std::abs(int(clip->samples.back())), 200) << "ends with a click";
+        EXPECT_LT(std::abs(int(clip->pcm().front())), 200) << "starts with a click";
+        EXPECT_LT(std::abs(int(clip->pcm().back())), 200) << "ends with a click";
         names.insert(clip->name);
     }
     EXPECT_EQ(names.size(), all.size());
     // Each is its own sound, not one clip under several names.
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_NE(all[i]->samples, all[j]->samples) << all[i]->name << " and " << all[j]->name;
+            EXPECT_NE(all[i]->pcm(), all[j]->pcm()) << all[i]->name << " and " << all[j]->name;
     EXPECT_EQ(content::sounds().shot.get(), all[0].get());
 }
 
 TEST(Sounds, WhatHurtsIsLouderThanWhatIsCollectedAndTheClickIsSoftest) {
     auto peak = [](const engine::AudioClipRef& clip) {
         int p = 0;
-        for (int16_t s : clip->samples) p = std::max(p, std::abs(int(s)));
+        for (int16_t s : clip->pcm()) p = std::max(p, std::abs(int(s)));
         return p;
     };
     const content::Sounds& s = content::sounds();

@@ -107,10 +107,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
     // The name alone could be shared by two different sounds; length and rate tell them apart.
-    const std::string key = clip.name + "#" + std::to_string(clip.samples.size()) + "@" +
+    const std::string key = clip.name + "#" + std::to_string(clip.pcm().size()) + "@" +
                             std::to_string(clip.sampleRate);
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk.get();
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    if (clip.pcm().empty() || clip.sampleRate <= 0) return nullptr;
 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) < 0) {
@@ -118,9 +118,9 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
         return nullptr;
     }
     Converted converted;
-    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    const size_t bytes = clip.pcm().size() * sizeof(int16_t);
     converted.pcm.resize(bytes * size_t(std::max(1, cvt.len_mult)));
-    std::memcpy(converted.pcm.data(), clip.samples.data(), bytes);
+    std::memcpy(converted.pcm.data(), clip.pcm().data(), bytes);
     cvt.buf = converted.pcm.data();
     cvt.len = int(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
