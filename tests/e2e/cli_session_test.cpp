@@ -84,3 +84,31 @@ TEST_F(SessionTest, SecondsZeroRunsNoFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, ASecondSessionInTheSameProcessStartsFromAFreshGameState) {
+    // The game's statics outlive scenes by design; a session must not inherit the last one's points,
+    // flags or subscribers.
+    std::vector<std::string> reports;
+    for (const char* data : {"first", "second"}) {
+        app::Options o = options();
+        o.dataDir = path(data);
+        o.scene = "Level1";
+        o.sceneGiven = true;
+        o.autoplay = true;
+        o.until = app::Until::Finish;
+        app::Session session(o);
+        std::string error;
+        std::ostringstream notes;
+        ASSERT_TRUE(session.open(error, notes)) << error;
+        session.run();
+        std::string report = session.report();
+        report.erase(report.find("\"data_dir\""));
+        reports.push_back(report);
+    }
+    EXPECT_EQ(clitest::field(reports[0], "outcome"), "\"finished\"");
+    EXPECT_EQ(reports[1], reports[0]);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/common/ProcessState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "tests/support/Files.h"
@@ -23,7 +24,7 @@ class Level {
 public:
     explicit Level(const std::string& map, bool interpolate = false) {
         runtime.setInterpolation(interpolate);
-        game::Score::resetForTests();
+        game::resetProcessState();
         game::PlayerMovement::OnFinish.clear();
         game::PlayerMovement::dead = false;
         runtime.platform().setDataDirectory(temp.path().string());
@@ -33,7 +34,7 @@ public:
         content::registerScenes(runtime, options);
         runtime.loadSceneNow(1);
     }
-    ~Level() { game::Score::resetForTests(); }
+    ~Level() { game::resetProcessState(); }
 
     // Frames until `done`, with Submit tapped every `shootEvery` frames when that is above 0.
     bool runUntil(const std::function<bool()>& done, double seconds, int shootEvery = 0) {

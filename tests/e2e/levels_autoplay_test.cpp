@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/ProcessState.h"
 #include "game/progress/Score.h"
 #include "game/run/AutoPlayer.h"
 #include "game/run/LevelMap.h"
@@ -38,7 +39,7 @@ LevelOutcome playLevel(int level) {
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
                                           ("tb-levels-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::filesystem::remove_all(dataDir);
-    game::Score::resetForTests();
+    game::resetProcessState();
 
     engine::ScopedLogCapture log;
     LevelOutcome out;

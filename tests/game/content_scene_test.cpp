@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "game/common/ProcessState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -170,7 +171,7 @@ class LevelSceneLayout : public ::testing::Test {
 protected:
     engine::Runtime runtime;
     void SetUp() override {
-        game::Score::resetForTests();
+        game::resetProcessState();
         content::registerScenes(runtime, content::ContentOptions{});
         runtime.loadSceneNow(3);
         runtime.frame(0.02);

@@ -24,6 +24,7 @@
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
 #include "game/progress/Score.h"
+#include "game/common/ProcessState.h"
 #include "game/run/PlayerMovement.h"
 
 namespace hudtest {
@@ -40,22 +41,7 @@ inline engine::GuiStyleRef style(const std::string& name) {
     return s;
 }
 
-inline void resetGameStatics() {
-    using namespace game;
-    GuiScore::IsShowing = GuiEnergy::IsShowing = GuiEnergyEmpty::IsShowing = false;
-    GuiPosition::IsShowing = GuiButtons::IsShowing = GuiPauseButton::IsShowing = false;
-    GuiEnergyEmpty::TextEnum = GuiEnergyEmpty::energyEmpty;
-    GuiStartCounter::run = false;
-    GuiStartCounter::StartTime = 0;
-    GuiStartCounter::timeleft = 0;
-    GuiStartCounter::OnStart.clear();
-    GuiPauseButton::OnClickedPause.clear();
-    GuiPauseButton::OnClickedMenu.clear();
-    GuiPauseButton::OnClickedMute.clear();
-    PlayerMovement::dead = PlayerMovement::protect = PlayerMovement::IsBlanaActive = false;
-    PlayerMovement::OnDead.clear();
-    Score::resetForTests();
-}
+inline void resetGameStatics() { game::resetProcessState(); }
 
 class GameFixture : public ::testing::Test {
 protected:

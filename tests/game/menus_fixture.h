@@ -21,6 +21,7 @@
 #include "engine/ui/Ui.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Score.h"
+#include "game/common/ProcessState.h"
 #include "game/run/PlayerMovement.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScoreXml.h"
@@ -29,12 +30,7 @@ namespace menutest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-inline void resetStatics() {
-    game::Score::resetForTests();
-    game::Levels::resetForTests();
-    game::PlayerMovement::OnFinish.clear();
-    game::PlayerMovement::OnDead.clear();
-}
+inline void resetStatics() { game::resetProcessState(); }
 
 using testsupport::readFile;
 using testsupport::scoreXml;

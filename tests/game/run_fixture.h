@@ -86,19 +86,13 @@ protected:
 
     void SetUp() override {
         hudtest::resetGameStatics();
-        game::Levels::resetForTests();
-        game::PlayerMovement::endProtect = 0;
-        game::PlayerMovement::OnFinish.clear();
         runtime.audio().setListenerVolume(1);
         runtime.platform().setDataDirectory(dataDir);
         runtime.addScene("Menu", [](engine::Scene& s) { s.createObject("menu"); });
         for (int n = 1; n <= 5; ++n)
             runtime.addScene("Level" + std::to_string(n), [this, n](engine::Scene& s) { build(s, n); });
     }
-    void TearDown() override {
-        hudtest::resetGameStatics();
-        game::PlayerMovement::OnFinish.clear();
-    }
+    void TearDown() override { hudtest::resetGameStatics(); }
 
     // The level scene. Tests may change `maps` (element N is level N) before loading.
     void build(engine::Scene& scene, int /*level*/) {
