@@ -9,6 +9,8 @@
 #include <new>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 
 #include "app/Application.h"
@@ -385,8 +387,13 @@ void Session::close() {
 }
 
 std::string Session::recordSnapshot() {
-    if (!recorder_ || closed_) return {};
-    return recordWriter_->snapshot("running", recorder_->frames(), backend_->realTime());
+    if (!recorder_) return {};
+    if (!closed_) return recordWriter_->snapshot("running", recorder_->frames(), backend_->realTime());
+    // Finished: the file is whole as it stands.
+    std::ifstream in(options_.recordPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string Session::outcome() const {

@@ -59,7 +59,7 @@ public:
     bool recordWritten() const { return recordWritten_; }
     // The --record file as a whole record of the session so far (stopping as "running"), while the
     // session goes on: what a front end that never closes its session offers for download. "" when
-    // not recording.
+    // not recording. Once the session is closed, the finished record.
     std::string recordSnapshot();
     // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while running.
     const std::string& stoppedBy() const { return stoppedBy_; }

@@ -7,6 +7,10 @@
 //   window.tumbleberry.pause() / resume()   stop and restart the game's frames
 //   window.tumbleberry.back()     the game's back key (as Escape)
 //   window.tumbleberry.flush()    a Promise, resolved once every save is in the browser's storage
+//   window.tumbleberry.record()   with ?record=1, the session's record so far (--record's file) as
+//                                 text, for tumbleberry --replay; null without
+//   window.tumbleberry.downloadRecord()   saves that record as a download; it is also offered by
+//                                 itself when the game quits
 //
 // When the Android activity injects window.TumbleberryHost, the share link, the screen's sleep and
 // quitting go to it instead of the browser.
@@ -14,8 +18,10 @@
 (function () {
   'use strict';
 
-  // The page address's options: ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30
-  const FLAGS = { tv: '--tv', autoplay: '--autoplay' };
+  // The page address's options: ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30&record=1
+  // The record lives in the page's memory; the bridge hands it out.
+  const RECORD_FILE = '/tmp/tumbleberry.rec';
+  const FLAGS = { tv: '--tv', autoplay: '--autoplay', record: '--record=' + RECORD_FILE };
   const VALUES = { scene: '--scene', seed: '--seed', until: '--until', seconds: '--seconds' };
 
   function commandLine(search) {
@@ -125,8 +131,28 @@
     else if (wakeLock) wakeLock.release().catch(() => {});
   };
 
+  const record = () => {
+    if (!page.game) return null;
+    const text = UTF8ToString(Module._tumbleberry_record(page.game));
+    return text === '' ? null : text;
+  };
+  const downloadRecord = () => {
+    const text = record();
+    if (text === null) return false;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = 'tumbleberry-' + new Date().toISOString().replace(/[:.]/g, '-') + '.rec';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return true;
+  };
+
   page.stopped = (reason) => {
     page.stoppedBy = reason;
+    // A recorded session that ends is offered at once: the page may be gone before anyone asks.
+    if (reason !== 'error') downloadRecord();
     if (reason !== 'quit') return;
     if (host()) return host().quit();
     const ended = element('ended');
@@ -151,6 +177,8 @@
     resume: () => { if (page.game) Module._tumbleberry_resume(page.game); },
     back: () => { if (page.game) Module._tumbleberry_back(page.game); },
     flush,
+    record,
+    downloadRecord,
     get stoppedBy() { return page.stoppedBy; },
     get timing() { return Object.assign({}, page.timing); },
   };

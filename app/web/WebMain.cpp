@@ -70,6 +70,12 @@ public:
         return report_;
     }
 
+    // The session's record so far, whole (the page's ?record=1), or "" when it records nothing.
+    const std::string& record() {
+        record_ = session_->recordSnapshot();
+        return record_;
+    }
+
     // Feeds the game's back key, as Escape: down now, up in a later frame (the backend keeps a press
     // and its release in two frames).
     static void back() {
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<app::Session> session_;
     engine::web::SaveWatcher saves_{kDataDirectory};
     std::string report_;
+    std::string record_;
     bool firstFrameSeen_ = false;
 };
 
@@ -103,6 +110,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* tumbleberry_report(void* game) {
     return game ? static_cast<WebGame*>(game)->report().c_str() : "{}";
+}
+EMSCRIPTEN_KEEPALIVE const char* tumbleberry_record(void* game) {
+    return game ? static_cast<WebGame*>(game)->record().c_str() : "";
 }
 // The browser's loop stops calling frames: a hidden page, an app sent to the background.
 EMSCRIPTEN_KEEPALIVE void tumbleberry_pause(void*) { emscripten_pause_main_loop(); }
