@@ -17,6 +17,7 @@
 #include "app/Balance.h"
 #include "app/GameWatch.h"
 #include "app/Json.h"
+#include "content/Art.h"
 #include "app/Record.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -286,6 +287,17 @@ bool Session::open(std::string& error, std::ostream& notes) {
 void Session::openBackend(std::ostream& notes) {
     if (!options_.headless) {
 #ifdef TB_HAVE_WINDOW
+#ifndef __EMSCRIPTEN__
+        // The window, SDL and the GL driver take a while to set up; the pictures are painted beside
+        // them, so the first frame finds most of them made. One it needs before its turn here is painted
+        // by the renderer as it asks, each picture once whoever comes first.
+        painter_ = std::jthread([](std::stop_token stop) {
+            for (const engine::TextureRef& t : content::allTextures()) {
+                if (stop.stop_requested()) return;
+                t->pixels();
+            }
+        });
+#endif
         engine::sdl::WindowOptions window;
         window.title = application().title;
         window.width = options_.screenWidth.value_or(window.width);
@@ -300,6 +312,7 @@ void Session::openBackend(std::ostream& notes) {
         backend_ = engine::sdl::createWindowBackend(window, why);
 #endif
         if (backend_) return;
+        painter_.request_stop();
         notes << "tumbleberry: no window (" << why << "): playing Level1 headless with the built-in player\n";
 #else
         notes << "tumbleberry: built without a window: playing Level1 headless with the built-in player\n";

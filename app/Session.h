@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "content/Content.h"
@@ -102,6 +103,8 @@ private:
     std::string stoppedBy_;
     double timeLimit_ = 0;  // 0: none
     bool closed_ = false;
+    // Paints the pictures while the window and the GL driver set up (window runs only).
+    std::jthread painter_;
 };
 
 // The whole command line: parse, open, run, report. Returns the process exit code (0, or 2 when the

@@ -15,6 +15,7 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kMaxChannels = 32;
+constexpr int kMixRate = 22050;
 constexpr int kMusicChannel = 0;
 constexpr int kJingleChannel = 1;
 constexpr int kReservedChannels = 2;
@@ -80,7 +81,10 @@ SdlAudioDevice::SdlAudioDevice() {
         reason = SDL_GetError();
     } else {
         audioStarted_ = true;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The mixer works in the clips' own format (22050 Hz, mono; nothing is panned) and SDL turns
+        // its output into the device's: a clip converted up front to 44.1 kHz stereo would take four
+        // times its size, ten megabytes for a minute of music. 512 frames keep the 23 ms latency.
+        if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
             reason = Mix_GetError();
         } else if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
             reason = Mix_GetError();
