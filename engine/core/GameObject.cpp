@@ -87,12 +87,14 @@ void GameObject::setPosition(Vec3 world) {
 }
 
 Quat GameObject::rotation() const {
-    if (!(cache_ & kWorldKept)) localToWorldMatrix();  // a kept rotation needs a clean object
-    if (!(cache_ & kRotationKept)) {
-        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (cache_ & kRotationKept) return worldRotation_;
+    const Quat world = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    // Kept only beside a kept matrix: a change clears both, and stops at an object with neither.
+    if (cache_ & kWorldKept) {
+        worldRotation_ = world;
         cache_ |= kRotationKept;
     }
-    return worldRotation_;
+    return world;
 }
 
 void GameObject::setRotation(Quat world) {
