@@ -9,7 +9,7 @@ WEB_DIR := build-web
 PORT ?= 8080
 
 .PHONY: setup configure build play test bench balance clean apk apk-check asan-build asan-test fuzz soak web play-web \
-        test-web
+        test-web bench-web
 
 setup:
 	@bash scripts/setup.sh
@@ -100,3 +100,8 @@ play-web: web
 # The browser tests: the game's page in Debian's chromium, driven by playwright-core.
 test-web: web
 	@bash scripts/web-test.sh
+
+# The browser game's size, first frame and frame rate beside the native window's.
+bench-web: web build
+	@TB_WEB_TEST_ONLY_INSTALL=1 bash scripts/web-test.sh
+	@node bench/web_bench.mjs $(WEB_DIR) $(BUILD_DIR)/bin/tumbleberry

@@ -17,6 +17,8 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$npmdir/package-lock.json" || [
   (cd "$npmdir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
 
+[ -n "${TB_WEB_TEST_ONLY_INSTALL:-}" ] && exit 0
+
 export TB_WEB_DIR="$root/build-web"
 export TB_PLAYWRIGHT="$npmdir/node_modules/playwright-core/index.mjs"
 cd "$root"

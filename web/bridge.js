@@ -18,10 +18,11 @@
 (function () {
   'use strict';
 
-  // The page address's options: ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30&record=1
+  // The page address's options:
+  // ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30&record=1&perf=1
   // The record lives in the page's memory; the bridge hands it out.
   const RECORD_FILE = '/tmp/tumbleberry.rec';
-  const FLAGS = { tv: '--tv', autoplay: '--autoplay', record: '--record=' + RECORD_FILE };
+  const FLAGS = { tv: '--tv', autoplay: '--autoplay', record: '--record=' + RECORD_FILE, perf: '--perf' };
   const VALUES = { scene: '--scene', seed: '--seed', until: '--until', seconds: '--seconds' };
 
   function commandLine(search) {

@@ -3,18 +3,28 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { colourCount, differentShare, openGame, report, screenshot, startBrowser, waitForReport } from './support.mjs';
+import { colourCount, openGame, report, screenshot, startBrowser, waitForReport } from './support.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
 
-// The pause button's place on the 1920 x 1080 reference layout, scaled to the picture.
+// How much is drawn at the pause button's place on the 1920 x 1080 reference layout, scaled to the
+// picture. The sky behind it changes from row to row only, so each row is measured against the
+// sky between the progress bar and the buttons.
 function pauseButtonShare(image) {
   const sx = image.width / 1920, sy = image.height / 1080;
-  const rect = { x: Math.round(1790 * sx), y: Math.round(20 * sy), w: Math.round(128 * sx), h: Math.round(128 * sy) };
-  // Measured against the colour just left of the three buttons, which is the scene behind them.
-  return differentShare(image, rect, image.at(Math.round(1400 * sx), Math.round(60 * sy)));
+  const skyX = Math.round(1450 * sx);
+  let drawn = 0, all = 0;
+  for (let y = Math.round(20 * sy); y < Math.round(148 * sy); y += 2) {
+    const sky = image.at(skyX, y);
+    for (let x = Math.round(1790 * sx); x < Math.min(image.width, Math.round(1918 * sx)); x += 2) {
+      const p = image.at(x, y);
+      if (Math.abs(p[0] - sky[0]) + Math.abs(p[1] - sky[1]) + Math.abs(p[2] - sky[2]) > 60) ++drawn;
+      ++all;
+    }
+  }
+  return drawn / all;
 }
 
 // Two seconds of loading and the 6 s countdown, then the HUD is up and the berry runs.
@@ -81,5 +91,38 @@ test('the canvas follows the window and its pixel ratio', async () => {
   });
   assert.deepEqual(canvas, { width: 1000, height: 800, css: 500 });
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the bridge pauses, resumes and goes back as the game\'s back key', async () => {
+  const { context, page, problems } = await openGame(session, '?scene=Level1');
+  await waitForReport(page, runStarted, 30000, 'the run starting');
+  await page.evaluate(() => window.tumbleberry.pause());
+  const paused = (await report(page)).frames;
+  await page.waitForTimeout(500);
+  assert.equal((await report(page)).frames, paused, 'frames went on while paused');
+  await page.evaluate(() => window.tumbleberry.resume());
+  await waitForReport(page, (r) => r.frames > paused + 5, 3000, 'frames after the resume');
+  await page.evaluate(() => window.tumbleberry.back());
+  await waitForReport(page, (r) => r.scene === 'Menu', 5000, 'the menu after back');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the share link opens a web address in a new tab with no way back to the game, and nothing else', async () => {
+  const { context, page, problems } = await openGame(session);
+  // The address is answered here; nothing leaves the machine.
+  await context.route('https://share.invalid/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>shared</p>' }));
+  const popups = [];
+  context.on('page', (p) => popups.push(p));
+  await page.evaluate(() => window.Module.tumbleberryPage.openUrl('javascript:document.title="run"'));
+  await page.evaluate(() => window.Module.tumbleberryPage.openUrl('https://share.invalid/feed?points=90'));
+  await page.waitForTimeout(1000);
+  assert.equal(popups.length, 1);
+  await popups[0].waitForLoadState();
+  assert.equal(popups[0].url(), 'https://share.invalid/feed?points=90');
+  assert.equal(await popups[0].evaluate(() => window.opener), null);
+  assert.notEqual(await page.title(), 'run');
+  assert.deepEqual(problems.filter((p) => !p.includes('not opening')), []);
   await context.close();
 });

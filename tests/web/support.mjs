@@ -140,15 +140,3 @@ export function colourCount(image, step = 4) {
     for (let x = 0; x < image.width; x += step) seen.add(image.at(x, y).join(','));
   return seen.size;
 }
-
-// The share of sampled pixels in a rectangle that differ from `colour` by more than `tolerance`.
-export function differentShare(image, rect, colour, tolerance = 60) {
-  let differ = 0, all = 0;
-  for (let y = rect.y; y < Math.min(image.height, rect.y + rect.h); y += 2)
-    for (let x = rect.x; x < Math.min(image.width, rect.x + rect.w); x += 2) {
-      const p = image.at(x, y);
-      if (Math.abs(p[0] - colour[0]) + Math.abs(p[1] - colour[1]) + Math.abs(p[2] - colour[2]) > tolerance) ++differ;
-      ++all;
-    }
-  return all ? differ / all : 0;
-}

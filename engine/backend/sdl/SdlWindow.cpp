@@ -131,7 +131,10 @@ bool SdlBackend::open(std::string& error) {
 
 void SdlBackend::attach(Runtime& runtime) {
     runtime.platform().setDevice(options_.tv ? DeviceKind::Television : DeviceKind::Phone);
-#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    // A page may be on a phone or on a computer; a mouse and no touch screen mean a computer.
+    runtime.platform().setDesktopWindow(!options_.tv && web::keyboardLikely());
+#elif !defined(__ANDROID__)
     // A native window sits on a computer: its player has keys at hand, whatever the mouse stands in for.
     runtime.platform().setDesktopWindow(!options_.tv);
 #endif

@@ -34,6 +34,15 @@ bool savesAvailable() {
     return EM_ASM_INT({ return Module.tumbleberryPage && Module.tumbleberryPage.savesAvailable ? 1 : 0; }) != 0;
 }
 
+bool keyboardLikely() {
+    return EM_ASM_INT({
+               return window.matchMedia && matchMedia('(pointer: fine)').matches &&
+                              !matchMedia('(any-pointer: coarse)').matches
+                          ? 1
+                          : 0;
+           }) != 0;
+}
+
 void notice(const std::string& text) {
     EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.notice(UTF8ToString($0)); }, text.c_str());
 }

@@ -26,6 +26,8 @@ void firstFrameDrawn();
 void persistSaves();
 // Whether the saves of earlier visits could be read, and so later ones can be kept.
 bool savesAvailable();
+// Whether the player most likely has a keyboard: a mouse or touchpad and no touch screen.
+bool keyboardLikely();
 // Shows a message over the game (a bad page address, no saves): the page keeps it short.
 void notice(const std::string& text);
 
