@@ -49,7 +49,7 @@ void FileLogSink::write(const LogEntry& entry) {
     if (!out_) return;
     char times[64];
     std::snprintf(times, sizeof times, "%.3f %.3f ", entry.realTime, entry.gameTime);
-    out_ << times << entry.message << '\n';
+    out_ << times << printable(entry.message) << '\n';  // one entry, one line
     out_.flush();
     // A full disk: told once on stderr (the log itself is what failed), never at every entry.
     if (!out_) std::cerr << "tumbleberry: warning: cannot write the log file any more; later entries are lost\n";

@@ -62,15 +62,15 @@ TEST_F(SavesTest, ScoreFileThatDoesNotLoadSurvivesAPlayedLevel) {
 }
 
 // No disk space: every write of a file fails, as RLIMIT_FSIZE of 0 makes it without mounting
-// anything. The old saves stay whole, the level is played to its end, and the failure is told once
-// for each file.
+// anything. The old saves stay whole, the level is played to its end, and the failure is told once,
+// for the saves and for the log alike.
 TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
     put("score.xml", scoreXml(6000, 1, 0, 2));
     put("levels.jv", "3");
     int out[2], err[2];
     ASSERT_EQ(::pipe(out), 0);
     ASSERT_EQ(::pipe(err), 0);
-    std::vector<std::string> args{TB_TUMBLEBERRY_EXE, "--data-dir", dataDir()};
+    std::vector<std::string> args{TB_TUMBLEBERRY_EXE, "--data-dir", dataDir(), "--log", path("run.log")};
     for (const std::string& a : finishLevelOne()) args.push_back(a);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -103,6 +103,7 @@ TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
     EXPECT_EQ(data("score.xml"), scoreXml(6000, 1, 0, 2));
     EXPECT_EQ(data("levels.jv"), "3");
     EXPECT_EQ(count(errors, "cannot save score.xml"), 1u) << errors;
+    EXPECT_EQ(count(errors, "cannot write the log file"), 1u) << errors;
     for (const auto& entry : fs::directory_iterator(dataDir()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
