@@ -85,7 +85,14 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     model.addComponent<engine::AudioSource>();
     const Sounds& s = sounds();
     auto& contacts = model.addComponent<game::Enemies>();
-    contacts.Zvuky = {s.shieldPickup, s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare, s.points, s.bomb};
+    contacts.Zvuky.resize(game::Enemies::kSoundCount);
+    contacts.Zvuky[game::Enemies::kSoundShield] = s.shieldPickup;
+    contacts.Zvuky[game::Enemies::kSoundKnocked] = s.obstacleKnocked;
+    contacts.Zvuky[game::Enemies::kSoundOxygen1] = s.oxygen1;
+    contacts.Zvuky[game::Enemies::kSoundOxygen2] = s.oxygen2;
+    contacts.Zvuky[game::Enemies::kSoundSpare] = s.spare;
+    contacts.Zvuky[game::Enemies::kSoundPoints] = s.points;
+    contacts.Zvuky[game::Enemies::kSoundBomb] = s.bomb;
     contacts.explosion = templates.explosion;
     contacts.effectShield = templates.effectShield;
     contacts.effectKyslik = templates.effectOxygen;
@@ -153,7 +160,9 @@ void buildHud(Scene& scene) {
     auto& counter = counterObject.addComponent<game::GuiStartCounter>();
     counter.StyleStartCounterZ0 = styles.counterZ0;
     counter.StyleStartCounterZ1 = styles.counterZ1;
-    counter.Zvuky = {s.countdownGo, s.countdownTick};
+    counter.Zvuky.resize(game::GuiStartCounter::kSoundCount);
+    counter.Zvuky[game::GuiStartCounter::kSoundGo] = s.countdownGo;
+    counter.Zvuky[game::GuiStartCounter::kSoundNumber] = s.countdownTick;
 
     auto& pause = scene.createObject("GuiPauseButton", &hud).addComponent<game::GuiPauseButton>();
     pause.mySkin = makeHudSkin();
@@ -320,7 +329,9 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     controller.textScoreZ1 = styles.unused;
     controller.shot = templates.bullet;
     controller.shotSpawn = character.shotSpawn->ref();
-    controller.Zvuky = {sounds().shot, sounds().death};
+    controller.Zvuky.resize(game::PlayerMovement::kSoundCount);
+    controller.Zvuky[game::PlayerMovement::kSoundShot] = sounds().shot;
+    controller.Zvuky[game::PlayerMovement::kSoundDeath] = sounds().death;
     controller.Player = character.model->ref();
     controller.PlayerPath = character.lanes;
     controller.LoadingTexture = t.loadingBanner;

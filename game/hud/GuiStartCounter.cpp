@@ -43,7 +43,7 @@ void GuiStartCounter::timerOneSec() {
     } else {
         position = position1;
         startCounterString = StartTime > 0 ? std::to_string(StartTime) : std::string("GO!");
-        PlayClip(gameObject(), Zvuky, StartTime > 0 ? 1 : 0, "GuiStartCounter");
+        PlayClip(gameObject(), Zvuky, StartTime > 0 ? kSoundNumber : kSoundGo, "GuiStartCounter");
         StartSlide(*this, position1, position2, [this](const engine::Rect& r) { MoveLabel(r); }, kSlideInSeconds);
     }
     StartTime -= 1;

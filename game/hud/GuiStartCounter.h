@@ -23,8 +23,8 @@ public:
 
     engine::GuiStyleRef StyleStartCounterZ1;
     engine::GuiStyleRef StyleStartCounterZ0;
-    // 1: the sound of a number; 0: the sound of "GO!".
-    std::vector<engine::AudioClipRef> Zvuky;
+    enum SoundIndex : size_t { kSoundGo = 0, kSoundNumber = 1, kSoundCount = 2 };
+    std::vector<engine::AudioClipRef> Zvuky;  // by SoundIndex
     static inline StartAction OnStart;
     static inline int StartTime = 0;
     Resolution resolutions;

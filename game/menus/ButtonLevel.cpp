@@ -35,7 +35,7 @@ void ButtonLevel::SetLevel(int number) {
 
 void ButtonLevel::OnClick() {
     if (isLock) {
-        PlayClip(gameObject(), Zvuky, 0, "ButtonLevel");
+        PlayClip(gameObject(), Zvuky, kSoundLocked, "ButtonLevel");
         if (shakeLeft_ <= 0) home_ = gameObject().localPosition();
         shakeLeft_ = kShakeSeconds;
         return;

@@ -17,7 +17,8 @@ public:
     // The level this button starts, which is also the build index of that level's scene.
     int level = 0;
     bool isLock = false;
-    std::vector<engine::AudioClipRef> Zvuky;  // 0: a press on a locked level (scene)
+    enum SoundIndex : size_t { kSoundLocked = 0, kSoundCount = 1 };
+    std::vector<engine::AudioClipRef> Zvuky;  // by SoundIndex (scene): a press on a locked level
 
     // Shows or hides the child "Lock", and dims the button while locked.
     void SetLock(bool isLock);

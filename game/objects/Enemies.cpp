@@ -33,22 +33,22 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
         taken.setLocalScale({0, 0, 0});
         initEffect(effectShield);
         destroy(taken, 1);
-        playClip(0);
+        playClip(kSoundShield);
     } else if (tag == track::kTagOxygen && !PlayerMovement::dead) {
         Score::AddPoints(1);
         Score::AddEnergy(10);
         initEffect(effectKyslik);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
-        playClip(size_t(runtime().randomRange(2, 4)));
+        playClip(size_t(runtime().randomRange(int(kSoundOxygen1), int(kSoundOxygen2) + 1)));
     } else if (tag == track::kTagPoints) {
         Score::AddPoints(2);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
-        playClip(5);
+        playClip(kSoundPoints);
     } else if (tag == track::kTagBomb && !PlayerMovement::IsBlanaActive) {
         Score::AddEnergy(-5);
-        playClip(6);
+        playClip(kSoundBomb);
         spawnExplosion(taken);
         taken.setLocalScale({0, 0, 0});
         destroy(taken, 1);
@@ -67,7 +67,7 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
         engine::GameObject& hit = *collision.gameObject;
         flyOff(hit, kObstacleFlyOff);
         Score::AddPoints(5);
-        playClip(1);
+        playClip(kSoundKnocked);
         spawnExplosion(hit);
         destroy(hit, 1);
     } else {

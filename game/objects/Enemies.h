@@ -17,7 +17,17 @@ namespace game {
 
 class Enemies : public engine::Behaviour {
 public:
-    // 0 shield pickup, 1 obstacle knocked by the shield, 2 and 3 oxygen, 5 points, 6 bomb.
+    // Where each sound sits in `Zvuky`; 4 is a spare the rules never play.
+    enum SoundIndex : size_t {
+        kSoundShield = 0,   // a shield taken
+        kSoundKnocked = 1,  // an obstacle knocked away by the shield
+        kSoundOxygen1 = 2,  // oxygen: one of these two, at random
+        kSoundOxygen2 = 3,
+        kSoundSpare = 4,
+        kSoundPoints = 5,
+        kSoundBomb = 6,
+        kSoundCount = 7,
+    };
     std::vector<engine::AudioClipRef> Zvuky;
     engine::PrefabRef explosion;
     engine::PrefabRef effectShield;

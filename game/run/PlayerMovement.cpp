@@ -243,7 +243,7 @@ void PlayerMovement::shoot() {
     if (!shot || !shotSpawn) return;
     engine::GameObject& bullet = runtime().instantiate(*shot, shotSpawn->position(), shotSpawn->rotation());
     ++shotsFired;
-    PlayClip(gameObject(), Zvuky, 0, "PlayerMovement");
+    PlayClip(gameObject(), Zvuky, kSoundShot, "PlayerMovement");
     if (auto* body = bullet.getComponent<engine::Rigidbody>()) body->velocity = gameObject().forward() * speed;
 }
 
@@ -316,7 +316,7 @@ void PlayerMovement::PlayerMovement_OnDead() {
             animator->SetInteger("dead", 1);
         }
         StarActive(true);
-        PlayClip(gameObject(), Zvuky, 1, "PlayerMovement");
+        PlayClip(gameObject(), Zvuky, kSoundDeath, "PlayerMovement");
         GuiButtons::IsShowing = false;
         if (platform().isAndroid()) startRoutine(showAds());
         Log::info("Dead");

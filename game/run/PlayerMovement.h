@@ -61,7 +61,8 @@ public:
     float shootTime = 0;
     static inline StartAction OnDead, OnFinish;
     int textureIndex = 2;
-    std::vector<engine::AudioClipRef> Zvuky;           // 0: shot, 1: death
+    enum SoundIndex : size_t { kSoundShot = 0, kSoundDeath = 1, kSoundCount = 2 };
+    std::vector<engine::AudioClipRef> Zvuky;           // by SoundIndex
     engine::Ref<engine::GameObject> Player;            // the character model ("Blana", "Hviezdicky")
     std::vector<engine::TextureRef> PlayerTexture;     // not used
     std::vector<engine::Ref<engine::GameObject>> PlayerPath;  // the lane anchors, in lane order
