@@ -291,13 +291,7 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     // and starts late enough that what comes reads as what it is well before it arrives.
     camera.fogStart = 28;
     camera.fogEnd = 50;
-    // Land under the track to the horizon, riding along with the character.
-    GameObject& land = scene.createObject("Land", character.root);
-    land.setLocalPosition(Vec3(0, -0.4f, 30));
-    land.setLocalScale(Vec3(240, 1, 240));
-    auto& landMesh = land.addComponent<engine::MeshRenderer>();
-    landMesh.shape = engine::PrimitiveShape::Plane;
-    landMesh.color = sky.land;
+    camera.groundColor = sky.land;
     camera.farPlane = 80;
 
     GameObject& marker = scene.createObject("CameraNewPosioion", character.root);

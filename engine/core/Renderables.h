@@ -44,6 +44,9 @@ public:
     // A sky: a gradient from this colour at the top of the screen down to `background` at the
     // horizon, where the fog meets it. Clear (the default) leaves the background plain.
     Color skyTop = Color::clear();
+    // Below the horizon the background darkens from the fog's colour to this at the bottom of the
+    // screen, like land running out to the horizon (clear: the background all the way down).
+    Color groundColor = Color::clear();
     // Fog fades objects into the background colour between these distances.
     float fogStart = 30;
     float fogEnd = 70;

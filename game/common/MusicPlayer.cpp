@@ -6,8 +6,8 @@
 namespace game {
 
 void MusicPlayer::Start() {
-    audio().prepare(finishJingle);
-    audio().prepare(winJingle);
+    // The finish is a long way off: its jingles are made once the start (and its tune) is over.
+    if (!finishJingle.empty() || !winJingle.empty()) startRoutine(prepareJingles());
     audio().playJingle(startJingle);
     if (musicDelay > 0) {
         audio().stopMusic();
@@ -33,6 +33,12 @@ void MusicPlayer::PlayerMovement_OnFinish() {
     audio().stopMusic();
     audio().playJingle(finishJingle);
     if (!winJingle.empty()) startRoutine(afterSeconds(winJingleDelay, winJingle, false));
+}
+
+engine::Routine MusicPlayer::prepareJingles() {
+    co_await engine::WaitForRealSeconds{kPrepareAfterSeconds};
+    audio().prepare(finishJingle);
+    audio().prepare(winJingle);
 }
 
 engine::Routine MusicPlayer::afterSeconds(float seconds, engine::MusicTrack track, bool loop) {

@@ -29,6 +29,8 @@ public:
 private:
     void PlayerMovement_OnFinish();
     engine::Routine afterSeconds(float seconds, engine::MusicTrack track, bool loop);
+    engine::Routine prepareJingles();
+    static constexpr float kPrepareAfterSeconds = 3;
     bool finished_ = false;
 };
 

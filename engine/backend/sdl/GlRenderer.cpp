@@ -32,6 +32,9 @@ bool GlRenderer::init(std::string& error) {
     if (!meshProgram_) return false;
     uiProgram_ = buildUiProgram(error);
     if (!uiProgram_) return false;
+    skyProgram_ = buildSkyProgram(error);
+    if (!skyProgram_) return false;
+    skyScreen_ = glGetUniformLocation(skyProgram_.get(), "uScreen");
     const GLuint mp = meshProgram_.get();
     meshViewProj_ = glGetUniformLocation(mp, "uViewProjection");
     meshLightDir_ = glGetUniformLocation(mp, "uToLight");
@@ -144,12 +147,14 @@ void GlRenderer::render(Runtime& runtime) {
         view.planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
         view.have = true;
         background = camera->background;
+        // Under a sky the clear is the land's colour; the sky itself is painted above the horizon only.
+        if (camera->skyTop.a > 0 && camera->groundColor.a > 0) background = camera->groundColor;
     }
     glClearColor(background.r, background.g, background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (view.have && camera->skyTop.a > 0) drawSky(*camera, view);
+    sky_ = view.have && camera->skyTop.a > 0 ? camera : nullptr;
     if (view.have) {
         collectScene(runtime, view);
         drawScene(runtime, view);
@@ -179,18 +184,44 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
     if (glm::length(flat) < 1e-4f) flat = Vec3(0, 0, 1);
     const Vec4 clip = view.projection * view.view * Vec4(view.eye + glm::normalize(flat) * camera.farPlane * 0.95f, 1);
     const float ndcY = clip.w > 0 ? clip.y / clip.w : 1;
-    const float h = float(height_), w = float(width_);
-    const float horizon = std::clamp((1 - ndcY) / 2 * h, -h, 2 * h);
+    const float h = float(height_);
+    const float horizon = std::clamp((1 - ndcY) / 2 * h, 1.0f, h - 1);
     const Color top = camera.skyTop, low = camera.background;
-    const Color glow{std::min(1.0f, low.r * 1.15f + 0.04f), std::min(1.0f, low.g * 1.15f + 0.04f),
-                     std::min(1.0f, low.b * 1.15f + 0.04f), 1};
-    const Color mid{(top.r + low.r) / 2, (top.g + low.g) / 2, (top.b + low.b) / 2, 1};
-    // Top to halfway, halfway to a lighter band just over the horizon, then down into the fog colour.
-    const float band = std::max(4.0f, h * 0.04f);
-    gradient({0, 0, w, horizon * 0.55f}, top, mid);
-    gradient({0, horizon * 0.55f, w, horizon * 0.45f - band}, mid, glow);
-    gradient({0, horizon - band, w, 2 * band}, glow, low);
-    flush2D();
+    const Color land = camera.groundColor.a > 0 ? camera.groundColor : low;
+    const auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    };
+    const Color glow = mix(low, Color::white(), 0.18f);
+    // Down the screen: the sky's top, a lighter band just over the horizon, the fog's colour at the
+    // horizon, then the land.
+    const float w = float(width_);
+    // Below a short blend under the horizon, the land is the frame's clear colour: painting only the
+    // upper part keeps the sky's cost to a third of the screen on a software renderer.
+    const float ys[] = {0, horizon * 0.85f, horizon, std::min(h, horizon + h * 0.1f)};
+    const Color cs[] = {top, glow, low, land};
+    std::vector<UiVertex> strip;
+    for (int i = 0; i < 3; ++i) {
+        if (ys[i + 1] <= ys[i]) continue;
+        const Color a = cs[i], b = cs[i + 1];
+        const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1};
+        const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1}, p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1};
+        strip.insert(strip.end(), {p0, p1, p2, p0, p2, p3});
+    }
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_.get());
+    glUniform2f(skyScreen_, float(width_), float(height_));
+    glBindVertexArray(uiVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip.size() * sizeof(UiVertex)), strip.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(strip.size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {

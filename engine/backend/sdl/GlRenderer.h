@@ -89,11 +89,11 @@ private:
     void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap, TextAnchor anchor,
               Color c);
     void flush2D();
-    // A quad whose colour runs from `top` at its top edge to `bottom` at its bottom edge.
-    void gradient(Rect r, Color top, Color bottom);
     void drawSky(const Camera& camera, const View& view);
 
-    GlProgram meshProgram_, uiProgram_;
+    GlProgram meshProgram_, uiProgram_, skyProgram_;
+    GLint skyScreen_ = -1;
+    const Camera* sky_ = nullptr;  // this frame's camera when it has a sky
     struct MeshBuffers {
         GlVertexArray vao;
         GlBuffer vertices, indices;

@@ -96,19 +96,6 @@ void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float
     ++stats_.guiQuads;
 }
 
-void GlRenderer::gradient(Rect r, Color top, Color bottom) {
-    if (r.width <= 0 || r.height <= 0) return;
-    if (white_.get() != uiTexture_) {
-        flush2D();
-        uiTexture_ = white_.get();
-    }
-    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const UiVertex a{x0, y0, 0, 0, top.r, top.g, top.b, top.a}, b{x1, y0, 1, 0, top.r, top.g, top.b, top.a};
-    const UiVertex d{x1, y1, 1, 1, bottom.r, bottom.g, bottom.b, bottom.a}, e{x0, y1, 0, 1, bottom.r, bottom.g, bottom.b, bottom.a};
-    uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
-    ++stats_.guiQuads;
-}
-
 void GlRenderer::flush2D() {
     if (uiVertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);

@@ -173,6 +173,11 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
     glUniform3f(meshFogColor_, fogColor.r, fogColor.g, fogColor.b);
     glUniform3f(meshEye_, view.eye.x, view.eye.y, view.eye.z);
     for (size_t s = 0; s < opaque_.size(); ++s) drawInstances(PrimitiveShape(s), opaque_[s].data(), opaque_[s].size());
+    // Behind everything opaque and under everything see-through: only the pixels left bare pay for it.
+    if (sky_) {
+        drawSky(*sky_, view);
+        glUseProgram(meshProgram_.get());
+    }
 
     if (!transparent_.empty()) {
         // Far to near, without writing depth, so see-through things (the shield) blend over what is behind.

@@ -86,6 +86,28 @@ void main() {
 }
 )";
 
+// The sky: the 2D layer's vertices at the far plane, so after the opaque meshes it is shaded only
+// where nothing stands, and coloured by its vertices alone.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -139,8 +161,11 @@ GlProgram buildMeshProgram(std::string& error) { return link(kMeshVertex, kMeshF
 
 GlProgram buildUiProgram(std::string& error) { return link(kUiVertex, kUiFragment, error); }
 
+GlProgram buildSkyProgram(std::string& error) { return link(kSkyVertex, kSkyFragment, error); }
+
 std::vector<ShaderSource> shaderSources() {
-    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex}, {"ui", false, kUiFragment}};
+    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex}, {"ui", false, kUiFragment},
+            {"sky", true, kSkyVertex}, {"sky", false, kSkyFragment}};
 }
 
 }  // namespace engine::sdl
