@@ -4,7 +4,7 @@
 //
 //   window.tumbleberry.ready      a Promise, resolved once the first frame is drawn
 //   window.tumbleberry.report()   the run's report, the same object as --report writes
-//   window.tumbleberry.pause() / resume()   stop and restart the game's frames
+//   window.tumbleberry.pause() / resume()   stop and restart the game's frames and its sound
 //   window.tumbleberry.back()     the game's back key (as Escape)
 //   window.tumbleberry.flush()    a Promise, resolved once every save is in the browser's storage
 //   window.tumbleberry.record()   with ?record=1, the session's record so far (--record's file) as
@@ -170,12 +170,19 @@
     noticeTimer = setTimeout(() => { notice.hidden = true; }, 8000);
   };
 
+  // The sound plays on the browser's audio clock, not in the game's frames, so stopping the frames
+  // alone would leave the music playing behind an app sent to the background.
+  const sound = (change) => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && typeof audio[change] === 'function') audio[change]().catch(() => {});
+  };
+
   // --- the bridge -------------------------------------------------------------------------------------
   window.tumbleberry = {
     ready,
     report: () => (page.game ? JSON.parse(UTF8ToString(Module._tumbleberry_report(page.game))) : null),
-    pause: () => { if (page.game) Module._tumbleberry_pause(page.game); },
-    resume: () => { if (page.game) Module._tumbleberry_resume(page.game); },
+    pause: () => { if (page.game) { Module._tumbleberry_pause(page.game); sound('suspend'); } },
+    resume: () => { if (page.game) { Module._tumbleberry_resume(page.game); sound('resume'); } },
     back: () => { if (page.game) Module._tumbleberry_back(page.game); },
     flush,
     record,
