@@ -67,7 +67,7 @@ soak:
 	@bash bench/soak.sh $(ASAN_DIR)/bin/tumbleberry $(SOAK_RUNS)
 
 # The Android package (build-android/tumbleberry-rush.apk): the browser build in a WebView activity.
-apk: configure
+apk: web configure
 	@bash scripts/setup.sh apk
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tb_android_art
 	@$(MAKE) --no-print-directory -f android/apk.mk ART=$(BUILD_DIR)/bin/tb_android_art
