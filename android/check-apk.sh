@@ -55,4 +55,18 @@ done
 grep -Eq '^assets/web/.+\.wasm$' <<<"$listing" && ok "assets hold the game's wasm" || fail "assets hold no .wasm"
 grep -Eq '^assets/web/.+\.js$' <<<"$listing" && ok "assets hold the game's script" || fail "assets hold no .js"
 
+# The host tests' stand-ins must carry Android's own values, or they would test another mapping
+# than the one the device runs.
+android_jar="${ANDROID_JAR:-build-android/tools/root/usr/share/java/com.android.android-23.jar}"
+if [ -r "$android_jar" ]; then
+  for standin in tests/android/standins/android/view/KeyEvent.java tests/android/standins/android/content/res/Configuration.java; do
+    class="$(sed -n 's/^package \(.*\);/\1/p' "$standin").$(basename "$standin" .java)"
+    real="$(javap -cp "$android_jar" -constants "$class")"
+    while read -r name value; do
+      grep -q "static final int $name = $value;" <<<"$real" || fail "stand-in $class.$name = $value is not Android's"
+    done < <(sed -n 's/.*static final int \([A-Z0-9_]*\) = \([0-9]*\);.*/\1 \2/p' "$standin")
+    ok "stand-in $class has Android's values"
+  done
+fi
+
 echo "check-apk: $passed passed, 0 failed"
