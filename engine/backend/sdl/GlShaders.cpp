@@ -62,8 +62,10 @@ void main() {
     // Surface detail on what lies flat near the ground (the track, the verges): a soft, uneven weave
     // in world space, so the ground reads as a surface and its speed shows.
     if (n.y > 0.9 && vWorld.y < 0.45) {
-        float weave = sin(vWorld.x * 5.1 + sin(vWorld.z * 1.3) * 1.7) * sin(vWorld.z * 3.7 + vWorld.x * 0.9);
-        base *= 0.94 + 0.07 * weave;
+        // Triangle waves rather than sines: a software renderer pays for every sine per pixel.
+        float across = abs(fract(vWorld.x * 1.7) - 0.5);
+        float weave = abs(fract(vWorld.z * 1.1 + across * 0.6) - 0.5);
+        base *= 0.93 + 0.28 * weave * (0.6 + across);
     }
     vec3 lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular * (1.0 - vEmissive);
     lit = mix(lit, base * 1.1, clamp(vEmissive, 0.0, 1.0));
