@@ -1,7 +1,7 @@
 // A whole level played headless by the built-in player, through the same session and loop as
-// `tumbleberry --headless --autoplay`: how many frames and fixed steps a second of CPU buys, the
-// microseconds of CPU a frame costs (start-up included in the whole level) and how many times faster
-// than real time a level plays.
+// `tumbleberry --headless --autoplay`: how many frames and fixed steps a second of CPU buys, the CPU
+// time a frame costs (start-up included in the whole level) and how many times faster than real time
+// a level plays.
 
 #include <benchmark/benchmark.h>
 
@@ -41,11 +41,12 @@ void warmUp(int level) {
     session.open(error, notes);
 }
 
-// Microseconds of CPU per frame, and simulated seconds (60 frames each) per second of CPU.
+// CPU time per frame (printed with its unit, e.g. 11.1us), and seconds of play (60 frames each) per
+// second of CPU: the real-time ratio (1.5k/s is 1500 times faster than real time).
 void addFrameCounters(benchmark::State& state, long frames) {
     using benchmark::Counter;
-    state.counters["us/frame"] = Counter(double(frames) / 1e6, Counter::kIsRate | Counter::kInvert);
-    state.counters["x_realtime"] = Counter(double(frames) / 60.0, Counter::kIsRate);
+    state.counters["cpu_per_frame"] = Counter(double(frames), Counter::kIsRate | Counter::kInvert);
+    state.counters["realtime_ratio"] = Counter(double(frames) / 60.0, Counter::kIsRate);
 }
 
 // Load, loading banner, countdown and the run to the finish line, one level per iteration.
