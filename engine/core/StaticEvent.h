@@ -11,6 +11,34 @@
 
 namespace engine {
 
+// A subscription that ends itself when its holder goes: a behaviour keeps its subscriptions as
+// members, and no OnDestroy needs a hand-written list of unsubscribe calls. Move-only.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> end) : end_(std::move(end)) {}
+    Subscription(Subscription&& other) noexcept : end_(std::exchange(other.end_, {})) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            reset();
+            end_ = std::exchange(other.end_, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+
+    // Ends it now; later calls do nothing.
+    void reset() {
+        if (auto end = std::exchange(end_, {})) end();
+    }
+    bool active() const { return bool(end_); }
+
+private:
+    std::function<void()> end_;
+};
+
 template <class... Args>
 class StaticEvent {
 public:
@@ -21,6 +49,13 @@ public:
         auto next = std::make_shared<List>(*list_);
         next->push_back({owner, std::move(callback)});
         list_ = std::move(next);
+    }
+
+    // Subscribes `callback` for as long as the returned subscription lives.
+    [[nodiscard]] Subscription subscribe(Callback callback) {
+        auto key = std::make_shared<char>();  // a unique owner for this one subscription
+        add(key.get(), std::move(callback));
+        return Subscription([this, key] { remove(key.get()); });
     }
 
     void remove(const void* owner) {

@@ -18,12 +18,10 @@ void MusicPlayer::Start() {
     if (finishJingle.empty() && winJingle.empty()) return;
     // The event is raised at every fixed step after the finish; only the first one counts here.
     engine::Ref<MusicPlayer> self = gameObject().componentRef(*this);
-    PlayerMovement::OnFinish.add(this, [self] {
+    onFinish = PlayerMovement::OnFinish.subscribe([self] {
         if (MusicPlayer* player = self.get()) player->PlayerMovement_OnFinish();
     });
 }
-
-void MusicPlayer::OnDestroy() { PlayerMovement::OnFinish.remove(this); }
 
 void MusicPlayer::Update() { audio().pauseMusic(time().timeScale() < kPausedTimeScale); }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StaticEvent.h"
 
 namespace game {
 
@@ -21,12 +22,12 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The game's pause is a time scale near 0; the tune is held below this.
     static constexpr float kPausedTimeScale = 0.01f;
 
 private:
+    engine::Subscription onFinish;  // ends with the player
     void PlayerMovement_OnFinish();
     engine::Routine afterSeconds(float seconds, engine::MusicTrack track, bool loop);
     engine::Routine prepareJingles();

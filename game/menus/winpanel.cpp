@@ -14,15 +14,13 @@ void winpanel::Start() {
     if (WinPanel) WinPanel->setActive(false);
     // The event is process-wide and outlives the scene: hold the panel weakly.
     engine::Ref<winpanel> self = gameObject().componentRef(*this);
-    PlayerMovement::OnFinish.add(this, [self] {
+    onFinish = PlayerMovement::OnFinish.subscribe([self] {
         if (winpanel* panel = self.get()) panel->PlayerMovement_OnFinish();
     });
     if (WinPanel) {
         if (engine::GameObject* points = WinPanel->findChild("Points")) Points = points->ref();
     }
 }
-
-void winpanel::OnDestroy() { PlayerMovement::OnFinish.remove(this); }
 
 void winpanel::PlayerMovement_OnFinish() {
     // Raised at every fixed step after the finish: writing the same state again is harmless.

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StaticEvent.h"
 
 namespace game {
 
@@ -25,7 +26,9 @@ public:
     void PlayerMovement_OnFinish();
 
     void Start() override;
-    void OnDestroy() override;
+
+private:
+    engine::Subscription onFinish;  // ends with the panel
 };
 
 }  // namespace game

@@ -76,10 +76,10 @@ void PlayerMovement::Awake() {
         resolutions = {kReferenceWidth, kReferenceHeight};
         trueResolutions = {platform().screenWidth(), platform().screenHeight()};
 
-        GuiStartCounter::OnStart.add(this, [this] { GuiStartCounter_OnStart(); });
-        GuiPauseButton::OnClickedMenu.add(this, [this] { GuiPauseButton_OnClickedMenu(); });
-        GuiPauseButton::OnClickedPause.add(this, [this] { GuiPauseButton_OnClickedPause(); });
-        GuiPauseButton::OnClickedMute.add(this, [this] { GuiPauseButton_OnClickedMute(); });
+        subscriptions.push_back(GuiStartCounter::OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
+        subscriptions.push_back(GuiPauseButton::OnClickedMenu.subscribe([this] { GuiPauseButton_OnClickedMenu(); }));
+        subscriptions.push_back(GuiPauseButton::OnClickedPause.subscribe([this] { GuiPauseButton_OnClickedPause(); }));
+        subscriptions.push_back(GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
 
         setHudShowing(false);
@@ -89,7 +89,7 @@ void PlayerMovement::Awake() {
         BlanaActive(false);
         shootDelay = 0.5f;
 
-        OnDead.add(this, [this] { PlayerMovement_OnDead(); });
+        subscriptions.push_back(OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
         GuiEnergyEmpty::IsShowing = false;
         Score::subscribeOnEnergyZero(this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
 
@@ -121,11 +121,7 @@ void PlayerMovement::Awake() {
 }
 
 void PlayerMovement::unsubscribeAll() {
-    GuiStartCounter::OnStart.remove(this);
-    GuiPauseButton::OnClickedMenu.remove(this);
-    GuiPauseButton::OnClickedPause.remove(this);
-    GuiPauseButton::OnClickedMute.remove(this);
-    OnDead.remove(this);
+    subscriptions.clear();
     Score::unsubscribeOnEnergyZero(this);
     runtime().actions().unbind(this);
 }

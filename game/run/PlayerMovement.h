@@ -158,6 +158,8 @@ private:
     engine::Routine showAds();
     void setChildrenActive(const char* name, bool active);
     void unsubscribeAll();
+    // The countdown's, the pause button's and OnDead: they end with the controller.
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

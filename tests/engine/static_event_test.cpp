@@ -63,3 +63,38 @@ TEST(StaticEventTest, NestedRaiseFromAHandler) {
 }
 
 }  // namespace
+
+TEST(SubscriptionTest, EndsWithItsHolderAndOnlyOnce) {
+    engine::StaticEvent<int> event;
+    std::vector<std::string> calls;
+    {
+        engine::Subscription a = event.subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+        engine::Subscription b = event.subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+        event.raise(1);
+        engine::Subscription moved = std::move(a);  // the move carries it; the old holder ends nothing
+        a.reset();
+        event.raise(2);
+        b = engine::Subscription();  // replaced: the old one ends
+        event.raise(3);
+        EXPECT_TRUE(moved.active());
+        EXPECT_FALSE(b.active());
+    }
+    event.raise(4);  // every holder gone
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2", "b2", "a3"}));
+    EXPECT_TRUE(event.empty());
+}
+
+TEST(SubscriptionTest, AHandlerMayEndItsOwnSubscriptionDuringARaise) {
+    engine::StaticEvent<> event;
+    int first = 0, second = 0;
+    engine::Subscription self;
+    self = event.subscribe([&] {
+        ++first;
+        self.reset();
+    });
+    engine::Subscription other = event.subscribe([&] { ++second; });
+    event.raise();
+    event.raise();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2) << "the raise under way kept the list it started with";
+}
