@@ -312,7 +312,9 @@ void Session::openBackend(std::ostream& notes) {
         backend_ = engine::sdl::createWindowBackend(window, why);
 #endif
         if (backend_) return;
+#ifndef __EMSCRIPTEN__
         painter_.request_stop();
+#endif
         notes << "tumbleberry: no window (" << why << "): playing Level1 headless with the built-in player\n";
 #else
         notes << "tumbleberry: built without a window: playing Level1 headless with the built-in player\n";

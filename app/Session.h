@@ -103,8 +103,11 @@ private:
     std::string stoppedBy_;
     double timeLimit_ = 0;  // 0: none
     bool closed_ = false;
-    // Paints the pictures while the window and the GL driver set up (window runs only).
+#ifndef __EMSCRIPTEN__
+    // Paints the pictures while the window and the GL driver set up (window runs only). The browser
+    // build has no such thread (and its standard library no std::jthread).
     std::jthread painter_;
+#endif
 };
 
 // The whole command line: parse, open, run, report. Returns the process exit code (0, or 2 when the
