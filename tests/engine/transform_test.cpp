@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/SceneFixture.h"
 #include "engine/core/Log.h"
@@ -162,6 +163,65 @@ TEST_F(TransformTest, LookAtAndRotateAround) {
     child->rotate(Vec3(0, 90, 0));
     child->rotate(Vec3(90, 0, 0));
     expectNear(child->forward(), Vec3(0, -1, 0));
+}
+
+// Objects keep their world matrix, inverse and rotation between changes. Each change, made to any
+// object of a three-deep chain after every object's placement was read (and so kept), must show in
+// what the deepest one reports: the kept values equal the ones worked out afresh from the chain.
+TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
+    GameObject* leaf = &child->scene().createObject("Leaf");
+    GameObject* other = &child->scene().createObject("Other");
+    other->setPosition(Vec3(-4, 1, 2));
+    child->setParent(parent, false);
+    leaf->setParent(child, false);
+    child->setLocalPosition(Vec3(0, 1, 2));
+    leaf->setLocalPosition(Vec3(1, 0, 0));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root local position", [&] { parent->setLocalPosition(Vec3(3, 0, -1)); }},
+        {"root local rotation", [&] { parent->setLocalRotation(quatFromEuler(Vec3(0, 45, 0))); }},
+        {"root local scale", [&] { parent->setLocalScale(Vec3(1, 2, 3)); }},
+        {"root Euler angles", [&] { parent->setLocalEulerAngles(Vec3(10, 0, 0)); }},
+        {"middle world position", [&] { child->setPosition(Vec3(5, 5, 5)); }},
+        {"middle world rotation", [&] { child->setRotation(quatFromEuler(Vec3(0, 0, 30))); }},
+        {"middle rotate", [&] { child->rotate(Vec3(0, 20, 0)); }},
+        {"middle rotate in world", [&] { child->rotate(Vec3(0, 20, 0), Space::World); }},
+        {"middle translate", [&] { child->translate(Vec3(0, 0, 1)); }},
+        {"leaf rotate around", [&] { leaf->rotateAround(Vec3(0), Vec3(0, 1, 0), 30); }},
+        {"middle to another parent", [&] { child->setParent(other, true); }},
+        {"middle to the root, placed", [&] { child->setParent(nullptr, false); }},
+    };
+    auto fresh = [](const GameObject* o) {
+        Mat4 m = o->localMatrix();
+        for (const GameObject* p = o->parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        return m;
+    };
+    auto freshRotation = [](const GameObject* o) {
+        Quat q = o->localRotation();
+        for (const GameObject* p = o->parent(); p; p = p->parent()) q = p->localRotation() * q;
+        return q;
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (GameObject* o : {parent, child, leaf, other}) {
+            o->localToWorldMatrix();
+            o->worldToLocalMatrix();
+            o->rotation();
+        }
+        change.apply();
+        for (const GameObject* o : {parent, child, leaf, other}) {
+            SCOPED_TRACE(o->name());
+            const Mat4 m = fresh(o);
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_NEAR(o->localToWorldMatrix()[c][r], m[c][r], 1e-4f);
+            expectNear(o->inverseTransformPoint(Vec3(m * Vec4(1, 2, 3, 1))), Vec3(1, 2, 3), 1e-3f);
+            expectSameRotation(o->rotation(), freshRotation(o));
+        }
+    }
 }
 
 }  // namespace
