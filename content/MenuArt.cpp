@@ -103,7 +103,7 @@ engine::TextureRef rulesPicture() {
     struct Row {
         const char* text;
         Color color;
-        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 stone spike
+        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 boulder
     };
     // Everything the track holds, pickups first, then what kills; every text fits its column.
     const Row rows[] = {
@@ -132,7 +132,11 @@ engine::TextureRef rulesPicture() {
                 img.paint(near, [icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); }, palette::bombFuse);
                 break;
             case 3:
-                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(11, 25), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 25, icon.y + 25));
+                // The track's column: red with white bands under a red lamp.
+                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, 3), Vec2(10, 22), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 19, icon.y + 25));
+                for (const float y : {-6.0f, 8.0f})
+                    img.paint(near, [icon, y](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, y), Vec2(10, 2.5f), 1); }, Color::rgb(245, 245, 250));
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -22), 5); }, Color::rgb(255, 80, 60));
                 break;
             case 4:
                 {
@@ -146,11 +150,10 @@ engine::TextureRef rulesPicture() {
                 img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); }, Color::rgb(200, 200, 215));
                 break;
             default:
-                {
-                    const std::array<Vec2, 3> spike = {icon + Vec2(0, -24), icon + Vec2(20, 22), icon + Vec2(-20, 22)};
-                    img.paint(near, [&](Vec2 p) { return sdPolygon(p, spike); }, shade(r.color, 1.4f));
-                }
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -20), 5); }, Color::rgb(255, 80, 60));
+                // The track's boulder: round and grey with a glowing red crack.
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 2), 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 20, icon.y + 24));
+                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(9, -9), 8); }, shade(r.color, 1.1f));
+                img.paint(near, [icon](Vec2 p) { return sdSegment(p, icon + Vec2(-11, 6), icon + Vec2(10, 1), 2.5f); }, Color::rgb(255, 80, 50));
                 break;
         }
         drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
