@@ -3,6 +3,9 @@
 // A process-wide list of callbacks. A raise calls every callback in subscription order, before the
 // raiser goes on. Add and remove replace the list as a whole, so a raise under way keeps the list it
 // started with: a handler may unsubscribe itself, or subscribe another, without disturbing the raise.
+//
+// Anyone may subscribe, but only the owner named in the type may raise: a click on the pause button
+// or a run's finish is then something that happened, never something another class made up.
 
 #include <functional>
 #include <memory>
@@ -39,7 +42,11 @@ private:
     std::function<void()> end_;
 };
 
-template <class... Args>
+// Lets a test raise an event whose real source its fixture does not build. Declared here so the
+// events can befriend it, defined only in the tests' support folder.
+struct EventTestSeam;
+
+template <class Owner, class... Args>
 class StaticEvent {
 public:
     using Callback = std::function<void(Args...)>;
@@ -64,16 +71,19 @@ public:
         list_ = std::move(next);
     }
 
-    void raise(Args... args) const {
-        const std::shared_ptr<const List> snapshot = list_;
-        for (const Entry& e : *snapshot) e.callback(args...);
-    }
-
     void clear() { list_ = std::make_shared<List>(); }
     size_t size() const { return list_->size(); }
     bool empty() const { return list_->empty(); }
 
 private:
+    friend Owner;
+    friend struct EventTestSeam;
+
+    void raise(Args... args) const {
+        const std::shared_ptr<const List> snapshot = list_;
+        for (const Entry& e : *snapshot) e.callback(args...);
+    }
+
     struct Entry {
         const void* owner;
         Callback callback;

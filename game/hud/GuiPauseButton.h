@@ -13,7 +13,7 @@ namespace game {
 
 class GuiPauseButton : public engine::Behaviour {
 public:
-    using ClickAction = engine::StaticEvent<>;
+    using ClickAction = engine::StaticEvent<GuiPauseButton>;
 
     static inline bool IsShowing = false;
     static inline ClickAction OnClickedPause;

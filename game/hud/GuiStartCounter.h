@@ -19,7 +19,7 @@ namespace game {
 
 class GuiStartCounter : public engine::Behaviour {
 public:
-    using StartAction = engine::StaticEvent<>;
+    using StartAction = engine::StaticEvent<GuiStartCounter>;
 
     engine::GuiStyleRef StyleStartCounterZ1;
     engine::GuiStyleRef StyleStartCounterZ0;

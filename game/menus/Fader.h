@@ -21,8 +21,8 @@ public:
     float fadeTime = 1;
     bool done = false;
     // Each fader raises its own events: they belong to the object, not to the class.
-    engine::StaticEvent<> FadeInDone;
-    engine::StaticEvent<> FadeOutDone;
+    engine::StaticEvent<Fader> FadeInDone;
+    engine::StaticEvent<Fader> FadeOutDone;
     float alphaOut = 1;
 
     void FadeIn();

@@ -14,7 +14,7 @@ namespace game {
 class Score {
 public:
     // (total, different): the new value and the change just applied.
-    using Action = engine::StaticEvent<int, int>;
+    using Action = engine::StaticEvent<Score, int, int>;
 
     static inline bool isAddFBBonusScore = false;
     static inline int Points = 0;

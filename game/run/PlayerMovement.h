@@ -35,7 +35,7 @@ class RunScript;
 
 class PlayerMovement : public engine::Behaviour {
 public:
-    using StartAction = engine::StaticEvent<>;
+    using StartAction = engine::StaticEvent<PlayerMovement>;
 
     // A ray-cast hit record; kept from the level's first design, nothing casts rays now.
     struct RayHit {

@@ -1,6 +1,7 @@
-// The layers point one way: the engine knows nothing of the game, and the game and its content know
-// nothing of the window libraries. Read from the sources, so a stray include fails here rather than
-// in a port where the library is missing.
+// The layers point one way: the engine knows nothing of the game, the game and its content know
+// nothing of the window libraries, and nothing shipped knows the tests' support (the seam that
+// raises an event without its owner lives there). Read from the sources, so a stray include fails
+// here rather than in a port where the library is missing.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,11 @@ std::vector<std::string> violations(const fs::path& root, const std::string& fol
     return out;
 }
 
-const std::vector<std::string> kGameLayers = {"game/", "content/", "app/"};
-const std::vector<std::string> kPlatformLibraries = {"SDL", "SDL2/", "GL/", "GLES", "epoxy/", "EGL/", "emscripten"};
+// Each layer's list ends with the tests' support folder, which no shipped file may include.
+const std::vector<std::string> kGameLayers = {"game/", "content/", "app/", "tests/", "support/"};
+const std::vector<std::string> kPlatformLibraries = {"SDL",  "SDL2/",      "GL/",    "GLES",    "epoxy/",
+                                                     "EGL/", "emscripten", "tests/", "support/"};
+const std::vector<std::string> kTestSupport = {"tests/", "support/"};
 
 struct Rule {
     const char* folder;
@@ -71,7 +75,7 @@ TEST_P(LayersTest, NoFileIncludesALayerItMustNotKnow) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, LayersTest,
                          ::testing::Values(Rule{"engine", &kGameLayers}, Rule{"game", &kPlatformLibraries},
-                                           Rule{"content", &kPlatformLibraries}),
+                                           Rule{"content", &kPlatformLibraries}, Rule{"app", &kTestSupport}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // The scan itself, on a small tree with the forms a stray include takes, so a scan that reads
@@ -82,11 +86,13 @@ TEST(LayersScanTest, FindsStrayIncludesInEveryForm) {
     fs::create_directories(root / "engine" / "core");
     fs::create_directories(root / "game" / "run");
     testsupport::writeFile(root / "engine" / "core" / "A.h", "#pragma once\n#include \"engine/core/Math.h\"\n  #  include \"game/run/Score.h\"\n");
-    testsupport::writeFile(root / "game" / "run" / "B.cpp", "#include <glm/glm.hpp>\n#include <SDL.h>\n#include<epoxy/gl.h>\n// #include is fine in prose\n");
+    testsupport::writeFile(root / "game" / "run" / "B.cpp", "#include <glm/glm.hpp>\n#include <SDL.h>\n#include<epoxy/gl.h>\n// #include is fine in prose\n"
+                           "#include \"tests/support/EventTestSeam.h\"\n");
     testsupport::writeFile(root / "game" / "run" / "notes.txt", "#include <SDL.h>\n");
     EXPECT_EQ(violations(root, "engine", kGameLayers), std::vector<std::string>{"engine/core/A.h:3 includes game/run/Score.h"});
     EXPECT_EQ(violations(root, "game", kPlatformLibraries),
-              (std::vector<std::string>{"game/run/B.cpp:2 includes SDL.h", "game/run/B.cpp:3 includes epoxy/gl.h"}));
+              (std::vector<std::string>{"game/run/B.cpp:2 includes SDL.h", "game/run/B.cpp:3 includes epoxy/gl.h",
+                                        "game/run/B.cpp:5 includes tests/support/EventTestSeam.h"}));
 }
 
 }  // namespace

@@ -1,31 +1,48 @@
-// Static events: subscription order, and a raise under way keeping the list it started with while
-// handlers subscribe and unsubscribe.
+// Static events: subscription order, a raise under way keeping the list it started with while
+// handlers subscribe and unsubscribe, and only the owner raising.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/StaticEvent.h"
 
-using engine::StaticEvent;
-
 namespace {
+
+// The owner of every event in these tests, so the one class allowed to raise them.
+struct Source {
+    template <class... Args>
+    static void raise(const engine::StaticEvent<Source, Args...>& event, std::type_identity_t<Args>... args) {
+        event.raise(args...);
+    }
+};
+template <class... Args>
+using StaticEvent = engine::StaticEvent<Source, Args...>;
+
+template <class E>
+concept RaisableByAnyone = requires(const E& event) { event.raise(); };
+struct OpenEvent {
+    void raise() const {}
+};
+static_assert(RaisableByAnyone<OpenEvent>, "the check itself sees a raise open to all");
+static_assert(!RaisableByAnyone<StaticEvent<>>, "only the owner raises");
 
 TEST(StaticEventTest, RaisesInSubscriptionOrderWithArguments) {
     StaticEvent<int, int> changed;
-    changed.raise(1, 2);  // empty: nothing happens
+    Source::raise(changed, 1, 2);  // empty: nothing happens
     std::vector<std::string> calls;
     int a = 0, b = 0;
     changed.add(&a, [&](int total, int different) { calls.push_back("a " + std::to_string(total) + " " + std::to_string(different)); });
     changed.add(&b, [&](int total, int different) { calls.push_back("b " + std::to_string(total) + " " + std::to_string(different)); });
-    changed.raise(12, 2);
+    Source::raise(changed, 12, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a 12 2", "b 12 2"}));
 
     changed.remove(&a);
     changed.remove(&a);  // removing what is not there is harmless
     calls.clear();
-    changed.raise(10, -2);
+    Source::raise(changed, 10, -2);
     EXPECT_EQ(calls, (std::vector<std::string>{"b 10 -2"}));
 }
 
@@ -42,10 +59,10 @@ TEST(StaticEventTest, RaiseUnderWayCallsTheListItStartedWith) {
     });
     event.add(&second, [&] { calls.push_back("second"); });
 
-    event.raise();
+    Source::raise(event);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     calls.clear();
-    event.raise();
+    Source::raise(event);
     EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
     EXPECT_EQ(event.size(), 1u);
 }
@@ -56,36 +73,36 @@ TEST(StaticEventTest, NestedRaiseFromAHandler) {
     int owner = 0;
     event.add(&owner, [&](int depth) {
         seen.push_back(depth);
-        if (depth < 2) event.raise(depth + 1);
+        if (depth < 2) Source::raise(event, depth + 1);
     });
-    event.raise(0);
+    Source::raise(event, 0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
 
 TEST(SubscriptionTest, EndsWithItsHolderAndOnlyOnce) {
-    engine::StaticEvent<int> event;
+    StaticEvent<int> event;
     std::vector<std::string> calls;
     {
         engine::Subscription a = event.subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
         engine::Subscription b = event.subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-        event.raise(1);
+        Source::raise(event, 1);
         engine::Subscription moved = std::move(a);  // the move carries it; the old holder ends nothing
         a.reset();
-        event.raise(2);
+        Source::raise(event, 2);
         b = engine::Subscription();  // replaced: the old one ends
-        event.raise(3);
+        Source::raise(event, 3);
         EXPECT_TRUE(moved.active());
         EXPECT_FALSE(b.active());
     }
-    event.raise(4);  // every holder gone
+    Source::raise(event, 4);  // every holder gone
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2", "b2", "a3"}));
     EXPECT_TRUE(event.empty());
 }
 
 TEST(SubscriptionTest, AHandlerMayEndItsOwnSubscriptionDuringARaise) {
-    engine::StaticEvent<> event;
+    StaticEvent<> event;
     int first = 0, second = 0;
     engine::Subscription self;
     self = event.subscribe([&] {
@@ -93,8 +110,8 @@ TEST(SubscriptionTest, AHandlerMayEndItsOwnSubscriptionDuringARaise) {
         self.reset();
     });
     engine::Subscription other = event.subscribe([&] { ++second; });
-    event.raise();
-    event.raise();
+    Source::raise(event);
+    Source::raise(event);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2) << "the raise under way kept the list it started with";
 }

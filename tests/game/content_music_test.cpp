@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "game/run/PlayerMovement.h"
 #include "menus_fixture.h"
+#include "tests/support/EventTestSeam.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOn
     EXPECT_FALSE(runtime.audio().musicPaused());
 
     // Raised at every fixed step from the finish on.
-    for (int i = 0; i < 3; ++i) game::PlayerMovement::OnFinish.raise();
+    for (int i = 0; i < 3; ++i) engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
     EXPECT_EQ(runtime.audio().music(), "");
     EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"finish jingle"}));
     seconds(1.5);

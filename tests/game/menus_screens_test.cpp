@@ -2,6 +2,7 @@
 // congratulations screen's ways home and the win panel of a level.
 
 #include "menus_fixture.h"
+#include "tests/support/EventTestSeam.h"
 
 #include <functional>
 
@@ -306,7 +307,7 @@ TEST_F(WinPanel, HiddenUntilTheFinishThenShowsThePointsOfTheLevel) {
 
     game::Score::Points = 7000;
     game::Score::PointsInLevel = 321;
-    for (int i = 0; i < 3; ++i) game::PlayerMovement::OnFinish.raise();  // repeated at every step
+    for (int i = 0; i < 3; ++i) engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);  // repeated at every step
     EXPECT_TRUE(panel()->activeSelf());
     EXPECT_EQ(win().Points->getComponent<engine::UiText>()->text, "321");
 }
@@ -328,7 +329,7 @@ TEST_F(WinPanel, ButtonsReplayGoHomeOrGoOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("from Level") + std::to_string(c.from) + " to " + c.expected);
         loadLevel(c.from);
-        game::PlayerMovement::OnFinish.raise();
+        engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
         (win().*c.button)();
         frame();
         EXPECT_EQ(runtime.activeSceneName(), c.expected);
@@ -396,7 +397,7 @@ TEST_F(WinPanel, LeavingTheSceneUnsubscribes) {
     EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 1u);
     runtime.loadSceneNow(0);
     EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 0u);
-    game::PlayerMovement::OnFinish.raise();
+    engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
 }
 
 }  // namespace

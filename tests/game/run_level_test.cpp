@@ -12,6 +12,7 @@
 #include "game/hud/GuiScore.h"
 #include "game/progress/Score.h"
 #include "run_fixture.h"
+#include "tests/support/EventTestSeam.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(LevelTest, InputIsIgnoredBeforeTheRunAndWhilePaused) {
     EXPECT_FALSE(runtime.sceneLoadPending());
     EXPECT_EQ(Score::Energy, 11) << "no drain before the run";
     startRunning();
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     tapKey(engine::Key::Escape);
     tapKey(engine::Key::Right);
     EXPECT_EQ(runtime.activeSceneName(), "Level1");
@@ -344,11 +345,11 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     PlayerMovement::Protect();
     ASSERT_TRUE(until([] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
     const double left = PlayerMovement::endProtect - gameTime();
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
     frames(500);  // ten real seconds
     EXPECT_EQ(drawn("4.2"), 0u) << "the countdown is not drawn while paused";
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(left, 4.2, 0.021);
     // Read on the fixed clock: the paused frames moved the frame clock a little ahead of it.
@@ -362,7 +363,7 @@ TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
     startRunning();
     for (float scale : {0.001f, 0.01f, 0.0f}) {
         SCOPED_TRACE(scale);
-        GuiPauseButton::OnClickedPause.raise();
+        engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
         ASSERT_TRUE(pm->pause);
         runtime.time().setTimeScale(scale);
         pm->pauseBlinkTime1 = 0;
@@ -378,7 +379,7 @@ TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
         ASSERT_NE(nextHidden, std::string::npos) << shown;
         EXPECT_NEAR(double(firstShown) * runtest::kStep, 1.0, 2.5 * runtest::kStep) << shown;
         EXPECT_NEAR(double(nextHidden - firstShown) * runtest::kStep, 2.0, 2.5 * runtest::kStep) << shown;
-        GuiPauseButton::OnClickedPause.raise();
+        engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
         ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     }
 }
@@ -388,7 +389,7 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     startRunning();
     frames(20);
     const float position = track->playerPosition;
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     EXPECT_TRUE(pm->pause);
     EXPECT_FALSE(track->allowRun);
     EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 0);
@@ -402,7 +403,7 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     EXPECT_FLOAT_EQ(track->playerPosition, position);
     const int energy = Score::Energy;
 
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
     frame();
     EXPECT_EQ(drawn("Pause"), 0u) << "gone at once";
@@ -421,7 +422,7 @@ TEST_F(LevelTest, PauseDuringTheFirstCountdownRestartsIt) {
     loadMap(emptyMap(30));
     ASSERT_TRUE(until([&] { return !pm->enable; }));
     frames(150);  // three seconds into the countdown
-    GuiPauseButton::OnClickedPause.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     const double restarted = gameTime();
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(gameTime() - restarted, 6.0, 0.15) << "a full countdown from 3 again";
@@ -429,19 +430,19 @@ TEST_F(LevelTest, PauseDuringTheFirstCountdownRestartsIt) {
 
 TEST_F(LevelTest, MuteTogglesBetweenZeroAndHundred) {
     loadMap(emptyMap(30));
-    GuiPauseButton::OnClickedMute.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
-    GuiPauseButton::OnClickedMute.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 100.0f);
-    GuiPauseButton::OnClickedMute.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
 }
 
 TEST_F(LevelTest, MenuButtonLoadsTheMenuAndTheControllerLetsGo) {
     loadMap(emptyMap(30));
     startRunning();
-    GuiPauseButton::OnClickedPause.raise();
-    GuiPauseButton::OnClickedMenu.raise();
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMenu);
     EXPECT_TRUE(pm->loading);
     frame();
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
