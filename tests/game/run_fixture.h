@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "game/hud/GuiPauseButton.h"
 #include "game/hud/GuiStartCounter.h"
 #include "game/objects/Bullet.h"
 #include "game/objects/Enemies.h"
@@ -107,6 +108,12 @@ protected:
         counter.addComponent<engine::AudioSource>();
         auto& c = counter.addComponent<game::GuiStartCounter>();
         c.Zvuky = {clip("go"), clip("tick")};
+
+        auto& buttons = scene.createObject("PauseButtons").addComponent<game::GuiPauseButton>();
+        buttons.Pause = hudtest::texture("pause");
+        buttons.Menu = hudtest::texture("menu");
+        buttons.Mute = hudtest::texture("mute");
+        buttons.mySkin = std::make_shared<engine::GuiSkin>(engine::GuiSkin{"hudSkin", {}, {}, {}});
 
         auto& trackRoot = scene.createObject("Track");
         auto& rs = trackRoot.addComponent<game::RunScript>();
@@ -202,6 +209,18 @@ protected:
         frameWith([&](engine::Input& in) { in.setKey(key, true); });
         frameWith([&](engine::Input& in) { in.setKey(key, false); });
     }
+
+    // A click on one of the HUD's buttons: pressed in one frame, released in the next.
+    void clickAt(engine::Vec2 at) {
+        frameWith([&](engine::Input& in) {
+            in.setPointer(at);
+            in.setPointerButton(true);
+        });
+        frameWith([&](engine::Input& in) { in.setPointerButton(false); });
+    }
+    void clickPause() { clickAt({1850, 80}); }
+    void clickMenu() { clickAt({1720, 80}); }
+    void clickMute() { clickAt({1590, 80}); }
 
     std::string file(const std::string& name) const { return testsupport::readFile(dataDir + "/" + name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dataDir + "/" + name); }

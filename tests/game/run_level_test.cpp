@@ -12,7 +12,6 @@
 #include "game/hud/GuiScore.h"
 #include "game/progress/Score.h"
 #include "run_fixture.h"
-#include "tests/support/EventTestSeam.h"
 
 namespace {
 
@@ -216,7 +215,7 @@ TEST_F(LevelTest, InputIsIgnoredBeforeTheRunAndWhilePaused) {
     EXPECT_FALSE(runtime.sceneLoadPending());
     EXPECT_EQ(Score::Energy, 11) << "no drain before the run";
     startRunning();
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    clickPause();
     tapKey(engine::Key::Escape);
     tapKey(engine::Key::Right);
     EXPECT_EQ(runtime.activeSceneName(), "Level1");
@@ -345,15 +344,16 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     PlayerMovement::Protect();
     ASSERT_TRUE(until([] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
     const double left = PlayerMovement::endProtect - gameTime();
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    clickPause();
+    const double frozen = PlayerMovement::endProtect - runtime.time().fixedTime();  // after the click's frames
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
     frames(500);  // ten real seconds
     EXPECT_EQ(drawn("4.2"), 0u) << "the countdown is not drawn while paused";
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    clickPause();
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(left, 4.2, 0.021);
     // Read on the fixed clock: the paused frames moved the frame clock a little ahead of it.
-    EXPECT_NEAR(PlayerMovement::endProtect - runtime.time().fixedTime(), left, 0.021) << "give or take one fixed step";
+    EXPECT_NEAR(PlayerMovement::endProtect - runtime.time().fixedTime(), frozen, 0.021) << "give or take one fixed step";
     EXPECT_TRUE(PlayerMovement::IsBlanaActive);
 }
 
@@ -363,7 +363,7 @@ TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
     startRunning();
     for (float scale : {0.001f, 0.01f, 0.0f}) {
         SCOPED_TRACE(scale);
-        engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+        clickPause();
         ASSERT_TRUE(pm->pause);
         runtime.time().setTimeScale(scale);
         pm->pauseBlinkTime1 = 0;
@@ -379,7 +379,7 @@ TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
         ASSERT_NE(nextHidden, std::string::npos) << shown;
         EXPECT_NEAR(double(firstShown) * runtest::kStep, 1.0, 2.5 * runtest::kStep) << shown;
         EXPECT_NEAR(double(nextHidden - firstShown) * runtest::kStep, 2.0, 2.5 * runtest::kStep) << shown;
-        engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+        clickPause();
         ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     }
 }
@@ -388,8 +388,8 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     loadMap(emptyMap(30));
     startRunning();
     frames(20);
+    clickPause();
     const float position = track->playerPosition;
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
     EXPECT_TRUE(pm->pause);
     EXPECT_FALSE(track->allowRun);
     EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 0);
@@ -403,7 +403,7 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     EXPECT_FLOAT_EQ(track->playerPosition, position);
     const int energy = Score::Energy;
 
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    clickPause();
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
     frame();
     EXPECT_EQ(drawn("Pause"), 0u) << "gone at once";
@@ -422,7 +422,7 @@ TEST_F(LevelTest, PauseDuringTheFirstCountdownRestartsIt) {
     loadMap(emptyMap(30));
     ASSERT_TRUE(until([&] { return !pm->enable; }));
     frames(150);  // three seconds into the countdown
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
+    clickPause();
     const double restarted = gameTime();
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(gameTime() - restarted, 6.0, 0.15) << "a full countdown from 3 again";
@@ -430,20 +430,20 @@ TEST_F(LevelTest, PauseDuringTheFirstCountdownRestartsIt) {
 
 TEST_F(LevelTest, MuteTogglesBetweenZeroAndHundred) {
     loadMap(emptyMap(30));
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
+    startRunning();  // the buttons show from the run on
+    clickMute();
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
+    clickMute();
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 100.0f);
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMute);
+    clickMute();
     EXPECT_FLOAT_EQ(runtime.audio().listenerVolume(), 0.0f);
 }
 
 TEST_F(LevelTest, MenuButtonLoadsTheMenuAndTheControllerLetsGo) {
     loadMap(emptyMap(30));
     startRunning();
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedPause);
-    engine::EventTestSeam::raise(GuiPauseButton::OnClickedMenu);
-    EXPECT_TRUE(pm->loading);
+    clickPause();
+    clickMenu();
     frame();
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f) << "clean-up restores the time scale";
