@@ -11,7 +11,6 @@
 #include "engine/audio/Audio.h"
 #include "game/run/PlayerMovement.h"
 #include "menus_fixture.h"
-#include "tests/support/EventTestSeam.h"
 
 namespace {
 
@@ -34,6 +33,7 @@ TEST_F(MusicSceneTest, EachSceneLoopsItsGroupsTune) {
 }
 
 TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOnce) {
+    options.mapOverrides[3] = "1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n";  // a short run to a real finish
     startGame("Level3");
     frame();
     EXPECT_FALSE(runtime.audio().musicPaused());
@@ -44,8 +44,10 @@ TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOn
     frame();
     EXPECT_FALSE(runtime.audio().musicPaused());
 
-    // Raised at every fixed step from the finish on.
-    for (int i = 0; i < 3; ++i) engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
+    // The finish is raised at every fixed step from then on; the jingle still plays once.
+    for (int i = 0; i < 60 * 30 && runtime.audio().jingles().empty(); ++i) frame();
+    ASSERT_TRUE(game::PlayerMovement::instance && game::PlayerMovement::instance->isFinish) << "Level3 was not finished";
+    frames(3);
     EXPECT_EQ(runtime.audio().music(), "");
     EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"finish jingle"}));
     seconds(1.5);
