@@ -62,15 +62,38 @@
 
   // --- saves ----------------------------------------------------------------------------------------
   Module.preRun = [].concat(Module.preRun || []);
+  // Whether the browser offers IndexedDB at all: a private window may have none, or throw when it is
+  // touched, and emscripten's IDBFS stops the whole program when it finds none.
+  const haveStorage = () => {
+    try {
+      return typeof indexedDB === 'object' && indexedDB !== null && typeof indexedDB.open === 'function';
+    } catch (e) {
+      return false;
+    }
+  };
   Module.preRun.push(() => {
     FS.mkdir('/data');
+    if (!haveStorage()) {
+      console.warn('tumbleberry: this browser offers the game no storage');
+      return;
+    }
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('tumbleberry-saves');
-    FS.syncfs(true, (error) => {
+    let settled = false;
+    const settle = (error) => {
+      if (settled) return;
+      settled = true;
       page.savesAvailable = !error;
       if (error) console.warn('tumbleberry: the browser\'s storage cannot be read: ' + error);
       removeRunDependency('tumbleberry-saves');
-    });
+    };
+    // A storage that never answers must not keep the game from starting.
+    setTimeout(() => settle('no answer'), 10000);
+    try {
+      FS.syncfs(true, settle);
+    } catch (e) {
+      settle(e);
+    }
   });
   Module.onRuntimeInitialized = () => { page.timing.filesLoaded = performance.now(); };
 

@@ -27,3 +27,21 @@ test('level 1 played by the built-in player is finished, and the points and next
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('without the browser\'s storage (a private window) the game says so once and plays on', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(session.url + '?scene=Level1');
+  await waitReady(page);
+  assert.match(await page.locator('#notice').textContent(), /Progress will not be kept/);
+  assert.equal(await page.locator('#notice').isVisible(), true);
+  await waitForReport(page, (r) => r.real_time > 3, 20000, 'the level going on');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
