@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WEB_DIR := build-web
 PORT ?= 8080
 
-.PHONY: setup configure build play test bench balance clean apk apk-check asan-build asan-test fuzz soak web play-web \
+.PHONY: setup configure build play test format bench balance clean apk apk-check asan-build asan-test fuzz soak web play-web \
         test-web bench-web
 
 setup:
@@ -31,6 +31,10 @@ play: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Formats the C++ sources by .clang-format (make test checks them).
+format:
+	@bash scripts/format-check.sh --fix
 
 # The built-in player over every level and several seeds, against the shop's prices.
 balance: build

@@ -18,7 +18,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   default-jdk-headless android-libnativehelper-dev glslang-tools
-  xdotool
+  xdotool clang-format
 )
 want_apk=false
 for group in "$@"; do
