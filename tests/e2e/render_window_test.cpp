@@ -211,6 +211,41 @@ SDL_Event mouseEvent(Uint32 type, int x, int y) {
     return e;
 }
 
+// The test's X server runs no window manager, so nothing carries out the desktop's full screen: F11
+// must still give the game the whole display, drawn edge to edge rather than into its old corner.
+TEST_F(WindowBackendTest, FullScreenWithoutAWindowManagerCoversTheDisplay) {
+    engine::sdl::WindowOptions options;
+    options.width = 400;
+    options.height = 300;
+    options.screenshotPath = dir_ + "/full.png";
+    auto backend = open(options);
+    ASSERT_TRUE(backend);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    {
+        engine::Runtime runtime;
+        runtime.addScene("Probe", buildProbeScene);
+        backend->attach(runtime);
+        runtime.loadSceneNow(0);
+        frames(*backend, runtime, 2);
+        push(keyEvent(SDL_KEYDOWN, SDLK_F11));
+        push(keyEvent(SDL_KEYUP, SDLK_F11));
+        for (int i = 0; i < 60 && runtime.platform().screenWidth() != display.w; ++i) frames(*backend, runtime, 1);
+        frames(*backend, runtime, 3);
+        EXPECT_EQ(runtime.platform().screenWidth(), display.w);
+        EXPECT_EQ(runtime.platform().screenHeight(), display.h);
+        backend->finish(runtime);
+    }
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(readPng(options.screenshotPath, shot, error)) << error;
+    ASSERT_EQ(shot.width, display.w);
+    ASSERT_EQ(shot.height, display.h);
+    // Every corner is the camera's background: none lies outside what the window really draws.
+    for (const auto& [x, y] : {std::pair{2, 2}, {display.w - 3, 2}, {2, display.h - 3}, {display.w - 3, display.h - 3}})
+        EXPECT_EQ(shot.at(x, y), (Rgb{10, 10, 10})) << "at " << x << "," << y;
+}
+
 TEST_F(WindowBackendTest, APressAndReleaseWithinOneFrameAreSeenInTwoFrames) {
     struct Row {
         bool tv;

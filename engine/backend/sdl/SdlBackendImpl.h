@@ -81,6 +81,9 @@ private:
     void updatePadAxes(Runtime& runtime);
     void syncPadButton(Runtime& runtime, int number);
     void updateScreenSize(Runtime& runtime);
+    // F11: the desktop's full screen, or, where no window manager answers that request, a borderless
+    // window over the whole display that the backend places itself.
+    void toggleFullscreen();
     Vec2 windowToPixels(int x, int y) const;
     int touchIdFor(SDL_FingerID id, bool create);
 
@@ -111,6 +114,7 @@ private:
     bool keepAwake_ = true;  // SDL keeps the screen awake from the start
 #endif
     bool closed_ = false;
+    std::optional<SDL_Rect> placedFullscreen_;  // the window's place before a borderless full screen
     int drawableWidth_ = 0, drawableHeight_ = 0;
     std::vector<SDL_Event> carried_;
     Changed changed_;

@@ -150,10 +150,7 @@ bool SdlBackend::applyInput(Runtime& runtime, const SDL_Event& e) {
             if (changed_.keys[size_t(key)]) return false;
             changed_.keys[size_t(key)] = true;
             input.setKey(key, down);
-            if (down && key == Key::F11) {
-                const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (down && key == Key::F11) toggleFullscreen();
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
