@@ -7,7 +7,8 @@
 namespace app {
 
 inline const engine::Application& application() {
-    static const engine::Application game{"tumbleberry", "tumbleberry-rush", "Tumbleberry Rush", "tumbleberry"};
+    static const engine::Application game{"tumbleberry", "tumbleberry-rush", "Tumbleberry Rush",
+                                          "tumbleberry"};
     return game;
 }
 

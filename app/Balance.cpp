@@ -33,7 +33,8 @@ double reportNumber(const std::string& json, const std::string& key) {
 std::string reportText(const std::string& json, const std::string& key) {
     const std::string tag = "\"" + key + "\": \"";
     const size_t at = json.find(tag);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos)
+        return {};
     const size_t from = at + tag.size();
     return json.substr(from, json.find('"', from) - from);
 }
@@ -41,7 +42,8 @@ std::string reportText(const std::string& json, const std::string& key) {
 // Runs `args` to its end with its output in `logPath`; its exit code, or -1 when it cannot start.
 int runProcess(std::vector<std::string> args, const std::string& logPath) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -50,9 +52,11 @@ int runProcess(std::vector<std::string> args, const std::string& logPath) {
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0)
+        return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
+    if (waitpid(pid, &status, 0) < 0)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -83,7 +87,8 @@ struct Step {
 std::vector<Step> shopSteps() {
     std::vector<Step> steps;
     for (const char* upgrade : {"score", "energy", "fire rate"})
-        for (int i = 0; i < int(game::Score::MultiplerPrice.size()); ++i) steps.push_back({upgrade, i});
+        for (int i = 0; i < int(game::Score::MultiplerPrice.size()); ++i)
+            steps.push_back({upgrade, i});
     return steps;
 }
 
@@ -99,7 +104,8 @@ std::vector<int> purchaseLevels(const std::vector<LevelBalance>& levels, bool mu
         points += l.points * (multiply ? game::Score::Multipler[size_t(scoreIndex)] : 1);
         while (next < steps.size() && points > game::Score::MultiplerPrice[size_t(steps[next].index)]) {
             points -= game::Score::MultiplerPrice[size_t(steps[next].index)];
-            if (std::string(steps[next].upgrade) == "score") ++scoreIndex;
+            if (std::string(steps[next].upgrade) == "score")
+                ++scoreIndex;
             boughtAfter[next++] = l.level;
         }
     }
@@ -129,10 +135,11 @@ bool measureLevels(const std::string& executable, const Options& options, int se
         line.level = level;
         for (int seed = 1; seed <= seeds; ++seed) {
             const std::string run = scratch + "/L" + std::to_string(level) + "s" + std::to_string(seed);
-            std::vector<std::string> args{executable,  "--headless", "--scene", "Level" + std::to_string(level),
-                                          "--autoplay", "--until",    "finish",  "--seed",
-                                          std::to_string(seed), "--data-dir", run + "/data", "--report",
-                                          run + ".json"};
+            std::vector<std::string> args{
+                executable,           "--headless", "--scene",     "Level" + std::to_string(level),
+                "--autoplay",         "--until",    "finish",      "--seed",
+                std::to_string(seed), "--data-dir", run + "/data", "--report",
+                run + ".json"};
             for (const MapOption& map : options.maps) {
                 args.push_back("--map");
                 args.push_back(std::to_string(map.level) + "=" + map.path);
@@ -140,8 +147,8 @@ bool measureLevels(const std::string& executable, const Options& options, int se
             const int code = runProcess(args, run + ".log");
             const std::string report = readAll(run + ".json");
             if (code != 0 || report.empty()) {
-                error = "Level" + std::to_string(level) + ", seed " + std::to_string(seed) + ": the run failed: " +
-                        readAll(run + ".log");
+                error = "Level" + std::to_string(level) + ", seed " + std::to_string(seed) +
+                        ": the run failed: " + readAll(run + ".log");
                 return false;
             }
             ++line.runs;
@@ -153,7 +160,8 @@ bool measureLevels(const std::string& executable, const Options& options, int se
             line.deaths += reportNumber(report, "deaths");
             line.seconds += reportNumber(report, "real_time");
         }
-        for (double* v : {&line.points, &line.energy, &line.shots, &line.deaths, &line.seconds}) *v /= line.runs;
+        for (double* v : {&line.points, &line.energy, &line.shots, &line.deaths, &line.seconds})
+            *v /= line.runs;
         levels.push_back(line);
     }
     return true;
@@ -170,8 +178,8 @@ bool writeBalanceReport(const std::vector<LevelBalance>& levels, int seeds, std:
         allFinished = allFinished && l.finished == l.runs;
         out << pad(std::to_string(l.level), 5) << pad(fixed(l.points, 0), 8) << pad(fixed(l.energy, 0), 8)
             << pad(fixed(l.shots, 1), 7) << pad(fixed(l.deaths, 1), 8) << pad(fixed(l.seconds, 1), 8)
-            << pad(fixed(cumulative, 0), 12) << pad(std::to_string(l.finished) + "/" + std::to_string(l.runs), 10)
-            << "\n";
+            << pad(fixed(cumulative, 0), 12)
+            << pad(std::to_string(l.finished) + "/" + std::to_string(l.runs), 10) << "\n";
     }
 
     const std::vector<Step> steps = shopSteps();
@@ -188,10 +196,12 @@ bool writeBalanceReport(const std::vector<LevelBalance>& levels, int seeds, std:
             << pad(when(plain[i]), 13) << pad(when(multiplied[i]), 24) << "\n";
     }
     int affordable = 0;
-    for (int level : multiplied) affordable += level > 0;
+    for (int level : multiplied)
+        affordable += level > 0;
     out << "\nAll " << levels.size() << " levels once: " << fixed(cumulative, 0) << " points; " << affordable
         << " of " << steps.size() << " steps bought by the end with the score multiplier first.\n";
-    if (!allFinished) out << "Not every run reached the end of its level.\n";
+    if (!allFinished)
+        out << "Not every run reached the end of its level.\n";
     return allFinished;
 }
 

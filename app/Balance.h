@@ -16,7 +16,7 @@ namespace app {
 struct LevelBalance {
     int level = 0;
     int runs = 0;
-    int finished = 0;  // runs that reached the end
+    int finished = 0;                                                   // runs that reached the end
     double points = 0, energy = 0, shots = 0, deaths = 0, seconds = 0;  // means over the runs
 };
 

@@ -42,7 +42,8 @@ void GameWatch::afterFrame(engine::Runtime& runtime) {
         lastLane_ = -1;
     }
     const PlayerMovement* controller = PlayerMovement::instance.get();
-    if (controller) lastControllerShots_ = controller->shotsFired;
+    if (controller)
+        lastControllerShots_ = controller->shotsFired;
     // The overlay's input latency ends in the frame whose target lane changed.
     const int lane = controller ? controller->currentPathIndex : -1;
     if (lane >= 0 && lastLane_ >= 0 && lane != lastLane_)
@@ -50,7 +51,9 @@ void GameWatch::afterFrame(engine::Runtime& runtime) {
     lastLane_ = lane;
 }
 
-int GameWatch::totalShots() const { return shotsBefore_ + lastControllerShots_; }
+int GameWatch::totalShots() const {
+    return shotsBefore_ + lastControllerShots_;
+}
 
 void GameWatch::addScoreFields(JsonObject& report) const {
     report.add("points", game::Score::Points);
@@ -76,6 +79,8 @@ void GameWatch::addLevelFields(JsonObject& report) const {
     report.add("lane", lane);
 }
 
-std::string validateLevelMap(const std::string& text, int level) { return game::LevelMap::validate(text, level); }
+std::string validateLevelMap(const std::string& text, int level) {
+    return game::LevelMap::validate(text, level);
+}
 
 }  // namespace app

@@ -14,7 +14,8 @@ namespace {
 template <class T>
 std::string number(T value) {
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return "null";
+        if (!std::isfinite(value))
+            return "null";
         // Shortest text that reads back as the same value: stable across runs and platforms, and exact.
         return engine::shortestText(value);
     } else {
@@ -31,15 +32,26 @@ std::string JsonObject::quote(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  unsigned(static_cast<unsigned char>(c)));
                     out += escaped;
                 } else if (static_cast<unsigned char>(c) < 0x80) {
                     out += c;
@@ -57,21 +69,40 @@ std::string JsonObject::quote(std::string_view text) {
     return out;
 }
 
-void JsonObject::raw(std::string_view key, std::string value) { fields_.emplace_back(std::string(key), std::move(value)); }
+void JsonObject::raw(std::string_view key, std::string value) {
+    fields_.emplace_back(std::string(key), std::move(value));
+}
 
-void JsonObject::add(std::string_view key, std::string_view value) { raw(key, quote(value)); }
-void JsonObject::add(std::string_view key, bool value) { raw(key, value ? "true" : "false"); }
-void JsonObject::add(std::string_view key, int value) { raw(key, number(value)); }
-void JsonObject::add(std::string_view key, long value) { raw(key, number(value)); }
-void JsonObject::add(std::string_view key, unsigned value) { raw(key, number(value)); }
-void JsonObject::add(std::string_view key, float value) { raw(key, number(value)); }
-void JsonObject::add(std::string_view key, double value) { raw(key, number(value)); }
-void JsonObject::addNull(std::string_view key) { raw(key, "null"); }
+void JsonObject::add(std::string_view key, std::string_view value) {
+    raw(key, quote(value));
+}
+void JsonObject::add(std::string_view key, bool value) {
+    raw(key, value ? "true" : "false");
+}
+void JsonObject::add(std::string_view key, int value) {
+    raw(key, number(value));
+}
+void JsonObject::add(std::string_view key, long value) {
+    raw(key, number(value));
+}
+void JsonObject::add(std::string_view key, unsigned value) {
+    raw(key, number(value));
+}
+void JsonObject::add(std::string_view key, float value) {
+    raw(key, number(value));
+}
+void JsonObject::add(std::string_view key, double value) {
+    raw(key, number(value));
+}
+void JsonObject::addNull(std::string_view key) {
+    raw(key, "null");
+}
 
 void JsonObject::add(std::string_view key, const std::vector<std::string>& values) {
     std::string list = "[";
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) list += ", ";
+        if (i)
+            list += ", ";
         list += quote(values[i]);
     }
     list += "]";

@@ -24,8 +24,10 @@ public:
     // Writes null when there is no value (a level field outside a level).
     template <class T>
     void add(std::string_view key, const std::optional<T>& value) {
-        if (value) add(key, *value);
-        else addNull(key);
+        if (value)
+            add(key, *value);
+        else
+            addNull(key);
     }
     void addNull(std::string_view key);
 

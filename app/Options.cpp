@@ -14,7 +14,8 @@ namespace app {
 namespace {
 
 bool parseWhole(std::string_view text, long long& value) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
@@ -23,29 +24,36 @@ bool parseWhole(std::string_view text, long long& value) {
 // prefix ("0x10") or a sign is no frame rate.
 bool parseDecimal(std::string_view text, long long& value) {
     for (char c : text)
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
     return parseWhole(text, value);
 }
 
 // A plain decimal number of seconds; nan, inf and hex floats are no duration.
 bool parseSeconds(const std::string& text, double& value) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return false;
     double parsed = 0;
-    if (!engine::parseNumberText(text, parsed) || !std::isfinite(parsed)) return false;
+    if (!engine::parseNumberText(text, parsed) || !std::isfinite(parsed))
+        return false;
     value = parsed;
     return true;
 }
 
 bool parseScreen(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos)
+        return false;
     long long w = 0, h = 0;
-    if (!parseWhole(std::string_view(text).substr(0, x), w) || !parseWhole(std::string_view(text).substr(x + 1), h))
+    if (!parseWhole(std::string_view(text).substr(0, x), w) ||
+        !parseWhole(std::string_view(text).substr(x + 1), h))
         return false;
     // A screen larger than any real one is a typo, and would make GUI sizes overflow.
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
     width = int(w);
     height = int(h);
     return true;
@@ -54,7 +62,8 @@ bool parseScreen(const std::string& text, int& width, int& height) {
 bool parseMap(const std::string& text, MapOption& map, std::string& message) {
     const size_t eq = text.find('=');
     long long level = 0;
-    if (eq == std::string::npos || !parseWhole(std::string_view(text).substr(0, eq), level) || eq + 1 == text.size()) {
+    if (eq == std::string::npos || !parseWhole(std::string_view(text).substr(0, eq), level) ||
+        eq + 1 == text.size()) {
         message = "--map " + text + ": expected N=FILE, the level number and the map file";
         return false;
     }
@@ -72,10 +81,14 @@ bool parseMap(const std::string& text, MapOption& map, std::string& message) {
 
 const char* untilName(Until until) {
     switch (until) {
-        case Until::None: return "";
-        case Until::Finish: return "finish";
-        case Until::Dead: return "dead";
-        case Until::Scene: return "scene";
+        case Until::None:
+            return "";
+        case Until::Finish:
+            return "finish";
+        case Until::Dead:
+            return "dead";
+        case Until::Scene:
+            return "scene";
     }
     return "";
 }
@@ -88,7 +101,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     std::vector<std::string> maps;
 
     cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
-    cli.add_option("--data-dir", dataDir, "Persistent data directory (default: the per-user app data directory)");
+    cli.add_option("--data-dir", dataDir,
+                   "Persistent data directory (default: the per-user app data directory)");
     cli.add_option("--scene", scene, "First scene (default Menu), e.g. Level3");
     cli.add_option("--map", maps, "Use FILE as the map text of level N (repeatable)")
         ->type_name("N=FILE")
@@ -96,12 +110,16 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_option("--input", options.inputPath, "Scripted input file")->type_name("FILE");
     cli.add_flag("--autoplay", options.autoplay, "A built-in player that changes lanes, shoots and collects");
-    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")->type_name("S");
+    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")
+        ->type_name("S");
     cli.add_option("--until", until, "Stop at the first level finish, death, or scene load after the first")
         ->check(CLI::IsMember({"finish", "dead", "scene"}));
-    cli.add_option("--fps", fps, "Headless frame rate (default 60, 1 to 1000); in a window without vsync, the most frames a second")
+    cli.add_option(
+           "--fps", fps,
+           "Headless frame rate (default 60, 1 to 1000); in a window without vsync, the most frames a second")
         ->type_name("N");
-    cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")->type_name("WxH");
+    cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")
+        ->type_name("WxH");
     cli.add_flag("--tv", options.tv, "Behave as a television device");
     cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
     cli.add_option("--log", options.logPath, "Write the log, one entry a line: <real s> <game s> <message>")
@@ -119,9 +137,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                    "device, first scene, maps and saved files")
         ->type_name("FILE");
 
-    cli.add_flag("--perf", options.perf,
-                 "Show the performance overlay from the start: fps, frame times, CPU time, draw calls, objects "
-                 "and input latency (F3 shows and hides it)");
+    cli.add_flag(
+        "--perf", options.perf,
+        "Show the performance overlay from the start: fps, frame times, CPU time, draw calls, objects "
+        "and input latency (F3 shows and hides it)");
     cli.add_flag("--balance", options.balance,
                  "Print the balance report: the built-in player plays every level over several seeds "
                  "(with the --map maps), and what the points buy in the shop");
@@ -135,8 +154,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         // One line, as every other refusal.
         message = e.what();
         for (char& c : message)
-            if (c == '\n' || c == '\r') c = ' ';
-        while (!message.empty() && message.back() == ' ') message.pop_back();
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        while (!message.empty() && message.back() == ' ')
+            message.pop_back();
         return ParseOutcome::Error;
     }
 
@@ -153,7 +174,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     }
     for (const std::string& text : maps) {
         MapOption map;
-        if (!parseMap(text, map, message)) return ParseOutcome::Error;
+        if (!parseMap(text, map, message))
+            return ParseOutcome::Error;
         options.maps.push_back(map);
     }
     if (cli.count("--seconds")) {
@@ -175,9 +197,12 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         options.fps = int(value);
         options.fpsGiven = true;
     }
-    if (until == "finish") options.until = Until::Finish;
-    else if (until == "dead") options.until = Until::Dead;
-    else if (until == "scene") options.until = Until::Scene;
+    if (until == "finish")
+        options.until = Until::Finish;
+    else if (until == "dead")
+        options.until = Until::Dead;
+    else if (until == "scene")
+        options.until = Until::Scene;
     if (cli.count("--screen")) {
         int w = 0, h = 0;
         if (!parseScreen(screen, w, h)) {
@@ -218,9 +243,11 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
             return ParseOutcome::Error;
         }
         // The record fixes all of these; a second say would make the replay a different session.
-        for (const char* fixed : {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv", "--fps"}) {
+        for (const char* fixed :
+             {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv", "--fps"}) {
             if (cli.count(fixed)) {
-                message = std::string("--replay takes ") + fixed + " from the record; leave " + fixed + " out";
+                message =
+                    std::string("--replay takes ") + fixed + " from the record; leave " + fixed + " out";
                 return ParseOutcome::Error;
             }
         }

@@ -21,17 +21,21 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
     }
     return out;
 }
 
 template <class T>
 bool whole(std::string_view text, T& value, int base = 10) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
@@ -48,12 +52,15 @@ std::string hex(uint64_t value) {
 
 bool knownStop(std::string_view reason) {
     for (std::string_view r : {"seconds", "finish", "dead", "scene", "quit", "window", "limit", "running"})
-        if (r == reason) return true;
+        if (r == reason)
+            return true;
     return false;
 }
 
 // A blob as "SIZE BASE64" ("0 -" never appears: empty files say so in words).
-std::string blob(const std::string& bytes) { return std::to_string(bytes.size()) + " " + toBase64(bytes); }
+std::string blob(const std::string& bytes) {
+    return std::to_string(bytes.size()) + " " + toBase64(bytes);
+}
 
 }  // namespace
 
@@ -76,8 +83,10 @@ std::string toBase64(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size(); i += 3) {
         const size_t n = std::min<size_t>(3, bytes.size() - i);
         uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-        if (n > 1) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-        if (n > 2) v |= uint32_t(uint8_t(bytes[i + 2]));
+        if (n > 1)
+            v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (n > 2)
+            v |= uint32_t(uint8_t(bytes[i + 2]));
         out += kBase64[(v >> 18) & 63];
         out += kBase64[(v >> 12) & 63];
         out += n > 1 ? kBase64[(v >> 6) & 63] : '=';
@@ -87,7 +96,8 @@ std::string toBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> fromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     std::string out;
     out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
@@ -101,14 +111,18 @@ std::optional<std::string> fromBase64(std::string_view text) {
                 v <<= 6;
                 continue;
             }
-            if (pad > 0) return std::nullopt;
+            if (pad > 0)
+                return std::nullopt;
             const char* at = std::char_traits<char>::find(kBase64, 64, c);
-            if (!at || c == '\0') return std::nullopt;
+            if (!at || c == '\0')
+                return std::nullopt;
             v = (v << 6) | uint32_t(at - kBase64);
         }
         out += char((v >> 16) & 0xff);
-        if (pad < 2) out += char((v >> 8) & 0xff);
-        if (pad < 1) out += char(v & 0xff);
+        if (pad < 2)
+            out += char((v >> 8) & 0xff);
+        if (pad < 1)
+            out += char(v & 0xff);
     }
     return out;
 }
@@ -124,15 +138,20 @@ bool RecordWriter::open(const std::string& path, const RecordHeader& header, std
     }
     std::string text(kMagic);
     text += "\n# seed " + std::to_string(header.seed) + "\n";
-    text += "# screen " + std::to_string(header.screenWidth) + "x" + std::to_string(header.screenHeight) + "\n";
+    text +=
+        "# screen " + std::to_string(header.screenWidth) + "x" + std::to_string(header.screenHeight) + "\n";
     text += std::string("# device ") + (header.television ? "television" : "phone") + "\n";
     text += "# scene " + header.scene + "\n";
-    for (const auto& [level, map] : header.maps) text += "# map " + std::to_string(level) + " " + blob(map) + "\n";
+    for (const auto& [level, map] : header.maps)
+        text += "# map " + std::to_string(level) + " " + blob(map) + "\n";
     for (const RecordedFile& file : header.files) {
         text += "# file " + file.name + " ";
-        if (!file.contents) text += "missing";
-        else if (file.contents->empty()) text += "empty";
-        else text += blob(*file.contents);
+        if (!file.contents)
+            text += "missing";
+        else if (file.contents->empty())
+            text += "empty";
+        else
+            text += blob(*file.contents);
         text += "\n";
     }
     write(text);
@@ -140,7 +159,8 @@ bool RecordWriter::open(const std::string& path, const RecordHeader& header, std
 }
 
 void RecordWriter::write(std::string_view text) {
-    if (!out_.is_open()) return;
+    if (!out_.is_open())
+        return;
     check_ = checksum(text, check_);
     out_.write(text.data(), std::streamsize(text.size()));
     failed_ = failed_ || !out_;
@@ -153,17 +173,20 @@ std::string RecordWriter::endLine(const std::string& stopReason, long frames, do
 }
 
 std::string RecordWriter::snapshot(const std::string& stopReason, long frames, double endTime) {
-    if (!out_.is_open() || failed_) return {};
+    if (!out_.is_open() || failed_)
+        return {};
     out_.flush();
     std::ifstream in(path_, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) return {};
+    if (!in)
+        return {};
     return text.str() + endLine(stopReason, frames, endTime);
 }
 
 bool RecordWriter::finish(const std::string& stopReason, long frames, double endTime) {
-    if (!out_.is_open()) return false;
+    if (!out_.is_open())
+        return false;
     const std::string end = endLine(stopReason, frames, endTime);
     out_.write(end.data(), std::streamsize(end.size()));
     out_.close();
@@ -196,9 +219,11 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
     std::vector<Line> lines;
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string_view line(text.data() + pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back({line, pos});
         pos = end + 1;
     }
@@ -216,13 +241,17 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
     for (; i < lines.size(); ++i) {
         lineNumber = int(i) + 1;
         const std::string_view line = lines[i].text;
-        if (line.substr(0, 2) != "# ") break;
+        if (line.substr(0, 2) != "# ")
+            break;
         const std::vector<std::string_view> w = words(line.substr(2));
-        if (w.empty()) continue;
-        if (w[0] == "end") break;
+        if (w.empty())
+            continue;
+        if (w[0] == "end")
+            break;
         const std::string_view key = w[0];
         if (key == "seed") {
-            if (w.size() != 2 || !whole(w[1], h.seed)) return fail(lineNumber, "the seed is not a whole number");
+            if (w.size() != 2 || !whole(w[1], h.seed))
+                return fail(lineNumber, "the seed is not a whole number");
             seen[0] = true;
         } else if (key == "screen") {
             const size_t x = w.size() == 2 ? w[1].find('x') : std::string_view::npos;
@@ -237,12 +266,14 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
             h.television = w[1] == "television";
             seen[2] = true;
         } else if (key == "scene") {
-            if (w.size() != 2) return fail(lineNumber, "the first scene is missing");
+            if (w.size() != 2)
+                return fail(lineNumber, "the first scene is missing");
             h.scene = std::string(w[1]);
             seen[3] = true;
         } else if (key == "map" || key == "file") {
             const bool map = key == "map";
-            if (w.size() < 3) return fail(lineNumber, std::string("the ") + (map ? "map" : "file") + " line is short");
+            if (w.size() < 3)
+                return fail(lineNumber, std::string("the ") + (map ? "map" : "file") + " line is short");
             std::optional<std::string> contents;
             size_t size = 0;
             if (!map && w.size() == 3 && w[2] == "missing") {
@@ -254,7 +285,8 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
                     return fail(lineNumber, "the contents are damaged (not the " + std::to_string(size) +
                                                 " bytes of base64 the line says)");
             } else {
-                return fail(lineNumber, std::string("expected ") + (map ? "SIZE BASE64" : "missing, empty or SIZE BASE64") +
+                return fail(lineNumber, std::string("expected ") +
+                                            (map ? "SIZE BASE64" : "missing, empty or SIZE BASE64") +
                                             " after the name");
             }
             if (map) {
@@ -265,8 +297,11 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
             } else {
                 // Only the game's own file names: a record must never write outside its directory.
                 bool known = false;
-                for (const std::string& name : recordedDataFiles()) known = known || name == w[1];
-                if (!known) return fail(lineNumber, "'" + std::string(w[1]) + "' is not one of the game's data files");
+                for (const std::string& name : recordedDataFiles())
+                    known = known || name == w[1];
+                if (!known)
+                    return fail(lineNumber,
+                                "'" + std::string(w[1]) + "' is not one of the game's data files");
                 h.files.push_back({std::string(w[1]), std::move(contents)});
             }
         } else {
@@ -275,11 +310,13 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
     }
     const char* names[4] = {"seed", "screen", "device", "scene"};
     for (int k = 0; k < 4; ++k)
-        if (!seen[k]) return fail(int(i) + 1, std::string("the record has no '# ") + names[k] + "' line before it");
+        if (!seen[k])
+            return fail(int(i) + 1, std::string("the record has no '# ") + names[k] + "' line before it");
 
     // The end line: the last one that is not blank.
     size_t last = lines.size();
-    while (last > 0 && words(lines[last - 1].text).empty()) --last;
+    while (last > 0 && words(lines[last - 1].text).empty())
+        --last;
     if (last == 0 || lines[last - 1].text.substr(0, 6) != "# end ")
         return fail(int(last), "the record stops without its end line: it was cut short");
     const int endLine = int(last);
@@ -294,28 +331,32 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
 
         // A line that does not read names itself; damage that still reads is caught by the sum.
         std::optional<engine::InputScript> script = engine::InputScript::parse(text, path, error);
-        if (!script) return std::nullopt;
+        if (!script)
+            return std::nullopt;
         // The events are in time order once sorted; a record written frame by frame already is, so a
         // line that had to move belongs to no frame of its own.
         const auto& events = script->events();
         // Read in the file's order: a record is written frame by frame, so its clock never goes back.
         std::vector<const engine::InputScript::Event*> written;
-        for (const auto& e : events) written.push_back(&e);
+        for (const auto& e : events)
+            written.push_back(&e);
         std::sort(written.begin(), written.end(), [](auto* a, auto* b) { return a->line < b->line; });
         for (size_t k = 1; k < written.size(); ++k)
             if (written[k]->time < written[k - 1]->time)
-                return fail(written[k]->line, "the clock goes back from line " + std::to_string(written[k - 1]->line));
+                return fail(written[k]->line,
+                            "the clock goes back from line " + std::to_string(written[k - 1]->line));
         int framesSeen = 0;
         for (const engine::InputScript::Event& e : events) {
             const bool frame = std::holds_alternative<engine::InputScript::FrameEvent>(e.action);
-            if (!frame && framesSeen == 0) return fail(e.line, "an event before the first frame line");
+            if (!frame && framesSeen == 0)
+                return fail(e.line, "an event before the first frame line");
             framesSeen += frame ? 1 : 0;
         }
         if (checksum(std::string_view(text).substr(0, lines[last - 1].offset)) != check)
             return fail(endLine, "the checksum does not match: the record was changed or damaged");
         if (framesSeen != frames)
-            return fail(endLine, "the end line counts " + std::to_string(frames) + " frames, the record holds " +
-                                     std::to_string(framesSeen));
+            return fail(endLine, "the end line counts " + std::to_string(frames) +
+                                     " frames, the record holds " + std::to_string(framesSeen));
         replay.frames = script->frameTimings();
         replay.script = std::move(*script);
     }

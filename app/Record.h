@@ -85,7 +85,6 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error);
 // The data files the game keeps; a record carries these and only these.
 const std::vector<std::string>& recordedDataFiles();
 
-
 std::string toBase64(std::string_view bytes);
 // None when `text` is not base64.
 std::optional<std::string> fromBase64(std::string_view text);

@@ -10,15 +10,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include "app/Application.h"
 #include "app/Balance.h"
 #include "app/GameWatch.h"
 #include "app/Json.h"
-#include "content/Art.h"
 #include "app/Record.h"
+#include "content/Art.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Backend.h"
@@ -42,7 +42,8 @@ namespace {
 
 std::string sceneList(const engine::Runtime& runtime) {
     std::string names;
-    for (const engine::SceneEntry& entry : runtime.buildList()) names += (names.empty() ? "" : ", ") + entry.name;
+    for (const engine::SceneEntry& entry : runtime.buildList())
+        names += (names.empty() ? "" : ", ") + entry.name;
     return names;
 }
 
@@ -57,10 +58,13 @@ bool canWriteFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (parent.empty()) parent = ".";
+    if (parent.empty())
+        parent = ".";
     const bool parentWritable = fs::is_directory(parent, ec) && ::access(parent.c_str(), W_OK | X_OK) == 0;
-    if (!fs::exists(path, ec)) return parentWritable;
-    if (fs::is_directory(path, ec)) return false;
+    if (!fs::exists(path, ec))
+        return parentWritable;
+    if (fs::is_directory(path, ec))
+        return false;
     // A device or a pipe is written in place; a regular file is replaced through its directory.
     return ::access(path.c_str(), W_OK) == 0 && (!isRegularOrMissing(path) || parentWritable);
 }
@@ -68,7 +72,8 @@ bool canWriteFile(const std::string& path) {
 // A report to a regular file replaces it whole; anything else (a device such as /dev/null, a pipe,
 // /dev/stdout) is written as it stands: renaming over it would put a plain file in its place.
 bool writeReport(const std::string& path, const std::string& text, std::string& why) {
-    if (isRegularOrMissing(path)) return engine::Storage::writeAll(path, text, &why);
+    if (isRegularOrMissing(path))
+        return engine::Storage::writeAll(path, text, &why);
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -77,20 +82,26 @@ bool writeReport(const std::string& path, const std::string& text, std::string& 
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         done += size_t(n);
     }
-    if (done < text.size()) why = std::strerror(errno);
+    if (done < text.size())
+        why = std::strerror(errno);
     ::close(fd);
     return done == text.size();
 }
 
 const char* deviceName(engine::DeviceKind kind) {
     switch (kind) {
-        case engine::DeviceKind::Phone: return "phone";
-        case engine::DeviceKind::Television: return "television";
-        case engine::DeviceKind::Desktop: return "desktop";
+        case engine::DeviceKind::Phone:
+            return "phone";
+        case engine::DeviceKind::Television:
+            return "television";
+        case engine::DeviceKind::Desktop:
+            return "desktop";
     }
     return "phone";
 }
@@ -108,8 +119,10 @@ Session::~Session() {
     backend_.reset();
     // The scene goes with the runtime and may still log as it does; the sinks go last.
     runtime_.reset();
-    if (fileLog_) engine::Log::removeSink(fileLog_);
-    if (stderrLog_) engine::Log::removeSink(stderrLog_);
+    if (fileLog_)
+        engine::Log::removeSink(fileLog_);
+    if (stderrLog_)
+        engine::Log::removeSink(stderrLog_);
     if (!scratchDataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratchDataDir_, ec);
@@ -118,7 +131,8 @@ Session::~Session() {
 
 bool Session::openReplay(content::ContentOptions& contentOptions, std::string& error) {
     std::optional<Replay> replay = loadReplay(options_.replayPath, error);
-    if (!replay) return false;
+    if (!replay)
+        return false;
     const RecordHeader& header = replay->header;
     for (const auto& [level, map] : header.maps) {
         if (std::string problem = validateLevelMap(map, level); !problem.empty()) {
@@ -141,7 +155,8 @@ bool Session::openReplay(content::ContentOptions& contentOptions, std::string& e
     if (options_.dataDir) {
         dir = *options_.dataDir;
         if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
-            error = "--data-dir " + dir + ": a replay starts from the record's saved files and would overwrite "
+            error = "--data-dir " + dir +
+                    ": a replay starts from the record's saved files and would overwrite "
                     "what is there; give a new or empty directory";
             return false;
         }
@@ -184,11 +199,13 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
     for (const std::string& name : recordedDataFiles()) {
         const std::string path = platform.persistentDataPath() + "/" + name;
         RecordedFile file{name, std::nullopt};
-        if (engine::Storage::exists(path)) file.contents = engine::Storage::readAll(path).value_or(std::string());
+        if (engine::Storage::exists(path))
+            file.contents = engine::Storage::readAll(path).value_or(std::string());
         header.files.push_back(std::move(file));
     }
     recordWriter_ = std::make_unique<RecordWriter>();
-    if (!recordWriter_->open(options_.recordPath, header, error)) return false;
+    if (!recordWriter_->open(options_.recordPath, header, error))
+        return false;
     recorder_ = std::make_unique<engine::InputRecorder>(
         [writer = recordWriter_.get()](std::string_view text) { writer->write(text); });
     recorder_->startScreen(header.screenWidth, header.screenHeight);
@@ -221,16 +238,19 @@ bool Session::open(std::string& error, std::ostream& notes) {
 
     if (!options_.inputPath.empty()) {
         std::optional<engine::InputScript> script = engine::InputScript::load(options_.inputPath, error);
-        if (!script) return false;
+        if (!script)
+            return false;
         script_ = std::make_unique<engine::InputScript>(std::move(*script));
     }
 
     content::ContentOptions contentOptions;
-    if (!options_.replayPath.empty() && !openReplay(contentOptions, error)) return false;
+    if (!options_.replayPath.empty() && !openReplay(contentOptions, error))
+        return false;
     for (const MapOption& map : options_.maps) {
         const std::string option = "--map " + std::to_string(map.level) + "=" + map.path;
         std::string why;
-        std::optional<std::string> text = engine::Storage::readAll(map.path, engine::Storage::kReadLimit, &why);
+        std::optional<std::string> text =
+            engine::Storage::readAll(map.path, engine::Storage::kReadLimit, &why);
         if (!text) {
             error = option + ": cannot read the file (" + why + ")";
             return false;
@@ -243,7 +263,8 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     engine::RuntimeOptions runtimeOptions;
-    if (options_.seed) runtimeOptions.seed = *options_.seed;
+    if (options_.seed)
+        runtimeOptions.seed = *options_.seed;
     runtime_ = std::make_unique<engine::Runtime>(runtimeOptions);
     registrar_(*runtime_, contentOptions);
     if (runtime_->buildIndexOf(options_.scene) < 0) {
@@ -260,7 +281,8 @@ bool Session::open(std::string& error, std::ostream& notes) {
         fileLog_ = sink;
         engine::Log::addSink(fileLog_);
     }
-    runtime_->platform().setDataDirectory(options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
+    runtime_->platform().setDataDirectory(
+        options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
 
     openBackend(notes);
     const int first = runtime_->buildIndexOf(options_.scene);
@@ -272,13 +294,18 @@ bool Session::open(std::string& error, std::ostream& notes) {
     backend_->attach(*runtime_);
     runtime_->perf().setVisible(options_.perf);
     watch_ = std::make_unique<GameWatch>();
-    if (options_.autoplay) player_ = std::make_unique<game::AutoPlayer>();
-    if (options_.seconds) timeLimit_ = 0;
+    if (options_.autoplay)
+        player_ = std::make_unique<game::AutoPlayer>();
+    if (options_.seconds)
+        timeLimit_ = 0;
     // A replay ends with its record, however long the session was.
-    else if (backend_->headless() && !replaying_) timeLimit_ = kHeadlessTimeLimit;
-    if (!options_.recordPath.empty() && !startRecording(contentOptions, error)) return false;
+    else if (backend_->headless() && !replaying_)
+        timeLimit_ = kHeadlessTimeLimit;
+    if (!options_.recordPath.empty() && !startRecording(contentOptions, error))
+        return false;
 
-    engine::Log::info("tumbleberry: first scene " + options_.scene + (backend_->headless() ? ", headless" : ""));
+    engine::Log::info("tumbleberry: first scene " + options_.scene +
+                      (backend_->headless() ? ", headless" : ""));
     runtime_->loadSceneNow(first);
     watch_->afterFrame(*runtime_);
     return true;
@@ -293,7 +320,8 @@ void Session::openBackend(std::ostream& notes) {
         // by the renderer as it asks, each picture once whoever comes first.
         painter_ = std::jthread([](std::stop_token stop) {
             for (const engine::TextureRef& t : content::allTextures()) {
-                if (stop.stop_requested()) return;
+                if (stop.stop_requested())
+                    return;
                 t->pixels();
             }
         });
@@ -304,14 +332,16 @@ void Session::openBackend(std::ostream& notes) {
         window.height = options_.screenHeight.value_or(window.height);
         window.tv = options_.tv;
         window.screenshotPath = options_.screenshotPath;
-        if (options_.fpsGiven) window.maxFps = options_.fps;
+        if (options_.fpsGiven)
+            window.maxFps = options_.fps;
         std::string why;
 #ifdef TB_WINDOW_MODULE
         backend_ = engine::sdl::loadWindowBackend(window, why);
 #else
         backend_ = engine::sdl::createWindowBackend(window, why);
 #endif
-        if (backend_) return;
+        if (backend_)
+            return;
 #ifndef __EMSCRIPTEN__
         painter_.request_stop();
 #endif
@@ -322,9 +352,12 @@ void Session::openBackend(std::ostream& notes) {
         // What `make play` does without a display: a whole level played by the built-in player.
         options_.headless = true;
         options_.autoplay = true;
-        if (!options_.sceneGiven) options_.scene = "Level1";
-        if (options_.until == Until::None && !options_.seconds) options_.until = Until::Finish;
-        if (options_.reportPath.empty()) options_.reportPath = "-";
+        if (!options_.sceneGiven)
+            options_.scene = "Level1";
+        if (options_.until == Until::None && !options_.seconds)
+            options_.until = Until::Finish;
+        if (options_.reportPath.empty())
+            options_.reportPath = "-";
     } else if (!options_.screenshotPath.empty()) {
         notes << "tumbleberry: --screenshot needs the window; a headless run saves no picture\n";
     }
@@ -349,15 +382,21 @@ bool Session::stopNow(const char* reason) {
 }
 
 bool Session::step() {
-    if (!stoppedBy_.empty() || closed_) return false;
-    if (options_.seconds && backend_->realTime() >= *options_.seconds) return stopNow("seconds");
+    if (!stoppedBy_.empty() || closed_)
+        return false;
+    if (options_.seconds && backend_->realTime() >= *options_.seconds)
+        return stopNow("seconds");
 
     double realDelta = 0;
     // A replay's backend runs out of frames where the recorded session stopped.
-    if (!backend_->beginFrame(*runtime_, realDelta)) return stopNow(replaying_ ? replayStop_.c_str() : "window");
-    if (script_ && replaying_) script_->applyFrame(*runtime_);
-    else if (script_) script_->apply(*runtime_, backend_->realTime());
-    if (player_) player_->feed(*runtime_);
+    if (!backend_->beginFrame(*runtime_, realDelta))
+        return stopNow(replaying_ ? replayStop_.c_str() : "window");
+    if (script_ && replaying_)
+        script_->applyFrame(*runtime_);
+    else if (script_)
+        script_->apply(*runtime_, backend_->realTime());
+    if (player_)
+        player_->feed(*runtime_);
     if (recorder_) {
         const engine::Platform& platform = runtime_->platform();
         recorder_->frame(backend_->realTime(), realDelta, platform.screenWidth(), platform.screenHeight());
@@ -366,21 +405,28 @@ bool Session::step() {
     backend_->endFrame(*runtime_);
     watch_->afterFrame(*runtime_);
 
-    if (runtime_->platform().quitRequested()) return stopNow("quit");
+    if (runtime_->platform().quitRequested())
+        return stopNow("quit");
     switch (options_.until) {
         case Until::Finish:
-            if (watch_->finishes() > 0) return stopNow("finish");
+            if (watch_->finishes() > 0)
+                return stopNow("finish");
             break;
         case Until::Dead:
-            if (watch_->deaths() > 0) return stopNow("dead");
+            if (watch_->deaths() > 0)
+                return stopNow("dead");
             break;
         case Until::Scene:
-            if (runtime_->scenesLoaded().size() > 1) return stopNow("scene");
+            if (runtime_->scenesLoaded().size() > 1)
+                return stopNow("scene");
             break;
-        case Until::None: break;
+        case Until::None:
+            break;
     }
-    if (options_.seconds && backend_->realTime() >= *options_.seconds) return stopNow("seconds");
-    if (timeLimit_ > 0 && backend_->realTime() >= timeLimit_) return stopNow("limit");
+    if (options_.seconds && backend_->realTime() >= *options_.seconds)
+        return stopNow("seconds");
+    if (timeLimit_ > 0 && backend_->realTime() >= timeLimit_)
+        return stopNow("limit");
     return true;
 }
 
@@ -390,20 +436,24 @@ void Session::run() {
 }
 
 void Session::close() {
-    if (closed_ || !backend_ || !runtime_) return;
+    if (closed_ || !backend_ || !runtime_)
+        return;
     closed_ = true;
     if (recorder_) {
         recorder_->detach();
-        recordWritten_ = recordWriter_->finish(stoppedBy_.empty() ? "running" : stoppedBy_, recorder_->frames(),
-                                               backend_->realTime());
-        if (!recordWritten_) engine::Log::warning("--record " + options_.recordPath + ": the record is not whole");
+        recordWritten_ = recordWriter_->finish(stoppedBy_.empty() ? "running" : stoppedBy_,
+                                               recorder_->frames(), backend_->realTime());
+        if (!recordWritten_)
+            engine::Log::warning("--record " + options_.recordPath + ": the record is not whole");
     }
     backend_->finish(*runtime_);
 }
 
 std::string Session::recordSnapshot() {
-    if (!recorder_) return {};
-    if (!closed_) return recordWriter_->snapshot("running", recorder_->frames(), backend_->realTime());
+    if (!recorder_)
+        return {};
+    if (!closed_)
+        return recordWriter_->snapshot("running", recorder_->frames(), backend_->realTime());
     // Finished: the file is whole as it stands.
     std::ifstream in(options_.recordPath, std::ios::binary);
     std::ostringstream text;
@@ -412,11 +462,16 @@ std::string Session::recordSnapshot() {
 }
 
 std::string Session::outcome() const {
-    if (stoppedBy_ == "quit" || stoppedBy_ == "window") return "quit";
-    if (stoppedBy_ == "finish") return "finished";
-    if (stoppedBy_ == "dead") return "dead";
-    if (watch_ && watch_->finishedInScene()) return "finished";
-    if (watch_ && watch_->deadInScene()) return "dead";
+    if (stoppedBy_ == "quit" || stoppedBy_ == "window")
+        return "quit";
+    if (stoppedBy_ == "finish")
+        return "finished";
+    if (stoppedBy_ == "dead")
+        return "dead";
+    if (watch_ && watch_->finishedInScene())
+        return "finished";
+    if (watch_ && watch_->deadInScene())
+        return "dead";
     return "running";
 }
 
@@ -454,13 +509,17 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
     Options options;
     std::string message, help;
     switch (parseCommandLine(argc, argv, options, message, help)) {
-        case ParseOutcome::Exit: out << help; return 0;
+        case ParseOutcome::Exit:
+            out << help;
+            return 0;
         case ParseOutcome::Error:
             err << "tumbleberry: " << engine::printable(message) << " (see tumbleberry --help)\n";
             return 2;
-        case ParseOutcome::Run: break;
+        case ParseOutcome::Run:
+            break;
     }
-    if (options.balance) return runBalance(options, out, err);
+    if (options.balance)
+        return runBalance(options, out, err);
 
     Session session(std::move(options));
     std::string error;
@@ -477,7 +536,8 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
 
     const std::string reportPath = session.options().reportPath;
-    if (reportPath.empty()) return code;
+    if (reportPath.empty())
+        return code;
     const std::string text = session.report();
     if (reportPath == "-") {
         out << text << std::flush;
@@ -485,7 +545,8 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     std::string why;
     if (!writeReport(reportPath, text, why)) {
-        err << "tumbleberry: " << engine::printable("--report " + reportPath + ": cannot write the report (" + why + ")")
+        err << "tumbleberry: "
+            << engine::printable("--report " + reportPath + ": cannot write the report (" + why + ")")
             << "\n";
         return 1;
     }

@@ -62,7 +62,8 @@ public:
     // session goes on: what a front end that never closes its session offers for download. "" when
     // not recording. Once the session is closed, the finished record.
     std::string recordSnapshot();
-    // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while running.
+    // Why the loop stopped: "seconds", "finish", "dead", "scene", "quit", "window", "limit"; "" while
+    // running.
     const std::string& stoppedBy() const { return stoppedBy_; }
     std::string outcome() const;
 

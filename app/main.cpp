@@ -2,4 +2,6 @@
 
 #include "app/Session.h"
 
-int main(int argc, char** argv) { return app::runCommandLine(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return app::runCommandLine(argc, argv, std::cout, std::cerr);
+}

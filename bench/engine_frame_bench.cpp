@@ -32,7 +32,8 @@ public:
     int contacts = 0;
     void FixedUpdate() override {
         GameObject& o = gameObject();
-        if (o.position().z > length) o.setPosition(Vec3(o.position().x, o.position().y, 0));
+        if (o.position().z > length)
+            o.setPosition(Vec3(o.position().x, o.position().y, 0));
     }
     void OnTriggerEnter(Collider&) override { ++contacts; }
     void OnCollisionEnter(const Collision&) override { ++contacts; }
@@ -46,7 +47,8 @@ public:
     void pulse(float from, float to) {
         tweens().value(*this, from, to, 0.5f, Ease::EaseInOutBack, [this, from, to](float v) {
             value = v;
-            if (v == to) pulse(to, from);
+            if (v == to)
+                pulse(to, from);
         });
     }
 };
@@ -64,8 +66,10 @@ void buildTrack(Scene& scene, int trackObjects) {
         o.addComponent<Spinner>().speed = float(i % 7);
     }
     // Behaviours without colliders: HUD-like elements and managers.
-    for (int i = 0; i < 100; ++i) scene.createObject("Element").addComponent<Spinner>();
-    for (int i = 0; i < 10; ++i) scene.createObject("Pulser").addComponent<Pulser>();
+    for (int i = 0; i < 100; ++i)
+        scene.createObject("Element").addComponent<Spinner>();
+    for (int i = 0; i < 10; ++i)
+        scene.createObject("Pulser").addComponent<Pulser>();
     // Moving bodies: a kinematic runner per lane and a few bullets.
     for (int i = 0; i < 8; ++i) {
         GameObject& o = scene.createObject("Body");
@@ -86,7 +90,8 @@ void BM_RuntimeFrame(benchmark::State& state) {
     // A few move tweens in ping-pong, as the needles run.
     int needles = 0;
     for (const auto& o : runtime.activeScene()->objects()) {
-        if (o->name() != "Element" || needles == 5) continue;
+        if (o->name() != "Element" || needles == 5)
+            continue;
         MoveOptions opts;
         opts.duration = 0.3f;
         opts.delay = 0.5f;
@@ -95,9 +100,11 @@ void BM_RuntimeFrame(benchmark::State& state) {
         runtime.tweens().move(*o, o->position() + Vec3(0, 8, 0), opts);
         ++needles;
     }
-    for (int i = 0; i < 60; ++i) runtime.frame(1.0 / 60);  // settle: starts done, first contacts past
+    for (int i = 0; i < 60; ++i)
+        runtime.frame(1.0 / 60);  // settle: starts done, first contacts past
 
-    for (auto _ : state) runtime.frame(1.0 / 60);
+    for (auto _ : state)
+        runtime.frame(1.0 / 60);
 
     state.counters["objects"] = double(runtime.activeScene()->objects().size());
     state.counters["colliders"] = double(runtime.physics().colliderCount());

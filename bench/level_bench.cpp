@@ -66,7 +66,8 @@ void WholeLevel(benchmark::State& state) {
         session.run();
         frames += session.runtime().time().frameCount();
         steps += session.runtime().time().fixedStepCount();
-        if (session.stoppedBy() != "finish") state.SkipWithError(("level not finished: " + session.stoppedBy()).c_str());
+        if (session.stoppedBy() != "finish")
+            state.SkipWithError(("level not finished: " + session.stoppedBy()).c_str());
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["fixed_steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
@@ -88,7 +89,8 @@ void RunningFrames(benchmark::State& state) {
         return;
     }
     // Loading banner and countdown: eight seconds at 60 frames a second.
-    for (int i = 0; i < 8 * 60; ++i) session.step();
+    for (int i = 0; i < 8 * 60; ++i)
+        session.step();
     long frames = 0;
     for (auto _ : state) {
         if (!session.step()) {

@@ -56,10 +56,10 @@ const Textures& textures() {
 
 std::vector<engine::TextureRef> allTextures() {
     const Textures& t = textures();
-    return {t.pointsIcon, t.energyEmpty, t.energyFull, t.energyFrame, t.progressBar, t.progressMarker,
-            t.pauseButton, t.menuButton, t.muteButton, t.leftControl, t.rightControl, t.shotControl,
-            t.loadingBanner, t.hudButton, t.lock, t.buttonNormal, t.buttonHover, t.black, t.rules,
-            t.winPanel, t.pipOn, t.pipOff, t.title, t.muteOff};
+    return {t.pointsIcon,    t.energyEmpty, t.energyFull, t.energyFrame,  t.progressBar,  t.progressMarker,
+            t.pauseButton,   t.menuButton,  t.muteButton, t.leftControl,  t.rightControl, t.shotControl,
+            t.loadingBanner, t.hudButton,   t.lock,       t.buttonNormal, t.buttonHover,  t.black,
+            t.rules,         t.winPanel,    t.pipOn,      t.pipOff,       t.title,        t.muteOff};
 }
 
 }  // namespace content

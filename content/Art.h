@@ -31,15 +31,15 @@ struct Textures {
     engine::TextureRef loadingBanner;  // "LOADING" across the screen (1920 x 200)
     engine::TextureRef hudButton;      // background of the HUD's image buttons
     // Menus and screens
-    engine::TextureRef lock;           // over a locked level button
-    engine::TextureRef buttonNormal;   // rounded button background
-    engine::TextureRef buttonHover;    // the same, lit
-    engine::TextureRef black;          // the fader's picture
-    engine::TextureRef rules;          // the rules screen: what each track object does
-    engine::TextureRef winPanel;       // background of the win panel
-    engine::TextureRef pipOn;          // a bought upgrade step
-    engine::TextureRef pipOff;         // a step still for sale
-    engine::TextureRef title;          // the game's name
+    engine::TextureRef lock;          // over a locked level button
+    engine::TextureRef buttonNormal;  // rounded button background
+    engine::TextureRef buttonHover;   // the same, lit
+    engine::TextureRef black;         // the fader's picture
+    engine::TextureRef rules;         // the rules screen: what each track object does
+    engine::TextureRef winPanel;      // background of the win panel
+    engine::TextureRef pipOn;         // a bought upgrade step
+    engine::TextureRef pipOff;        // a step still for sale
+    engine::TextureRef title;         // the game's name
 };
 
 struct Sounds {

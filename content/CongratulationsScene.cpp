@@ -2,17 +2,17 @@
 // the congratulations screen, whose button and Backspace lead back to the menu.
 
 #include "content/Art.h"
-#include "content/Music.h"
 #include "content/MenuArt.h"
+#include "content/Music.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/common/MusicPlayer.h"
-#include "game/progress/Score.h"
 #include "game/menus/Fader.h"
 #include "game/menus/Finish.h"
+#include "game/progress/Score.h"
 
 namespace content {
 

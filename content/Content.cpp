@@ -17,7 +17,8 @@ void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
     // Every map is read once, here, and every level scene shares that one copy; the builders share
     // one copy of the rest of the options. Scenes are rebuilt on every load, so copies would add up.
     std::vector<std::string> texts(size_t(kLevelCount) + 1);
-    for (int level = 1; level <= kLevelCount; ++level) texts[size_t(level)] = loadMapText(options, level);
+    for (int level = 1; level <= kLevelCount; ++level)
+        texts[size_t(level)] = loadMapText(options, level);
     const game::MapTexts maps(std::move(texts));
     auto rest = std::make_shared<ContentOptions>(options);
     rest->mapOverrides.clear();
@@ -28,7 +29,8 @@ void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
             buildLevelScene(scene, *rest, maps, level);
         });
     }
-    runtime.addScene("Congratulations", [rest](engine::Scene& scene) { buildCongratulationsScene(scene, *rest); });
+    runtime.addScene("Congratulations",
+                     [rest](engine::Scene& scene) { buildCongratulationsScene(scene, *rest); });
 }
 
 std::string defaultAssetsDir() {
@@ -38,9 +40,11 @@ std::string defaultAssetsDir() {
     namespace fs = std::filesystem;
     const std::string exe = engine::executableDirectory();
     if (!exe.empty()) {
-        for (const fs::path& candidate : {fs::path(exe) / "assets", fs::path(exe) / ".." / "share" / "tumbleberry-rush" / "assets"}) {
+        for (const fs::path& candidate :
+             {fs::path(exe) / "assets", fs::path(exe) / ".." / "share" / "tumbleberry-rush" / "assets"}) {
             std::error_code ec;
-            if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+            if (fs::is_directory(candidate / "levels", ec))
+                return candidate.lexically_normal().string();
         }
     }
     return "assets";
@@ -48,7 +52,8 @@ std::string defaultAssetsDir() {
 }
 
 std::string loadMapText(const ContentOptions& options, int level) {
-    if (auto it = options.mapOverrides.find(level); it != options.mapOverrides.end()) return it->second;
+    if (auto it = options.mapOverrides.find(level); it != options.mapOverrides.end())
+        return it->second;
     const std::string path = options.assetsDir + "/levels/level" + std::to_string(level) + ".txt";
     std::ifstream in(path, std::ios::binary);
     if (!in) {

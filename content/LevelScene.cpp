@@ -23,8 +23,8 @@
 #include "game/hud/GuiPosition.h"
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
-#include "game/menus/ButtonAction.h"
 #include "game/menus/ArrowDetect.h"
+#include "game/menus/ButtonAction.h"
 #include "game/menus/winpanel.h"
 #include "game/objects/CharacterMotion.h"
 #include "game/objects/Enemies.h"
@@ -108,13 +108,18 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
 
     part(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), Vec3(0), 0.1f);
     for (float side : {-1.0f, 1.0f}) {
-        part(model, "Eye", PrimitiveShape::Sphere, Color::white(), Vec3(side * 0.15f, 0.12f, 0.33f), Vec3(0.18f), Vec3(0), 0.2f);
-        part(model, "Pupil", PrimitiveShape::Sphere, Color::rgb(30, 10, 30), Vec3(side * 0.15f, 0.12f, 0.41f), Vec3(0.08f));
-        part(model, "Foot", PrimitiveShape::Sphere, Color::rgb(120, 30, 70), Vec3(side * 0.2f, -0.38f, 0.05f), Vec3(0.22f, 0.12f, 0.3f));
+        part(model, "Eye", PrimitiveShape::Sphere, Color::white(), Vec3(side * 0.15f, 0.12f, 0.33f),
+             Vec3(0.18f), Vec3(0), 0.2f);
+        part(model, "Pupil", PrimitiveShape::Sphere, Color::rgb(30, 10, 30), Vec3(side * 0.15f, 0.12f, 0.41f),
+             Vec3(0.08f));
+        part(model, "Foot", PrimitiveShape::Sphere, Color::rgb(120, 30, 70), Vec3(side * 0.2f, -0.38f, 0.05f),
+             Vec3(0.22f, 0.12f, 0.3f));
     }
-    part(model, "Crown", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.45f, 0), Vec3(0.3f, 0.2f, 0.3f));
+    part(model, "Crown", PrimitiveShape::Cone, Color::rgb(90, 200, 90), Vec3(0, 0.45f, 0),
+         Vec3(0.3f, 0.2f, 0.3f));
 
-    GameObject& shield = part(model, "Blana", PrimitiveShape::Sphere, Color::rgb(120, 255, 140, 0.35f), Vec3(0), Vec3(1.35f), Vec3(0), 0.5f);
+    GameObject& shield = part(model, "Blana", PrimitiveShape::Sphere, Color::rgb(120, 255, 140, 0.35f),
+                              Vec3(0), Vec3(1.35f), Vec3(0), 0.5f);
     shield.setActive(false);
 
     GameObject& stars = scene.createObject("Hviezdicky", &model);
@@ -122,7 +127,8 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     stars.addComponent<game::Rotate>().smer = Vec3(0, 1.5f, 0);
     for (int i = 0; i < 5; ++i) {
         const float a = float(i) * 2 * engine::kPi / 5;
-        part(stars, "Star", PrimitiveShape::Sphere, palette::points, Vec3(std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f), Vec3(0.2f), Vec3(0), 1.0f);
+        part(stars, "Star", PrimitiveShape::Sphere, palette::points,
+             Vec3(std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f), Vec3(0.2f), Vec3(0), 1.0f);
     }
     stars.setActive(false);
 
@@ -186,7 +192,8 @@ void buildHud(Scene& scene) {
     hit.popupStyleZ1 = makeTextStyle(96, Color::rgb(255, 70, 60));
 }
 
-GameObject& uiText(GameObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize, Color color) {
+GameObject& uiText(GameObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize,
+                   Color color) {
     GameObject& o = parent.scene().createObject(name, &parent);
     o.setLocalPosition(Vec3(at, 0));
     auto& label = o.addComponent<engine::UiText>();
@@ -221,8 +228,9 @@ void buildWinPanel(Scene& scene) {
     picture.sprite = textures().winPanel;
     win.WinPanel = panel.ref();
 
-        // Below the painted "WELL DONE!" and above the buttons.
-    uiText(panel, "Caption", "Points in this level", Vec2(0, -25), Vec2(700, 60), 40, Color::rgb(255, 220, 235));
+    // Below the painted "WELL DONE!" and above the buttons.
+    uiText(panel, "Caption", "Points in this level", Vec2(0, -25), Vec2(700, 60), 40,
+           Color::rgb(255, 220, 235));
     uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
 
     using game::ButtonAction;
@@ -252,9 +260,12 @@ struct Sky {
     Color top, horizon, land, sun, ambient;
 };
 const Sky kSkies[] = {
-    {Color::rgb(45, 20, 85), Color::rgb(250, 160, 140), Color::rgb(95, 55, 95), Color::rgb(255, 240, 225), Color::rgb(105, 75, 105)},
-    {Color::rgb(4, 8, 30), Color::rgb(60, 85, 150), Color::rgb(25, 32, 60), Color::rgb(200, 215, 255), Color::rgb(70, 80, 120)},
-    {Color::rgb(18, 4, 6), Color::rgb(215, 85, 40), Color::rgb(55, 22, 20), Color::rgb(255, 210, 170), Color::rgb(110, 60, 55)},
+    {Color::rgb(45, 20, 85), Color::rgb(250, 160, 140), Color::rgb(95, 55, 95), Color::rgb(255, 240, 225),
+     Color::rgb(105, 75, 105)},
+    {Color::rgb(4, 8, 30), Color::rgb(60, 85, 150), Color::rgb(25, 32, 60), Color::rgb(200, 215, 255),
+     Color::rgb(70, 80, 120)},
+    {Color::rgb(18, 4, 6), Color::rgb(215, 85, 40), Color::rgb(55, 22, 20), Color::rgb(255, 210, 170),
+     Color::rgb(110, 60, 55)},
 };
 
 }  // namespace

@@ -21,9 +21,11 @@ using namespace paint;
 engine::TextureRef closePicture(bool lit) {
     Image img(440, 120);
     const Color body = lit ? Color::rgb(170, 60, 130) : Color::rgb(120, 35, 95);
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(220, 64), Vec2(210, 52), 50); }, Color::rgb(30, 5, 25, 0.6f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(220, 64), Vec2(210, 52), 50); },
+              Color::rgb(30, 5, 25, 0.6f));
     img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(220, 60), Vec2(210, 52), 50); }, body);
-    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(220, 60), Vec2(210, 52), 50)) - 3; }, palette::points);
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(220, 60), Vec2(210, 52), 50)) - 3; },
+              palette::points);
     img.paint([](Vec2 p) { return sdSegment(p, Vec2(190, 30), Vec2(250, 90), 16); }, Color::white());
     img.paint([](Vec2 p) { return sdSegment(p, Vec2(250, 30), Vec2(190, 90), 16); }, Color::white());
     return std::move(img).finish(lit ? "close lit" : "close");
@@ -34,11 +36,14 @@ engine::TextureRef closePicture(bool lit) {
 engine::TextureRef homePicture(bool lit) {
     Image img(768, 200);
     const Color body = lit ? Color::rgb(170, 60, 130) : Color::rgb(120, 35, 95);
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(384, 104), Vec2(200, 56), 50); }, Color::rgb(30, 5, 25, 0.6f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(384, 104), Vec2(200, 56), 50); },
+              Color::rgb(30, 5, 25, 0.6f));
     img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(384, 100), Vec2(200, 56), 50); }, body);
-    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(384, 100), Vec2(200, 56), 50)) - 3; }, palette::points);
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(384, 100), Vec2(200, 56), 50)) - 3; },
+              palette::points);
     // The house: a roof over a body with a door.
-    img.paint([](Vec2 p) { return sdTriangle(p, Vec2(384, 56), Vec2(428, 94), Vec2(340, 94)); }, Color::white());
+    img.paint([](Vec2 p) { return sdTriangle(p, Vec2(384, 56), Vec2(428, 94), Vec2(340, 94)); },
+              Color::white());
     img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(384, 112), Vec2(30, 20), 3); }, Color::white());
     img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(384, 120), Vec2(8, 12), 2); }, body);
     return std::move(img).finish(lit ? "home lit" : "home");
@@ -56,22 +61,43 @@ engine::GuiStyleRef pictureButtonStyle(const char* name, engine::TextureRef norm
 
 }  // namespace
 
-engine::GuiStyleRef makeCloseButtonStyle() { return pictureButtonStyle("close button", closePicture(false), closePicture(true)); }
+engine::GuiStyleRef makeCloseButtonStyle() {
+    return pictureButtonStyle("close button", closePicture(false), closePicture(true));
+}
 
-engine::GuiStyleRef makeHomeButtonStyle() { return pictureButtonStyle("home button", homePicture(false), homePicture(true)); }
+engine::GuiStyleRef makeHomeButtonStyle() {
+    return pictureButtonStyle("home button", homePicture(false), homePicture(true));
+}
 
 namespace art {
 
 engine::TextureRef lockPicture() {
     Image img(128, 128);
     const Color metal = Color::rgb(255, 200, 60);
-    img.paint(around(Vec2(64, 52), 29), [](Vec2 p) {
-        const float d = sdRing(p, Vec2(64, 52), 24, 10);
-        return p.y > 56 ? 1e9f : d;
-    }, Color::rgb(200, 200, 215));
-    img.paint(Box{Vec2(35, 47), Vec2(93, 69)}, [](Vec2 p) { return std::min(sdSegment(p, Vec2(40, 52), Vec2(40, 64), 10), sdSegment(p, Vec2(88, 52), Vec2(88, 64), 10)); }, Color::rgb(200, 200, 215));
-    img.paint(around(Vec2(64, 86), Vec2(38, 30)), [](Vec2 p) { return sdRoundBox(p, Vec2(64, 86), Vec2(38, 30), 8); }, vgrad(shade(metal, 1.2f), shade(metal, 0.7f), 56, 116));
-    img.paint(Box{Vec2(56, 72), Vec2(72, 103)}, [](Vec2 p) { return std::min(sdCircle(p, Vec2(64, 80), 8), sdSegment(p, Vec2(64, 82), Vec2(64, 100), 6)); }, Color::rgb(70, 40, 20));
+    img.paint(
+        around(Vec2(64, 52), 29),
+        [](Vec2 p) {
+            const float d = sdRing(p, Vec2(64, 52), 24, 10);
+            return p.y > 56 ? 1e9f : d;
+        },
+        Color::rgb(200, 200, 215));
+    img.paint(
+        Box{Vec2(35, 47), Vec2(93, 69)},
+        [](Vec2 p) {
+            return std::min(sdSegment(p, Vec2(40, 52), Vec2(40, 64), 10),
+                            sdSegment(p, Vec2(88, 52), Vec2(88, 64), 10));
+        },
+        Color::rgb(200, 200, 215));
+    img.paint(
+        around(Vec2(64, 86), Vec2(38, 30)),
+        [](Vec2 p) { return sdRoundBox(p, Vec2(64, 86), Vec2(38, 30), 8); },
+        vgrad(shade(metal, 1.2f), shade(metal, 0.7f), 56, 116));
+    img.paint(
+        Box{Vec2(56, 72), Vec2(72, 103)},
+        [](Vec2 p) {
+            return std::min(sdCircle(p, Vec2(64, 80), 8), sdSegment(p, Vec2(64, 82), Vec2(64, 100), 6));
+        },
+        Color::rgb(70, 40, 20));
     return std::move(img).finish("lock");
 }
 
@@ -79,10 +105,14 @@ engine::TextureRef buttonBackground(bool lit) {
     Image img(256, 96);
     const Color top = lit ? Color::rgb(255, 210, 90) : Color::rgb(210, 70, 140);
     const Color bottom = lit ? Color::rgb(240, 140, 40) : Color::rgb(130, 30, 90);
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 50), Vec2(124, 44), 26); }, Color::rgb(20, 5, 20, 0.5f));
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26); }, vgrad(top, bottom, 4, 88));
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 24), Vec2(108, 12), 12); }, Color::rgb(255, 255, 255, 0.22f));
-    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26)) - 2; }, Color::rgb(255, 255, 255, 0.8f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 50), Vec2(124, 44), 26); },
+              Color::rgb(20, 5, 20, 0.5f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26); },
+              vgrad(top, bottom, 4, 88));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(128, 24), Vec2(108, 12), 12); },
+              Color::rgb(255, 255, 255, 0.22f));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(128, 46), Vec2(124, 42), 26)) - 2; },
+              Color::rgb(255, 255, 255, 0.8f));
     return std::move(img).finish(lit ? "button hover" : "button");
 }
 
@@ -96,8 +126,10 @@ engine::TextureRef blackPicture() {
 engine::TextureRef rulesPicture() {
     Image img(960, 540);
     img.fill(Color::rgb(45, 12, 40));
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30); }, vgrad(Color::rgb(110, 30, 80), Color::rgb(60, 15, 50), 20, 520));
-    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30)) - 3; }, palette::points);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30); },
+              vgrad(Color::rgb(110, 30, 80), Color::rgb(60, 15, 50), 20, 520));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30)) - 3; },
+              palette::points);
     drawTextCentred(img, "HOW TO PLAY", Vec2(480, 52), 6, palette::points);
 
     struct Row {
@@ -107,10 +139,10 @@ engine::TextureRef rulesPicture() {
     };
     // Everything the track holds, pickups first, then what kills; every text fits its column.
     const Row rows[] = {
-        {"BERRIES  +2", palette::points, 0},          {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
-        {"SHIELD  10 SECONDS", palette::shield, 1},   {"BOMB  -5 ENERGY", palette::bomb, 2},
-        {"THORNS  SHOOT THEM", palette::enemy, 4},    {"PILLAR  ALWAYS AVOID", palette::pillar, 3},
-        {"ARMOUR  FASTER FIRE", palette::enemy2, 5},  {"STONE  DODGE IT", palette::enemy3, 6},
+        {"BERRIES  +2", palette::points, 0},         {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
+        {"SHIELD  10 SECONDS", palette::shield, 1},  {"BOMB  -5 ENERGY", palette::bomb, 2},
+        {"THORNS  SHOOT THEM", palette::enemy, 4},   {"PILLAR  ALWAYS AVOID", palette::pillar, 3},
+        {"ARMOUR  FASTER FIRE", palette::enemy2, 5}, {"STONE  DODGE IT", palette::enemy3, 6},
     };
     for (int i = 0; i < 8; ++i) {
         const int col = i % 2, row = i / 2;
@@ -119,41 +151,72 @@ engine::TextureRef rulesPicture() {
         const Box near = around(icon, 30);
         switch (r.shape) {
             case 0:
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon, 22); },
+                    vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
                 // The coin on the track carries a berry stamp; the bubble has its shine.
-                if (i == 0) img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
-                else img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); }, Color::rgb(235, 250, 255));
+                if (i == 0)
+                    img.paint(
+                        near, [icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
+                else
+                    img.paint(
+                        near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); },
+                        Color::rgb(235, 250, 255));
                 break;
             case 1:
-                img.paint(near, [icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
+                img.paint(
+                    near, [icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
                 break;
             case 2:
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 19); }, Color::rgb(70, 60, 80));
-                img.paint(near, [icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); }, palette::bombFuse);
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 19); },
+                    Color::rgb(70, 60, 80));
+                img.paint(
+                    near,
+                    [icon](Vec2 p) { return sdSegment(p, icon + Vec2(8, -12), icon + Vec2(15, -23), 5); },
+                    palette::bombFuse);
                 break;
             case 3:
                 // The track's column: red with white bands under a red lamp.
-                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, 3), Vec2(10, 22), 4); }, vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 19, icon.y + 25));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, 3), Vec2(10, 22), 4); },
+                    vgrad(shade(r.color, 1.2f), shade(r.color, 0.7f), icon.y - 19, icon.y + 25));
                 for (const float y : {-6.0f, 8.0f})
-                    img.paint(near, [icon, y](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, y), Vec2(10, 2.5f), 1); }, Color::rgb(245, 245, 250));
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -22), 5); }, Color::rgb(255, 80, 60));
+                    img.paint(
+                        near,
+                        [icon, y](Vec2 p) { return sdRoundBox(p, icon + Vec2(0, y), Vec2(10, 2.5f), 1); },
+                        Color::rgb(245, 245, 250));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, -22), 5); },
+                    Color::rgb(255, 80, 60));
                 break;
-            case 4:
-                {
-                    const auto thorns = star<7>(icon, 25, 12);
-                    img.paint(near, [&](Vec2 p) { return sdPolygon(p, thorns); }, palette::thorn);
-                }
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon, 14); }, r.color);
+            case 4: {
+                const auto thorns = star<7>(icon, 25, 12);
+                img.paint(
+                    near, [&](Vec2 p) { return sdPolygon(p, thorns); }, palette::thorn);
+            }
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon, 14); }, r.color);
                 break;
             case 5:
-                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(20), 3); }, r.color);
-                img.paint(near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); }, Color::rgb(200, 200, 215));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(20), 3); }, r.color);
+                img.paint(
+                    near, [icon](Vec2 p) { return sdRoundBox(p, icon, Vec2(22, 4), 1); },
+                    Color::rgb(200, 200, 215));
                 break;
             default:
                 // The track's boulder: round and grey with a glowing red crack.
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 2), 22); }, vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 20, icon.y + 24));
-                img.paint(near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(9, -9), 8); }, shade(r.color, 1.1f));
-                img.paint(near, [icon](Vec2 p) { return sdSegment(p, icon + Vec2(-11, 6), icon + Vec2(10, 1), 2.5f); }, Color::rgb(255, 80, 50));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 2), 22); },
+                    vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 20, icon.y + 24));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(9, -9), 8); },
+                    shade(r.color, 1.1f));
+                img.paint(
+                    near,
+                    [icon](Vec2 p) { return sdSegment(p, icon + Vec2(-11, 6), icon + Vec2(10, 1), 2.5f); },
+                    Color::rgb(255, 80, 50));
                 break;
         }
         drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
@@ -169,14 +232,19 @@ engine::TextureRef rulesPicture() {
 
 engine::TextureRef winPanelPicture() {
     Image img(400, 300);
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 154), Vec2(194, 142), 36); }, Color::rgb(20, 5, 20, 0.5f));
-    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36); }, vgrad(Color::rgb(120, 40, 100, 0.95f), Color::rgb(60, 15, 55, 0.95f), 6, 290));
-    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36)) - 3; }, palette::points);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 154), Vec2(194, 142), 36); },
+              Color::rgb(20, 5, 20, 0.5f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36); },
+              vgrad(Color::rgb(120, 40, 100, 0.95f), Color::rgb(60, 15, 55, 0.95f), 6, 290));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(200, 148), Vec2(194, 142), 36)) - 3; },
+              palette::points);
     for (int i = 0; i < 3; ++i) {
         const Vec2 c(130.0f + float(i) * 70.0f, i == 1 ? 52.0f : 62.0f);
         const float r = i == 1 ? 30.0f : 24.0f;
         const auto points = star<5>(c, r, r * 0.45f);
-        img.paint(around(c, r), [&](Vec2 p) { return sdPolygon(p, points); }, vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
+        img.paint(
+            around(c, r), [&](Vec2 p) { return sdPolygon(p, points); },
+            vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
     }
     drawTextCentred(img, "WELL DONE!", Vec2(200, 118), 5, Color::white());
     return std::move(img).finish("win panel");
@@ -185,8 +253,10 @@ engine::TextureRef winPanelPicture() {
 engine::TextureRef pip(bool on) {
     Image img(48, 48);
     const auto disc = [](Vec2 p) { return sdCircle(p, Vec2(24), 20); };
-    if (on) img.paint(disc, vgrad(Color::rgb(160, 255, 150), Color::rgb(40, 170, 60), 4, 44));
-    else img.paint(disc, Color::rgb(60, 30, 60, 0.8f));
+    if (on)
+        img.paint(disc, vgrad(Color::rgb(160, 255, 150), Color::rgb(40, 170, 60), 4, 44));
+    else
+        img.paint(disc, Color::rgb(60, 30, 60, 0.8f));
     img.paint([](Vec2 p) { return sdRing(p, Vec2(24), 20, 3); }, Color::rgb(255, 255, 255, 0.85f));
     return std::move(img).finish(on ? "pip on" : "pip off");
 }

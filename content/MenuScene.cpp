@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/Art.h"
-#include "content/Music.h"
 #include "content/MenuArt.h"
+#include "content/Music.h"
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -56,7 +56,8 @@ GameObject& makeButton(engine::Scene& scene, GameObject& parent, const std::stri
     button.sprite = textures().buttonNormal;
     button.normalColor = engine::Color::white();
     button.highlightColor = engine::Color::rgb(255, 220, 120);
-    if (!text.empty()) addText(scene.createObject("Label", &object), text, fontSize, size);
+    if (!text.empty())
+        addText(scene.createObject("Label", &object), text, fontSize, size);
     return object;
 }
 
@@ -218,9 +219,11 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     rules.BackBroundTexture = textures().rules;
     rules.ButtonStyleBack = makeCloseButtonStyle();
     rules.ControlsStyle = makeTextStyle(40, engine::Color::rgb(255, 220, 235));
-    rules.ControlsTouch = {"TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT", "TAP RIGHT: SHOOT   TOP RIGHT: PAUSE"};
+    rules.ControlsTouch = {"TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT",
+                           "TAP RIGHT: SHOOT   TOP RIGHT: PAUSE"};
     rules.ControlsKeys = {"ARROWS OR A / D: CHANGE LANE   SPACE OR RETURN: SHOOT", "P: PAUSE   ESCAPE: MENU"};
-    rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT", "PLAY-PAUSE OR MENU: PAUSE   BACK: MENU"};
+    rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT",
+                            "PLAY-PAUSE OR MENU: PAUSE   BACK: MENU"};
 
     panels.Canvas = canvas.ref();
     panels.MainPanel = mainPanel.ref();

@@ -40,7 +40,9 @@ int semitone(const Song& song, int degree) {
     return song.root + 12 * octave + (song.minor ? minor[step] : major[step]);
 }
 
-float hz(int midi) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f); }
+float hz(int midi) {
+    return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
+}
 
 enum class Voice { Lead, Bass, Pad, Kick, Snare, Hat };
 
@@ -57,20 +59,28 @@ public:
         for (size_t i = 0; i < n; ++i) {
             size_t at = a + i;
             if (at >= s_.size()) {
-                if (!wrap_) break;
+                if (!wrap_)
+                    break;
                 at %= s_.size();
             }
             const float t = float(i) / kRate;
             float f = frequency;
-            if (voice == Voice::Kick) f = 45 + 90 * std::exp(-t * 30);
+            if (voice == Voice::Kick)
+                f = 45 + 90 * std::exp(-t * 30);
             phase += double(f) / kRate;
             const float x = float(phase - std::floor(phase));
             float v = 0;
             switch (voice) {
-                case Voice::Lead: v = 0.55f * (x < 0.5f ? 1.0f : -1.0f) + 0.45f * (4 * std::abs(x - 0.5f) - 1); break;
-                case Voice::Bass: v = 4 * std::abs(x - 0.5f) - 1; break;
+                case Voice::Lead:
+                    v = 0.55f * (x < 0.5f ? 1.0f : -1.0f) + 0.45f * (4 * std::abs(x - 0.5f) - 1);
+                    break;
+                case Voice::Bass:
+                    v = 4 * std::abs(x - 0.5f) - 1;
+                    break;
                 case Voice::Pad:
-                case Voice::Kick: v = std::sin(2 * engine::kPi * x); break;
+                case Voice::Kick:
+                    v = std::sin(2 * engine::kPi * x);
+                    break;
                 case Voice::Snare:
                 case Voice::Hat: {
                     seed_ = seed_ * 1664525u + 1013904223u;
@@ -86,7 +96,8 @@ public:
 
     engine::AudioClipRef finish(const char* name, float level) const {
         float peak = 0;
-        for (float v : s_) peak = std::max(peak, std::abs(v));
+        for (float v : s_)
+            peak = std::max(peak, std::abs(v));
         const float norm = peak > 0 ? level / peak : 0;
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = name;
@@ -95,7 +106,8 @@ public:
         const size_t fade = wrap_ ? 0 : std::min<size_t>(s_.size() / 4, 256);
         for (size_t i = 0; i < s_.size(); ++i) {
             float v = s_[i] * norm;
-            if (s_.size() - 1 - i < fade) v *= float(s_.size() - 1 - i) / float(fade);
+            if (s_.size() - 1 - i < fade)
+                v *= float(s_.size() - 1 - i) / float(fade);
             clip->samples[i] = int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         }
         return clip;
@@ -105,14 +117,22 @@ private:
     static float envelope(Voice voice, float t, float held, float release) {
         float attack = 0.008f, decay = 0.6f;
         switch (voice) {
-            case Voice::Pad: attack = 0.12f; decay = 0.9f; break;
-            case Voice::Kick: return std::exp(-t * 18);
-            case Voice::Snare: return std::exp(-t * 22);
-            case Voice::Hat: return std::exp(-t * 60);
-            default: break;
+            case Voice::Pad:
+                attack = 0.12f;
+                decay = 0.9f;
+                break;
+            case Voice::Kick:
+                return std::exp(-t * 18);
+            case Voice::Snare:
+                return std::exp(-t * 22);
+            case Voice::Hat:
+                return std::exp(-t * 60);
+            default:
+                break;
         }
         float e = std::min(1.0f, t / attack) * (decay + (1 - decay) * std::exp(-t * 6));
-        if (t > held) e *= std::max(0.0f, 1 - (t - held) / release);
+        if (t > held)
+            e *= std::max(0.0f, 1 - (t - held) / release);
         return e;
     }
 
@@ -122,8 +142,10 @@ private:
 };
 
 int degreeOf(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'C') return 10 + (c - 'A');
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'C')
+        return 10 + (c - 'A');
     return -1;
 }
 
@@ -138,47 +160,96 @@ engine::AudioClipRef render(const Song& song) {
         const bool last = !song.loop && b + 1 == bars;
         const double held = last ? bar + song.tail * 0.6 : bar * 0.96;
         // The chord as a soft pad, its root in the bass on every beat (held on a jingle's last bar).
-        for (int k = 0; k < 3; ++k) mix.note(Voice::Pad, at, held, hz(semitone(song, chord + 2 * k) - 12), 0.12f);
+        for (int k = 0; k < 3; ++k)
+            mix.note(Voice::Pad, at, held, hz(semitone(song, chord + 2 * k) - 12), 0.12f);
         for (int q = 0; q < (last ? 1 : 4); ++q)
-            mix.note(Voice::Bass, at + q * beat, last ? held : beat * 0.8, hz(semitone(song, chord) - 24), 0.5f);
+            mix.note(Voice::Bass, at + q * beat, last ? held : beat * 0.8, hz(semitone(song, chord) - 24),
+                     0.5f);
         // The tune: each note lasts until the next note or rest.
         const char* line = song.tune[b];
         for (int e = 0; e < 8; ++e) {
             const int degree = degreeOf(line[e]);
-            if (degree < 0) continue;
+            if (degree < 0)
+                continue;
             int slots = 1;
-            while (e + slots < 8 && line[e + slots] == '-') ++slots;
+            while (e + slots < 8 && line[e + slots] == '-')
+                ++slots;
             const double seconds = (last && e + slots == 8) ? held : slots * eighth * 0.9;
             mix.note(Voice::Lead, at + e * eighth, seconds, hz(semitone(song, degree)), 0.32f);
         }
-        if (song.drums == 0 || last) continue;
+        if (song.drums == 0 || last)
+            continue;
         for (int e = 0; e < 8; ++e) {
             const double t = at + e * eighth;
-            if (e % 4 == 0) mix.note(Voice::Kick, t, 0.2, 0, song.drums == 2 ? 0.8f : 0.45f);
-            if (song.drums == 2 && e % 4 == 2) mix.note(Voice::Snare, t, 0.15, 190, 0.35f);
-            if (song.drums == 2 || e % 2 == 1) mix.note(Voice::Hat, t, 0.05, 0, e % 2 ? 0.16f : 0.1f);
+            if (e % 4 == 0)
+                mix.note(Voice::Kick, t, 0.2, 0, song.drums == 2 ? 0.8f : 0.45f);
+            if (song.drums == 2 && e % 4 == 2)
+                mix.note(Voice::Snare, t, 0.15, 190, 0.35f);
+            if (song.drums == 2 || e % 2 == 1)
+                mix.note(Voice::Hat, t, 0.05, 0, e % 2 ? 0.16f : 0.1f);
         }
     }
     return mix.finish(song.name, song.level);
 }
 
 // The songs. Loops end on a note that leads back into their first bar.
-const Song kMenuTheme{"menu theme", 96, 60, false, {0, 5, 3, 4, 0, 5, 1, 4},
-                      {"7-6-4-2-", "5-4-2---", "3-5-7-5-", "6-4-1---", "2-4-7-9-", "8-7-5---", "3-5-8-7-", "6-4-6---"},
-                      1, true, 0, 0.75f};
-const Song kMeadows{"level tune 1", 132, 57, true, {0, 5, 2, 6, 0, 5, 2, 6},
-                    {"4.4.7.4.", "5.5.7.9.", "9.7.4.2.", "6.8.6.4.", "4.4.7.9.", "A.9.7.5.", "4.7.9.7.", "6.4.6.8."},
-                    2, true, 0, 0.8f};
-const Song kCaves{"level tune 2", 144, 62, true, {0, 3, 6, 2, 0, 3, 6, 2},
-                  {"0.2.4-2.", "3.5.7-5.", "6.8.A-8.", "9-7-4-2-", "7.7.4.7.", "8.7.5.3.", "6.4.6.8.", "9---7---"},
-                  2, true, 0, 0.8f};
-const Song kPeaks{"level tune 3", 156, 52, true, {0, 6, 5, 6, 0, 6, 3, 4},
-                  {"7474A474", "6868A868", "5757C757", "6868B868", "7.A.9.7.", "8.6.4.6.", "5.7.8.7.", "4.6.8.B."},
-                  2, true, 0, 0.8f};
+const Song kMenuTheme{
+    "menu theme",
+    96,
+    60,
+    false,
+    {0, 5, 3, 4, 0, 5, 1, 4},
+    {"7-6-4-2-", "5-4-2---", "3-5-7-5-", "6-4-1---", "2-4-7-9-", "8-7-5---", "3-5-8-7-", "6-4-6---"},
+    1,
+    true,
+    0,
+    0.75f};
+const Song kMeadows{
+    "level tune 1",
+    132,
+    57,
+    true,
+    {0, 5, 2, 6, 0, 5, 2, 6},
+    {"4.4.7.4.", "5.5.7.9.", "9.7.4.2.", "6.8.6.4.", "4.4.7.9.", "A.9.7.5.", "4.7.9.7.", "6.4.6.8."},
+    2,
+    true,
+    0,
+    0.8f};
+const Song kCaves{
+    "level tune 2",
+    144,
+    62,
+    true,
+    {0, 3, 6, 2, 0, 3, 6, 2},
+    {"0.2.4-2.", "3.5.7-5.", "6.8.A-8.", "9-7-4-2-", "7.7.4.7.", "8.7.5.3.", "6.4.6.8.", "9---7---"},
+    2,
+    true,
+    0,
+    0.8f};
+const Song kPeaks{
+    "level tune 3",
+    156,
+    52,
+    true,
+    {0, 6, 5, 6, 0, 6, 3, 4},
+    {"7474A474", "6868A868", "5757C757", "6868B868", "7.A.9.7.", "8.6.4.6.", "5.7.8.7.", "4.6.8.B."},
+    2,
+    true,
+    0,
+    0.8f};
 const Song kFinish{"finish jingle", 168, 60, false, {0, 0}, {"0247-.4.", "7-------"}, 0, false, 0.5f, 0.7f};
-const Song kWin{"win jingle", 112, 60, false, {3, 4, 0}, {"5.3.5.7.", "6.4.6.8.", "9-------"}, 0, false, 0.6f, 0.6f};
-const Song kCongratulations{"congratulations jingle", 126, 60, false, {0, 3, 4, 0},
-                            {"0.2.4.7.", "5.7.9.A.", "8.6.4.8.", "7-------"}, 1, false, 0.9f, 0.75f};
+const Song kWin{"win jingle", 112,  60,  false, {3, 4, 0}, {"5.3.5.7.", "6.4.6.8.", "9-------"}, 0,
+                false,        0.6f, 0.6f};
+const Song kCongratulations{"congratulations jingle",
+                            126,
+                            60,
+                            false,
+                            {0, 3, 4, 0},
+                            {"0.2.4.7.", "5.7.9.A.", "8.6.4.8.", "7-------"},
+                            1,
+                            false,
+                            0.9f,
+                            0.75f};
 
 // Each track is made once per process, on its own thread, the first time it is asked for.
 engine::MusicTrack track(const Song& song) {
@@ -205,16 +276,22 @@ engine::MusicTrack track(const Song& song) {
 }  // namespace
 
 const Music& music() {
-    static const Music m{track(kMenuTheme), {track(kMeadows), track(kCaves), track(kPeaks)}, track(kFinish),
-                         track(kWin), track(kCongratulations)};
+    static const Music m{track(kMenuTheme),
+                         {track(kMeadows), track(kCaves), track(kPeaks)},
+                         track(kFinish),
+                         track(kWin),
+                         track(kCongratulations)};
     return m;
 }
 
-int levelGroup(int level) { return std::clamp((level - 1) / 5, 0, 2); }
+int levelGroup(int level) {
+    return std::clamp((level - 1) / 5, 0, 2);
+}
 
 engine::AudioClipRef makeTrack(const engine::MusicTrack& t) {
     for (const Song* s : {&kMenuTheme, &kMeadows, &kCaves, &kPeaks, &kFinish, &kWin, &kCongratulations})
-        if (t.name == s->name) return render(*s);
+        if (t.name == s->name)
+            return render(*s);
     return nullptr;
 }
 

@@ -42,15 +42,20 @@ public:
     template <class Sdf, class Fill>
     void paint(Box bounds, const Sdf& sdf, const Fill& fill) {
         // One pixel beyond the box covers the soft edge; clamped to the picture.
-        const int x0 = std::max(0, int(std::floor(bounds.lo.x)) - 1), x1 = std::min(w_, int(std::ceil(bounds.hi.x)) + 1);
-        const int y0 = std::max(0, int(std::floor(bounds.lo.y)) - 1), y1 = std::min(h_, int(std::ceil(bounds.hi.y)) + 1);
+        const int x0 = std::max(0, int(std::floor(bounds.lo.x)) - 1),
+                  x1 = std::min(w_, int(std::ceil(bounds.hi.x)) + 1);
+        const int y0 = std::max(0, int(std::floor(bounds.lo.y)) - 1),
+                  y1 = std::min(h_, int(std::ceil(bounds.hi.y)) + 1);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 const float coverage = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (coverage <= 0) continue;
-                if constexpr (std::is_invocable_v<const Fill&, Vec2>) blend(x, y, fill(p), coverage);
-                else blend(x, y, fill, coverage);
+                if (coverage <= 0)
+                    continue;
+                if constexpr (std::is_invocable_v<const Fill&, Vec2>)
+                    blend(x, y, fill(p), coverage);
+                else
+                    blend(x, y, fill, coverage);
             }
     }
     // The same over the whole picture, for shapes that reach every corner of it.

@@ -15,7 +15,8 @@ namespace content {
 void buildMenuScene(engine::Scene& scene, const ContentOptions& options);
 // "Level1".."Level15": the track, the character, the HUD and the win panel of level `level`.
 // `maps` holds every level's map text, shared by all the level scenes.
-void buildLevelScene(engine::Scene& scene, const ContentOptions& options, const game::MapTexts& maps, int level);
+void buildLevelScene(engine::Scene& scene, const ContentOptions& options, const game::MapTexts& maps,
+                     int level);
 void buildCongratulationsScene(engine::Scene& scene, const ContentOptions& options);
 
 }  // namespace content

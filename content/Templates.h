@@ -33,8 +33,8 @@ LevelTemplates makeLevelTemplates();
 
 // A visible part: a child of `parent` carrying one primitive. Templates and the level's own objects
 // (the character, its shield and stars) are built from these.
-engine::GameObject& part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape, engine::Color color,
-                         engine::Vec3 position, engine::Vec3 scale, engine::Vec3 euler = engine::Vec3(0),
-                         float emissive = 0);
+engine::GameObject& part(engine::GameObject& parent, const char* name, engine::PrimitiveShape shape,
+                         engine::Color color, engine::Vec3 position, engine::Vec3 scale,
+                         engine::Vec3 euler = engine::Vec3(0), float emissive = 0);
 
 }  // namespace content

@@ -10,7 +10,8 @@
 namespace fuzz {
 
 inline void require(bool holds, const char* promise, std::string_view detail = {}) {
-    if (holds) return;
+    if (holds)
+        return;
     std::fprintf(stderr, "broken promise: %s: %.*s\n", promise, int(detail.size()), detail.data());
     std::abort();
 }

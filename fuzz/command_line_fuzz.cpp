@@ -20,14 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             current += char(data[i]);
         }
     }
-    if (!current.empty()) args.push_back(current);
-    if (args.size() > 64) return 0;
+    if (!current.empty())
+        args.push_back(current);
+    if (args.size() > 64)
+        return 0;
     std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
 
     app::Options options;
     std::string message, help;
-    const app::ParseOutcome outcome = app::parseCommandLine(int(argv.size()), argv.data(), options, message, help);
+    const app::ParseOutcome outcome =
+        app::parseCommandLine(int(argv.size()), argv.data(), options, message, help);
     if (outcome == app::ParseOutcome::Error) {
         fuzz::require(fuzz::oneLine(message), "a refusal is one line", message);
         fuzz::require(message.size() < 2000, "a refusal is short", message);
@@ -39,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::require(options.fps >= 1 && options.fps <= 1000, "a frame rate the loop can run");
     if (options.seconds)
-        fuzz::require(std::isfinite(*options.seconds) && *options.seconds >= 0 && *options.seconds <= app::kMaxSeconds,
-                      "a run that ends");
+        fuzz::require(
+            std::isfinite(*options.seconds) && *options.seconds >= 0 && *options.seconds <= app::kMaxSeconds,
+            "a run that ends");
     if (options.screenWidth)
         fuzz::require(*options.screenWidth >= 1 && *options.screenWidth <= 16384 && options.screenHeight &&
                           *options.screenHeight >= 1 && *options.screenHeight <= 16384,

@@ -23,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<LevelMap::CellFields> parsed;
     for (const std::string& cell : cells) {
         LevelMap::CellFields fields{};
-        fuzz::require(LevelMap::parseCell(cell, 4, 10, fields).empty(), "every cell of an accepted map parses", cell);
+        fuzz::require(LevelMap::parseCell(cell, 4, 10, fields).empty(),
+                      "every cell of an accepted map parses", cell);
         fuzz::require(fields[0] >= 0 && fields[0] < 4, "terrain in range", cell);
         for (int i = 1; i < LevelMap::kFieldCount; ++i)
             fuzz::require(fields[size_t(i)] >= 0 && fields[size_t(i)] < 10, "track object in range", cell);
         parsed.push_back(fields);
-        for (int i = 0; i < LevelMap::kFieldCount; ++i) canonical += std::to_string(fields[size_t(i)]) + (i < 9 ? "," : "-\n");
+        for (int i = 0; i < LevelMap::kFieldCount; ++i)
+            canonical += std::to_string(fields[size_t(i)]) + (i < 9 ? "," : "-\n");
     }
     fuzz::require(LevelMap::validate(canonical, 7).empty(), "the canonical form is accepted", canonical);
     const auto again = LevelMap::splitCells(canonical);

@@ -14,7 +14,8 @@ using game::XmlHelper;
 namespace {
 XmlHelper::Fields blank() {
     XmlHelper::Fields fields;
-    for (const auto& [name, member] : game::ScoreXml::xmlFields) fields.emplace_back(name, 0);
+    for (const auto& [name, member] : game::ScoreXml::xmlFields)
+        fields.emplace_back(name, 0);
     return fields;
 }
 }  // namespace

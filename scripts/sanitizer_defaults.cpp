@@ -4,7 +4,9 @@
 
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"; }
+const char* __asan_default_options() {
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
 
 // Only system libraries are suppressed there (the GL driver, D-Bus, GLib, the loader, the Java VM),
 // each with the reason; a leak of ours never is. Thread-local storage is not scanned for pointers:
@@ -15,10 +17,14 @@ const char* __lsan_default_options() {
     return "suppressions=" TB_LSAN_SUPPRESSIONS ":print_suppressions=0:use_tls=0";
 }
 
-const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
 
 // No library is ever unloaded: the GL driver is dlclosed long before the leak check at exit, and
 // what it keeps would then come from "no known module", which no suppression can name. Exported
 // from the executable (see CMakeLists.txt), so it stands in for the C library's for every library.
-int dlclose(void*) { return 0; }
+int dlclose(void*) {
+    return 0;
+}
 }

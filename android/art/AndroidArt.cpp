@@ -26,13 +26,16 @@ using engine::Color;
 void sample(const engine::Texture& t, float u, float v, float out[4]) {
     const float x = std::clamp(u * float(t.width) - 0.5f, 0.0f, float(t.width - 1));
     const float y = std::clamp(v * float(t.height) - 0.5f, 0.0f, float(t.height - 1));
-    const int x0 = int(x), y0 = int(y), x1 = std::min(x0 + 1, t.width - 1), y1 = std::min(y0 + 1, t.height - 1);
+    const int x0 = int(x), y0 = int(y), x1 = std::min(x0 + 1, t.width - 1),
+              y1 = std::min(y0 + 1, t.height - 1);
     const float fx = x - float(x0), fy = y - float(y0);
-    for (float& c : std::span<float, 4>(out, 4)) c = 0;
+    for (float& c : std::span<float, 4>(out, 4))
+        c = 0;
     const auto add = [&](int px, int py, float w) {
         const uint8_t* p = &t.pixels()[(size_t(py) * size_t(t.width) + size_t(px)) * 4];
         const float a = float(p[3]) / 255;
-        for (int i = 0; i < 3; ++i) out[i] += w * a * float(p[i]) / 255;
+        for (int i = 0; i < 3; ++i)
+            out[i] += w * a * float(p[i]) / 255;
         out[3] += w * a;
     };
     add(x0, y0, (1 - fx) * (1 - fy));
@@ -48,7 +51,8 @@ public:
         : w_(w), h_(h), rgb_(size_t(w) * size_t(h) * 3, 0) {
         const engine::TextureRef bg = Image(background).finish("android background");
         for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
-            for (size_t c = 0; c < 3; ++c) rgb_[i * 3 + c] = bg->pixels()[i * 4 + c];
+            for (size_t c = 0; c < 3; ++c)
+                rgb_[i * 3 + c] = bg->pixels()[i * 4 + c];
     }
 
     // Lays `t` over the rectangle at (x, y), w x h pixels, with supersampling so a large picture
@@ -64,14 +68,17 @@ public:
                     for (int sx = 0; sx < kSub; ++sx) {
                         const float u = (float(px) + (float(sx) + 0.5f) / kSub - x) / w;
                         const float v = (float(py) + (float(sy) + 0.5f) / kSub - y) / h;
-                        if (u < 0 || u > 1 || v < 0 || v > 1) continue;
+                        if (u < 0 || u > 1 || v < 0 || v > 1)
+                            continue;
                         float s[4];
                         sample(t, u, v, s);
-                        for (int i = 0; i < 4; ++i) acc[i] += s[i] / (kSub * kSub);
+                        for (int i = 0; i < 4; ++i)
+                            acc[i] += s[i] / (kSub * kSub);
                     }
                 uint8_t* dst = &rgb_[(size_t(py) * size_t(w_) + size_t(px)) * 3];
                 for (int i = 0; i < 3; ++i)
-                    dst[i] = uint8_t(std::lround(std::clamp(acc[i] * 255 + float(dst[i]) * (1 - acc[3]), 0.0f, 255.0f)));
+                    dst[i] = uint8_t(
+                        std::lround(std::clamp(acc[i] * 255 + float(dst[i]) * (1 - acc[3]), 0.0f, 255.0f)));
             }
     }
 
@@ -121,18 +128,24 @@ int main(int argc, char** argv) {
     const struct {
         const char* folder;
         int size;
-    } densities[] = {{"mipmap-mdpi", 48}, {"mipmap-hdpi", 72}, {"mipmap-xhdpi", 96}, {"mipmap-xxhdpi", 144}, {"mipmap-xxxhdpi", 192}};
+    } densities[] = {{"mipmap-mdpi", 48},
+                     {"mipmap-hdpi", 72},
+                     {"mipmap-xhdpi", 96},
+                     {"mipmap-xxhdpi", 144},
+                     {"mipmap-xxxhdpi", 192}};
     for (const auto& d : densities) {
         const float s = float(d.size);
         Picture icon(d.size, d.size, backdrop(d.size, d.size));
         icon.place(*art.pointsIcon, s * 0.04f, s * 0.02f, s * 0.92f, s * 0.92f);
-        if (!icon.write(res / d.folder / "ic_launcher.png")) return 1;
+        if (!icon.write(res / d.folder / "ic_launcher.png"))
+            return 1;
     }
 
     // The television banner: 320 x 180 pixels at xhdpi, the title across it.
     Picture banner(320, 180, backdrop(320, 180));
     const float titleW = 300, titleH = titleW * float(art.title->height) / float(art.title->width);
     banner.place(*art.title, (320 - titleW) / 2, (180 - titleH) / 2, titleW, titleH);
-    if (!banner.write(res / "drawable-xhdpi" / "banner.png")) return 1;
+    if (!banner.write(res / "drawable-xhdpi" / "banner.png"))
+        return 1;
     return 0;
 }

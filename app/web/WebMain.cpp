@@ -30,20 +30,23 @@ public:
         app::Options options;
         std::string help;
         if (app::parseCommandLine(argc, argv, options, error, help) != app::ParseOutcome::Run) {
-            if (error.empty()) error = "the page address asks for the options' help, which is only in a terminal";
+            if (error.empty())
+                error = "the page address asks for the options' help, which is only in a terminal";
             return false;
         }
         options.dataDir = kDataDirectory;
         session_ = std::make_unique<app::Session>(std::move(options));
         std::ostringstream notes;
-        if (!session_->open(error, notes)) return false;
+        if (!session_->open(error, notes))
+            return false;
         if (session_->backend().headless()) {
             error = "this browser cannot draw the game: it offers no WebGL 2";
             return false;
         }
         if (!engine::web::savesAvailable()) {
-            engine::Log::warning("this browser keeps no storage for the game (a private window?): "
-                                 "it plays on, but progress is lost when the page closes");
+            engine::Log::warning(
+                "this browser keeps no storage for the game (a private window?): "
+                "it plays on, but progress is lost when the page closes");
             engine::web::notice("Progress will not be kept: this browser gives the game no storage.");
         }
         saves_.changed();  // what the storage held when the game started
@@ -53,14 +56,17 @@ public:
     // One animation frame. False once the game has stopped.
     bool frame() {
         const bool going = session_->step();
-        if (saves_.changed()) engine::web::persistSaves();
+        if (saves_.changed())
+            engine::web::persistSaves();
         if (!firstFrameSeen_ && session_->runtime().time().frameCount() > 0) {
             firstFrameSeen_ = true;
             engine::web::firstFrameDrawn();
         }
-        if (going) return true;
+        if (going)
+            return true;
         session_->close();
-        if (saves_.changed()) engine::web::persistSaves();
+        if (saves_.changed())
+            engine::web::persistSaves();
         engine::web::stopped(session_->stoppedBy());
         return false;
     }
@@ -99,7 +105,8 @@ private:
 
 void frameCallback(void* arg) {
     auto* game = static_cast<WebGame*>(arg);
-    if (game->frame()) return;
+    if (game->frame())
+        return;
     // The game is over; the page may still ask for its report, so the game stays.
     emscripten_cancel_main_loop();
 }
@@ -115,10 +122,15 @@ EMSCRIPTEN_KEEPALIVE const char* tumbleberry_record(void* game) {
     return game ? static_cast<WebGame*>(game)->record().c_str() : "";
 }
 // The browser's loop stops calling frames: a hidden page, an app sent to the background.
-EMSCRIPTEN_KEEPALIVE void tumbleberry_pause(void*) { emscripten_pause_main_loop(); }
-EMSCRIPTEN_KEEPALIVE void tumbleberry_resume(void*) { emscripten_resume_main_loop(); }
-EMSCRIPTEN_KEEPALIVE void tumbleberry_back(void*) { WebGame::back(); }
-
+EMSCRIPTEN_KEEPALIVE void tumbleberry_pause(void*) {
+    emscripten_pause_main_loop();
+}
+EMSCRIPTEN_KEEPALIVE void tumbleberry_resume(void*) {
+    emscripten_resume_main_loop();
+}
+EMSCRIPTEN_KEEPALIVE void tumbleberry_back(void*) {
+    WebGame::back();
+}
 }
 
 int main(int argc, char** argv) {
@@ -131,7 +143,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     WebGame* loop = game.release();  // from here on the browser's loop owns the game, for the page's life
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.started($0); }, loop);
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.started($0);
+        },
+        loop);
     emscripten_set_main_loop_arg(frameCallback, loop, 0, false);
     return 0;
 }

@@ -10,13 +10,16 @@ namespace engine {
 
 const std::vector<int16_t>& ClipMaker::samples() const {
     std::call_once(once_, [this] {
-        if (make_) made_ = make_();
+        if (make_)
+            made_ = make_();
         make_ = nullptr;
     });
     return made_;
 }
 
-void RecordingAudioDevice::play(const AudioClip& clip, float) { played_.push_back(clip.name); }
+void RecordingAudioDevice::play(const AudioClip& clip, float) {
+    played_.push_back(clip.name);
+}
 
 Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
 
@@ -25,15 +28,18 @@ void Audio::play(const AudioClip& clip, float volume) {
     ++playedCount_;
     ++playedByClip_[clip.name];
     if (keepHistory_) {
-        if (history_.size() == kHistoryKept) history_.pop_front();
+        if (history_.size() == kHistoryKept)
+            history_.pop_front();
         history_.push_back({clip.name, runtime_.time().time(), runtime_.time().unscaledTime(), effective});
     }
-    if (device_ && effective > 0) device_->play(clip, effective);
+    if (device_ && effective > 0)
+        device_->play(clip, effective);
 }
 
 void Audio::setListenerVolume(float volume) {
     volume_ = volume < 0 ? 0 : volume;
-    if (device_) device_->setMusicVolume(musicVolume());
+    if (device_)
+        device_->setMusicVolume(musicVolume());
 }
 
 void Audio::setDevice(AudioDevice* device) {
@@ -42,7 +48,9 @@ void Audio::setDevice(AudioDevice* device) {
     pendingJingles_.clear();
 }
 
-float Audio::musicVolume() const { return kMusicLevel * std::min(volume_, 1.0f); }
+float Audio::musicVolume() const {
+    return kMusicLevel * std::min(volume_, 1.0f);
+}
 
 namespace {
 bool ready(const std::shared_future<AudioClipRef>& f) {
@@ -54,12 +62,15 @@ bool makes(const AudioDevice* device, const MusicTrack& track) {
 }  // namespace
 
 void Audio::playMusic(const MusicTrack& track) {
-    if (track.empty()) return stopMusic();
-    if (track.name == music_) return;
+    if (track.empty())
+        return stopMusic();
+    if (track.name == music_)
+        return;
     music_ = track.name;
     musicPaused_ = false;
     pendingMusic_ = {};
-    if (!makes(device_, track)) return;
+    if (!makes(device_, track))
+        return;
     device_->stopMusic();
     device_->pauseMusic(false);
     pendingMusic_ = track.make();
@@ -70,40 +81,50 @@ void Audio::stopMusic() {
     music_.clear();
     musicPaused_ = false;
     pendingMusic_ = {};
-    if (device_) device_->stopMusic();
+    if (device_)
+        device_->stopMusic();
 }
 
 void Audio::pauseMusic(bool paused) {
-    if (paused == musicPaused_) return;
+    if (paused == musicPaused_)
+        return;
     musicPaused_ = paused;
-    if (device_) device_->pauseMusic(paused);
+    if (device_)
+        device_->pauseMusic(paused);
 }
 
 void Audio::playJingle(const MusicTrack& track) {
-    if (track.empty()) return;
+    if (track.empty())
+        return;
     jingles_.push_back(track.name);
-    if (!makes(device_, track)) return;
+    if (!makes(device_, track))
+        return;
     pendingJingles_.push_back({track.make(), runtime_.time().unscaledTime()});
     update();
 }
 
 void Audio::prepare(const MusicTrack& track) {
-    if (makes(device_, track)) track.make();
+    if (makes(device_, track))
+        track.make();
 }
 
 void Audio::update() {
-    if (!device_) return;
+    if (!device_)
+        return;
     if (ready(pendingMusic_)) {
         if (const AudioClipRef clip = pendingMusic_.get()) {
             device_->playMusic(*clip, musicVolume());
-            if (musicPaused_) device_->pauseMusic(true);
+            if (musicPaused_)
+                device_->pauseMusic(true);
         }
         pendingMusic_ = {};
     }
     const double now = runtime_.time().unscaledTime();
     std::erase_if(pendingJingles_, [&](const PendingJingle& j) {
-        if (now - j.askedAt > kJingleLateSeconds) return true;
-        if (!ready(j.clip)) return false;
+        if (now - j.askedAt > kJingleLateSeconds)
+            return true;
+        if (!ready(j.clip))
+            return false;
         if (const AudioClipRef clip = j.clip.get(); clip && volume_ > 0)
             device_->playJingle(*clip, std::min(1.0f, std::min(volume_, 1.0f)));
         return true;
@@ -117,13 +138,17 @@ size_t Audio::countPlayed(const std::string& clipName) const {
 
 void Audio::keepHistory(bool keep) {
     keepHistory_ = keep;
-    if (!keep) history_.clear();
+    if (!keep)
+        history_.clear();
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float v) {
-    if (clip) PlayOneShot(*clip, v);
+    if (clip)
+        PlayOneShot(*clip, v);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& clip, float v) { runtime().audio().play(clip, v * volume); }
+void AudioSource::PlayOneShot(const AudioClip& clip, float v) {
+    runtime().audio().play(clip, v * volume);
+}
 
 }  // namespace engine

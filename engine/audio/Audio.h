@@ -4,11 +4,11 @@
 // short jingles beside it, and the global listener volume. The mixer hands what is played to an
 // AudioDevice of the backend; the headless device plays nothing but records every request.
 
-#include <deque>
-#include <map>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -95,7 +95,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool enabledCalled_ = false;  // OnEnable has been called and no OnDisable since
+    bool enabledCalled_ = false;   // OnEnable has been called and no OnDisable since
     long updateHeldInFrame_ = -1;  // enabled during that frame's update phase: no Update in it
 };
 

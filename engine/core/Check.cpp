@@ -9,7 +9,8 @@
 namespace engine {
 
 bool checkInvariant(bool ok, std::string_view message, const char* file, int line) {
-    if (ok) return true;
+    if (ok)
+        return true;
     const std::string where = std::string(file) + ":" + std::to_string(line);
 #ifndef NDEBUG
     std::fprintf(stderr, "%s: internal fault: %.*s\n", where.c_str(), int(message.size()), message.data());

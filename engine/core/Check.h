@@ -17,4 +17,5 @@ bool checkInvariant(bool ok, std::string_view message, const char* file, int lin
 
 }  // namespace engine
 
-#define TB_CHECK(condition, message) (::engine::checkInvariant(bool(condition), (message), __FILE__, __LINE__))
+#define TB_CHECK(condition, message) \
+    (::engine::checkInvariant(bool(condition), (message), __FILE__, __LINE__))

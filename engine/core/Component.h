@@ -28,8 +28,10 @@ enum ComponentKind : uint32_t {
 
 // Only a class that marks its own kind: a subclass of a marked one is not every component of that kind.
 template <class T>
-concept MarksOwnKind = requires { typename T::KindClass; } &&
-                       std::is_same_v<typename T::KindClass, std::remove_const_t<T>>;
+concept MarksOwnKind = requires {
+    typename T::KindClass;
+}
+&&std::is_same_v<typename T::KindClass, std::remove_const_t<T>>;
 
 // Something attached to a game object. The object owns its components; a component's back pointer to
 // its object is valid for the component's whole life.

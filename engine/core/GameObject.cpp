@@ -9,15 +9,20 @@
 
 namespace engine {
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->onDetach();
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        (*it)->onDetach();
 }
 
-Runtime& GameObject::runtime() const { return scene_->runtime(); }
+Runtime& GameObject::runtime() const {
+    return scene_->runtime();
+}
 
 Mat4 GameObject::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
@@ -81,13 +86,15 @@ void GameObject::setPosition(Vec3 world) {
     const Mat4& toWorld = parent_->localToWorldMatrix();
     // Under a parent shrunk to nothing every local point lands on the same world point: there is no
     // local position that reaches `world`, so keep the one it has rather than a NaN.
-    if (std::abs(glm::determinant(toWorld)) < 1e-12f) return;
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f)
+        return;
     localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1));
     transformChanged();
 }
 
 Quat GameObject::rotation() const {
-    if (cache_ & kRotationKept) return worldRotation_;
+    if (cache_ & kRotationKept)
+        return worldRotation_;
     const Quat world = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     // Kept only beside a kept matrix: a change clears both, and stops at an object with neither.
     if (cache_ & kWorldKept) {
@@ -102,10 +109,13 @@ void GameObject::setRotation(Quat world) {
     transformChanged();
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void GameObject::translate(Vec3 delta, Space space) {
-    if (space == Space::Self) delta = rotation() * delta;
+    if (space == Space::Self)
+        delta = rotation() * delta;
     setPosition(position() + delta);
 }
 
@@ -124,10 +134,13 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
-void GameObject::lookAt(Vec3 worldPoint, Vec3 up) { setRotation(lookRotation(worldPoint - position(), up)); }
+void GameObject::lookAt(Vec3 worldPoint, Vec3 up) {
+    setRotation(lookRotation(worldPoint - position(), up));
+}
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     // An object hung under itself or its own descendant would make the hierarchy a loop.
     for (const GameObject* o = parent; o; o = o->parent_) {
         if (o == this) {
@@ -139,9 +152,11 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 pos = position();
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_)
+        std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     transformChanged();
     if (worldPositionStays) {
         setPosition(pos);
@@ -156,25 +171,30 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
 
 GameObject* GameObject::findChild(std::string_view name) const {
     for (GameObject* c : children_)
-        if (c->name_ == name) return c;
+        if (c->name_ == name)
+            return c;
     return nullptr;
 }
 
 GameObject* GameObject::findInHierarchy(std::string_view name) {
-    if (name_ == name) return this;
+    if (name_ == name)
+        return this;
     for (GameObject* c : children_)
-        if (GameObject* f = c->findInHierarchy(name)) return f;
+        if (GameObject* f = c->findInHierarchy(name))
+            return f;
     return nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     return true;
 }
 
 void GameObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     propagateActivation(wasActive);
@@ -182,7 +202,8 @@ void GameObject::setActive(bool active) {
 
 void GameObject::propagateActivation(bool wasActive) {
     const bool now = activeInHierarchy();
-    if (now != wasActive) runtime().onActivationChanged(*this, now);
+    if (now != wasActive)
+        runtime().onActivationChanged(*this, now);
 }
 
 void GameObject::attach(std::shared_ptr<Component> component, uint32_t hooks) {

@@ -142,9 +142,11 @@ private:
     // This object's and its subtree's kept matrices no longer hold. A clean object has clean
     // ancestors, so a dirty one's subtree is dirty already and the walk stops there.
     void transformChanged() {
-        if (!(cache_ & kWorldKept)) return;
+        if (!(cache_ & kWorldKept))
+            return;
         cache_ = 0;
-        for (GameObject* c : children_) c->transformChanged();
+        for (GameObject* c : children_)
+            c->transformChanged();
     }
 
     template <class T>
@@ -180,14 +182,22 @@ constexpr uint32_t GameObject::hooksOf() {
     // A hook counts as defined when T (or a base between T and Behaviour) overrides it: then the
     // member pointer's class is not Behaviour.
     uint32_t h = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Awake), void (Behaviour::*)()>) h |= kHookAwake;
-    if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Behaviour::*)()>) h |= kHookOnEnable;
-    if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Behaviour::*)()>) h |= kHookOnDisable;
-    if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) h |= kHookStart;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) h |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) h |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) h |= kHookOnGUI;
-    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>) h |= kHookOnDestroy;
+    if constexpr (!std::is_same_v<decltype(&T::Awake), void (Behaviour::*)()>)
+        h |= kHookAwake;
+    if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Behaviour::*)()>)
+        h |= kHookOnEnable;
+    if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Behaviour::*)()>)
+        h |= kHookOnDisable;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>)
+        h |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+        h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+        h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>)
+        h |= kHookOnGUI;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>)
+        h |= kHookOnDestroy;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>)
         h |= kHookOnTriggerEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
@@ -201,7 +211,8 @@ T& GameObject::addComponent(Args&&... args) {
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *component;
     uint32_t hooks = 0;
-    if constexpr (std::is_base_of_v<Behaviour, T>) hooks = hooksOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        hooks = hooksOf<T>();
     attach(std::move(component), hooks);
     return result;
 }
@@ -209,7 +220,8 @@ T& GameObject::addComponent(Args&&... args) {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = Component::as<T>(c.get())) return t;
+        if (auto* t = Component::as<T>(c.get()))
+            return t;
     return nullptr;
 }
 
@@ -217,15 +229,18 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = Component::as<T>(c.get())) out.push_back(t);
+        if (auto* t = Component::as<T>(c.get()))
+            out.push_back(t);
     return out;
 }
 
 template <class T>
 T* GameObject::getComponentInChildren() const {
-    if (auto* t = getComponent<T>()) return t;
+    if (auto* t = getComponent<T>())
+        return t;
     for (GameObject* child : children_)
-        if (auto* t = child->getComponentInChildren<T>()) return t;
+        if (auto* t = child->getComponentInChildren<T>())
+            return t;
     return nullptr;
 }
 

@@ -25,17 +25,23 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
 }  // namespace
 
-bool MemoryLogSink::contains(std::string_view text) const { return count(text) > 0; }
+bool MemoryLogSink::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 size_t MemoryLogSink::count(std::string_view text) const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
@@ -46,29 +52,35 @@ size_t MemoryLogSink::count(std::string_view text) const {
 FileLogSink::FileLogSink(const std::string& path) : out_(path, std::ios::out | std::ios::trunc) {}
 
 void FileLogSink::write(const LogEntry& entry) {
-    if (!out_) return;
+    if (!out_)
+        return;
     char times[64];
     std::snprintf(times, sizeof times, "%.3f %.3f ", entry.realTime, entry.gameTime);
     out_ << times << printable(entry.message) << '\n';  // one entry, one line
     out_.flush();
     // A full disk: told once on stderr (the log itself is what failed), never at every entry.
-    if (!out_) std::cerr << "tumbleberry: warning: cannot write the log file any more; later entries are lost\n";
+    if (!out_)
+        std::cerr << "tumbleberry: warning: cannot write the log file any more; later entries are lost\n";
 }
 
 void StderrLogSink::write(const LogEntry& entry) {
-    if (entry.level < minimum_) return;
+    if (entry.level < minimum_)
+        return;
     std::cerr << prefix_ << ": " << levelName(entry.level) << ": " << printable(entry.message) << '\n';
 }
 
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.sinks.empty()) return;
+    if (s.sinks.empty())
+        return;
     LogEntry entry;
     entry.level = level;
     entry.message.assign(message);
-    if (s.clock) s.clock(entry.realTime, entry.gameTime);
-    for (const auto& sink : s.sinks) sink->write(entry);
+    if (s.clock)
+        s.clock(entry.realTime, entry.gameTime);
+    for (const auto& sink : s.sinks)
+        sink->write(entry);
 }
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {

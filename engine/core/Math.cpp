@@ -15,8 +15,10 @@ Quat quatFromEuler(Vec3 degrees) {
 
 static float wrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 360.0f - 1e-4f) a = 0;
+    if (a < 0)
+        a += 360.0f;
+    if (a >= 360.0f - 1e-4f)
+        a = 0;
     return a;
 }
 
@@ -40,10 +42,12 @@ Vec3 eulerFromQuat(Quat q) {
 
 Quat lookRotation(Vec3 forward, Vec3 up) {
     const float len = glm::length(forward);
-    if (len < 1e-6f) return identityRotation();
+    if (len < 1e-6f)
+        return identityRotation();
     const Vec3 f = forward / len;
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0, 0, f.y > 0 ? -1.0f : 1.0f), f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(Vec3(0, 0, f.y > 0 ? -1.0f : 1.0f), f);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m;

@@ -45,7 +45,9 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-inline Quat identityRotation() { return Quat(1, 0, 0, 0); }
+inline Quat identityRotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Euler angles in degrees, applied z first, then x, then y (so yaw is outermost): the convention
 // in which (0, 180, 0) turns an object's forward axis from +z to -z.

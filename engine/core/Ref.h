@@ -33,7 +33,9 @@ public:
     explicit operator bool() const { return !target_.expired(); }
     bool operator==(std::nullptr_t) const { return target_.expired(); }
     template <class U>
-    bool operator==(const Ref<U>& other) const { return get() == other.get(); }
+    bool operator==(const Ref<U>& other) const {
+        return get() == other.get();
+    }
     bool operator==(const T* other) const { return get() == other; }
     void reset() { target_.reset(); }
     const std::weak_ptr<T>& weak() const { return target_; }

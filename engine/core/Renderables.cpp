@@ -15,6 +15,8 @@ int Animator::GetInteger(std::string_view name) const {
     return it == params_.end() ? 0 : it->second;
 }
 
-void Animator::Update() { phase += double(time().deltaTime()) * speed; }
+void Animator::Update() {
+    phase += double(time().deltaTime()) * speed;
+}
 
 }  // namespace engine

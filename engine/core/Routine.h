@@ -43,7 +43,9 @@ public:
         WaitClock clock = WaitClock::None;
         double seconds = 0;
 
-        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         coro::suspend_never initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -67,11 +69,13 @@ public:
 
     bool done() const { return !handle_ || handle_.done(); }
     void resume() {
-        if (!done()) handle_.resume();
+        if (!done())
+            handle_.resume();
     }
     promise_type& promise() { return handle_.promise(); }
     void reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
 

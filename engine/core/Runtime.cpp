@@ -75,13 +75,18 @@ unsigned Runtime::random() {
 }
 
 int Runtime::randomRange(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     return minInclusive + int(random() % unsigned(maxExclusive - minInclusive));
 }
 
-float Runtime::randomValue() { return float(random() >> 8) / float(1u << 24); }
+float Runtime::randomValue() {
+    return float(random() >> 8) / float(1u << 24);
+}
 
-void Runtime::reseed(unsigned seed) { rng_ = seed ? seed : 0x9e3779b9u; }
+void Runtime::reseed(unsigned seed) {
+    rng_ = seed ? seed : 0x9e3779b9u;
+}
 
 // --- scenes ----------------------------------------------------------------------------------------------
 
@@ -91,7 +96,8 @@ void Runtime::addScene(std::string name, SceneBuilder build) {
 
 int Runtime::buildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i].name == name) return int(i);
+        if (buildList_[i].name == name)
+            return int(i);
     return -1;
 }
 
@@ -112,18 +118,25 @@ void Runtime::loadScene(std::string_view name) {
     pendingScene_ = index;
 }
 
-std::string Runtime::activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
-int Runtime::activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+std::string Runtime::activeSceneName() const {
+    return scene_ ? scene_->name() : std::string();
+}
+int Runtime::activeSceneIndex() const {
+    return scene_ ? scene_->buildIndex() : -1;
+}
 
 void Runtime::unloadScene() {
-    if (!scene_) return;
+    if (!scene_)
+        return;
     pendingScene_.reset();
     // Every behaviour of the old scene is told, in creation order, before any object goes away.
     const std::vector<Behaviour*> all = behaviours_;
     for (Behaviour* b : all)
-        if (b) disableBehaviour(*b);
+        if (b)
+            disableBehaviour(*b);
     for (Behaviour* b : all)
-        if (b && b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
+        if (b && b->awoken_ && (b->hooks_ & kHookOnDestroy))
+            b->OnDestroy();
     behaviours_.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
@@ -140,7 +153,8 @@ void Runtime::unloadScene() {
 }
 
 void Runtime::loadSceneNow(int buildIndex) {
-    if (!TB_CHECK(!inFrame_, "a scene was loaded at once from inside a frame")) return;
+    if (!TB_CHECK(!inFrame_, "a scene was loaded at once from inside a frame"))
+        return;
     replaceScene(buildIndex);
 }
 
@@ -161,17 +175,20 @@ void Runtime::replaceScene(int buildIndex) {
     const size_t n = scene_->objects_.size();
     std::vector<GameObject*> created;
     created.reserve(n);
-    for (size_t i = 0; i < n; ++i) created.push_back(scene_->objects_[i].get());
+    for (size_t i = 0; i < n; ++i)
+        created.push_back(scene_->objects_[i].get());
     awakeObjects(created);
 }
 
 void Runtime::awakeObjects(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInHierarchy())
+            continue;
         // A copy: Awake may add components to its own object.
         const auto components = o->components_;
         for (const auto& c : components)
-            if (auto* b = c->asBehaviour()) awake(*b);
+            if (auto* b = c->asBehaviour())
+                awake(*b);
     }
 }
 
@@ -180,7 +197,8 @@ void Runtime::awakeCreatedSince(size_t firstNew) {
     // objects that are not under its root, and they are set up with it.
     const auto& all = scene_->objects_;
     std::vector<GameObject*> created;
-    for (size_t i = firstNew; i < all.size(); ++i) created.push_back(all[i].get());
+    for (size_t i = firstNew; i < all.size(); ++i)
+        created.push_back(all[i].get());
     awakeObjects(created);
 }
 
@@ -190,12 +208,15 @@ GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
     const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
-    if (prefab.build) prefab.build(obj);
+    if (prefab.build)
+        prefab.build(obj);
     --buildDepth_;
     obj.setPosition(position);
     obj.setRotation(rotation);
-    if (parent) obj.setParent(parent, true);
-    if (!building()) awakeCreatedSince(firstNew);
+    if (parent)
+        obj.setParent(parent, true);
+    if (!building())
+        awakeCreatedSince(firstNew);
     return obj;
 }
 
@@ -203,18 +224,21 @@ GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
     const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
-    if (prefab.build) prefab.build(obj);
+    if (prefab.build)
+        prefab.build(obj);
     --buildDepth_;
     obj.setParent(&parent, false);
     obj.setLocalPosition(Vec3(0));
     obj.setLocalRotation(identityRotation());
     obj.setLocalScale(Vec3(1));
-    if (!building()) awakeCreatedSince(firstNew);
+    if (!building())
+        awakeCreatedSince(firstNew);
     return obj;
 }
 
 void Runtime::destroy(GameObject& object, float delaySeconds) {
-    if (object.destroyQueued_) return;
+    if (object.destroyQueued_)
+        return;
     if (delaySeconds > 0) {
         delayedDestroys_.push_back({time_.time() + delaySeconds, object.ref()});
         return;
@@ -224,34 +248,43 @@ void Runtime::destroy(GameObject& object, float delaySeconds) {
 }
 
 void Runtime::destroy(const Ref<GameObject>& object, float delaySeconds) {
-    if (GameObject* o = object.get()) destroy(*o, delaySeconds);
+    if (GameObject* o = object.get())
+        destroy(*o, delaySeconds);
 }
 
 void Runtime::registerBehaviour(Behaviour& b) {
     b.slot_ = behaviours_.size();
     behaviours_.push_back(&b);
-    if (!building() && b.gameObject().activeInHierarchy()) awake(b);
+    if (!building() && b.gameObject().activeInHierarchy())
+        awake(b);
 }
 
 void Runtime::awake(Behaviour& b) {
-    if (b.awoken_) return;
+    if (b.awoken_)
+        return;
     b.awoken_ = true;
-    if (b.hooks_ & kHookAwake) b.Awake();
-    if (b.enabled_ && b.gameObject().activeInHierarchy()) enableBehaviour(b);
+    if (b.hooks_ & kHookAwake)
+        b.Awake();
+    if (b.enabled_ && b.gameObject().activeInHierarchy())
+        enableBehaviour(b);
 }
 
 void Runtime::awakeTree(GameObject& object) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy())
+        return;
     // Copies: Awake may create children.
     const auto components = object.components_;
     for (const auto& c : components)
-        if (auto* b = c->asBehaviour()) awake(*b);
+        if (auto* b = c->asBehaviour())
+            awake(*b);
     const auto children = object.children_;
-    for (GameObject* child : children) awakeTree(*child);
+    for (GameObject* child : children)
+        awakeTree(*child);
 }
 
 void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
-    if (building()) return;
+    if (building())
+        return;
     if (nowActive) {
         awakeTree(object);
         // Behaviours awoken before and disabled by the deactivation get OnEnable again.
@@ -259,34 +292,43 @@ void Runtime::onActivationChanged(GameObject& object, bool nowActive) {
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
-            if (!o->activeSelf_) continue;
+            if (!o->activeSelf_)
+                continue;
             const auto components = o->components_;  // OnEnable may add components
             for (const auto& c : components) {
                 auto* b = c->asBehaviour();
-                if (b && b->awoken_ && b->enabled_) enableBehaviour(*b);
+                if (b && b->awoken_ && b->enabled_)
+                    enableBehaviour(*b);
             }
-            for (GameObject* child : o->children_) stack.push_back(child);
+            for (GameObject* child : o->children_)
+                stack.push_back(child);
         }
     } else {
         std::vector<Behaviour*> toDisable;
         disableTree(object, toDisable);
-        for (Behaviour* b : toDisable) disableBehaviour(*b);
+        for (Behaviour* b : toDisable)
+            disableBehaviour(*b);
     }
 }
 
 void Runtime::disableTree(GameObject& object, std::vector<Behaviour*>& out) {
     for (const auto& c : object.components_)
-        if (auto* b = c->asBehaviour(); b && b->enabledCalled_) out.push_back(b);
+        if (auto* b = c->asBehaviour(); b && b->enabledCalled_)
+            out.push_back(b);
     for (GameObject* child : object.children_)
-        if (child->activeSelf_) disableTree(*child, out);
+        if (child->activeSelf_)
+            disableTree(*child, out);
 }
 
 void Runtime::enableBehaviour(Behaviour& b) {
-    if (b.enabledCalled_) return;
+    if (b.enabledCalled_)
+        return;
     b.enabledCalled_ = true;
     // Enabled during the update phase: its first Update waits for the next frame (see Runtime.h).
-    if (updating_) b.updateHeldInFrame_ = time_.frameCount();
-    if (b.hooks_ & kHookOnEnable) b.OnEnable();
+    if (updating_)
+        b.updateHeldInFrame_ = time_.frameCount();
+    if (b.hooks_ & kHookOnEnable)
+        b.OnEnable();
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         pendingStarts_.push_back(&b);
@@ -294,16 +336,21 @@ void Runtime::enableBehaviour(Behaviour& b) {
 }
 
 void Runtime::disableBehaviour(Behaviour& b) {
-    if (!b.enabledCalled_) return;
+    if (!b.enabledCalled_)
+        return;
     // Marked first, so an OnDisable that deactivates its own object is not called a second time.
     b.enabledCalled_ = false;
-    if (b.hooks_ & kHookOnDisable) b.OnDisable();
+    if (b.hooks_ & kHookOnDisable)
+        b.OnDisable();
 }
 
 void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
-    if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
-    if (b.enabled_) enableBehaviour(b);
-    else disableBehaviour(b);
+    if (!b.awoken_ || !b.gameObject().activeInHierarchy())
+        return;
+    if (b.enabled_)
+        enableBehaviour(b);
+    else
+        disableBehaviour(b);
 }
 
 void Runtime::runPendingStarts() {
@@ -311,12 +358,16 @@ void Runtime::runPendingStarts() {
     std::vector<Behaviour*> batch;
     batch.swap(pendingStarts_);
     for (Behaviour* b : batch) {
-        if (!b) continue;
+        if (!b)
+            continue;
         b->startQueued_ = false;
-        if (b->started_) continue;
-        if (!b->isActiveAndEnabled()) continue;  // queued again when it is enabled
+        if (b->started_)
+            continue;
+        if (!b->isActiveAndEnabled())
+            continue;  // queued again when it is enabled
         b->started_ = true;
-        if (b->hooks_ & kHookStart) b->Start();
+        if (b->hooks_ & kHookStart)
+            b->Start();
     }
 }
 
@@ -326,13 +377,16 @@ void Runtime::fixedStep() {
     time_.beginFixedStep();
     runPendingStarts();
     if (interpolation_)
-        for (const auto& object : scene_->objects()) object->rememberPoseBeforeStep();
+        for (const auto& object : scene_->objects())
+            object->rememberPoseBeforeStep();
     forEachBehaviour(kHookFixedUpdate, [](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) b.FixedUpdate();
+        if (b.started_ && b.isActiveAndEnabled())
+            b.FixedUpdate();
     });
     physics_->step(time_.fixedDeltaTime());
     if (interpolation_)
-        for (const auto& object : scene_->objects()) object->rememberPoseAfterStep();
+        for (const auto& object : scene_->objects())
+            object->rememberPoseAfterStep();
     time_.endFixedStep();
 }
 
@@ -342,7 +396,8 @@ float Runtime::interpolationAlpha() const {
 }
 
 void Runtime::frame(double realDeltaSeconds) {
-    if (!TB_CHECK(!inFrame_, "a frame was run from inside a frame")) return;
+    if (!TB_CHECK(!inFrame_, "a frame was run from inside a frame"))
+        return;
     inFrame_ = true;
     struct FrameEnd {
         bool& flag;
@@ -357,8 +412,10 @@ void Runtime::frame(double realDeltaSeconds) {
 void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     time_.beginFrame(realDeltaSeconds);
     input_->latch();
-    if (input_->getKeyDown(Key::F3)) perf_.toggle();
-    if (!scene_) return;
+    if (input_->getKeyDown(Key::F3))
+        perf_.toggle();
+    if (!scene_)
+        return;
     runPendingStarts();
 
     accumulator_ += time_.scaledFrameDelta();
@@ -383,7 +440,8 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     ui_->update();
     const long thisFrame = time_.frameCount();
     forEachBehaviour(kHookUpdate, [thisFrame](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled() && b.updateHeldInFrame_ != thisFrame) b.Update();
+        if (b.started_ && b.isActiveAndEnabled() && b.updateHeldInFrame_ != thisFrame)
+            b.Update();
     });
     updating_ = false;
     resumeRoutines();
@@ -394,7 +452,8 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     const Input& in = *input_;
     gui_->beginPass(in.pointerPosition(), in.pointerHeld(), in.pointerPressed(), in.pointerReleased());
     forEachBehaviour(kHookOnGUI, [this](Behaviour& b) {
-        if (!b.started_ || !b.isActiveAndEnabled()) return;
+        if (!b.started_ || !b.isActiveAndEnabled())
+            return;
         gui_->resetState();
         b.OnGUI();
     });
@@ -412,8 +471,10 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
         if (sceneFade_ > 0 && scene_) {
             // The old scene plays on while it darkens; the load waits for the black.
             const double now = time_.unscaledTime();
-            if (fadeOutSince_ < 0) fadeOutSince_ = now;
-            if (now - fadeOutSince_ < sceneFade_) return;
+            if (fadeOutSince_ < 0)
+                fadeOutSince_ = now;
+            if (now - fadeOutSince_ < sceneFade_)
+                return;
         }
         const int next = *pendingScene_;
         pendingScene_.reset();
@@ -424,13 +485,18 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     }
 }
 
-void Runtime::setSceneFade(float seconds) { sceneFade_ = std::max(0.0f, seconds); }
+void Runtime::setSceneFade(float seconds) {
+    sceneFade_ = std::max(0.0f, seconds);
+}
 
 float Runtime::sceneFadeOpacity() const {
-    if (sceneFade_ <= 0) return 0;
+    if (sceneFade_ <= 0)
+        return 0;
     const double now = time_.unscaledTime();
-    if (fadeOutSince_ >= 0) return float(std::clamp((now - fadeOutSince_) / sceneFade_, 0.0, 1.0));
-    if (fadeInSince_ >= 0) return float(std::clamp(1 - (now - fadeInSince_) / sceneFade_, 0.0, 1.0));
+    if (fadeOutSince_ >= 0)
+        return float(std::clamp((now - fadeOutSince_) / sceneFade_, 0.0, 1.0));
+    if (fadeInSince_ >= 0)
+        return float(std::clamp(1 - (now - fadeInSince_) / sceneFade_, 0.0, 1.0));
     return 0;
 }
 
@@ -438,34 +504,45 @@ float Runtime::sceneFadeOpacity() const {
 
 static double wakeTime(const Time& time, const Routine::promise_type& p) {
     switch (p.clock) {
-        case WaitClock::Game: return time.time() + p.seconds;
-        case WaitClock::Real: return time.unscaledTime() + p.seconds;
-        case WaitClock::Frame: return double(time.frameCount() + 1);
-        case WaitClock::None: return 0;
+        case WaitClock::Game:
+            return time.time() + p.seconds;
+        case WaitClock::Real:
+            return time.unscaledTime() + p.seconds;
+        case WaitClock::Frame:
+            return double(time.frameCount() + 1);
+        case WaitClock::None:
+            return 0;
     }
     return 0;
 }
 
 static bool due(const Time& time, WaitClock clock, double wakeAt) {
     switch (clock) {
-        case WaitClock::Game: return time.time() >= wakeAt;
-        case WaitClock::Real: return time.unscaledTime() >= wakeAt;
-        case WaitClock::Frame: return double(time.frameCount()) >= wakeAt;
-        case WaitClock::None: return true;
+        case WaitClock::Game:
+            return time.time() >= wakeAt;
+        case WaitClock::Real:
+            return time.unscaledTime() >= wakeAt;
+        case WaitClock::Frame:
+            return double(time.frameCount()) >= wakeAt;
+        case WaitClock::None:
+            return true;
     }
     return true;
 }
 
 void Runtime::startRoutine(Behaviour& owner, Routine routine) {
-    if (routine.done()) return;
+    if (routine.done())
+        return;
     const WaitClock clock = routine.promise().clock;
     const double wakeAt = wakeTime(time_, routine.promise());
-    routines_.push_back({owner.gameObject().componentRef<Behaviour>(owner), &owner, std::move(routine), wakeAt, clock});
+    routines_.push_back(
+        {owner.gameObject().componentRef<Behaviour>(owner), &owner, std::move(routine), wakeAt, clock});
 }
 
 void Runtime::stopRoutines(const Behaviour& owner) {
     for (RoutineSlot& r : routines_) {
-        if (r.ownerKey != &owner) continue;
+        if (r.ownerKey != &owner)
+            continue;
         // The routine that is running right now has been moved out of its slot; the flag ends it
         // when it reaches its next wait.
         r.routine.reset();
@@ -476,12 +553,14 @@ void Runtime::stopRoutines(const Behaviour& owner) {
 void Runtime::resumeRoutines() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (routines_[i].routine.done()) continue;
+        if (routines_[i].routine.done())
+            continue;
         if (!routines_[i].owner) {
             routines_[i].routine.reset();
             continue;
         }
-        if (!due(time_, routines_[i].clock, routines_[i].wakeAt)) continue;
+        if (!due(time_, routines_[i].clock, routines_[i].wakeAt))
+            continue;
         // Resuming may start other routines, which may move the vector: take the slot by index again.
         Routine r = std::move(routines_[i].routine);
         r.resume();
@@ -498,13 +577,16 @@ void Runtime::runTimers() {
     const double now = time_.time();
     std::vector<Ref<GameObject>> dueNow;
     std::erase_if(delayedDestroys_, [&](const Timer& t) {
-        if (!t.object) return true;
-        if (t.due > now) return false;
+        if (!t.object)
+            return true;
+        if (t.due > now)
+            return false;
         dueNow.push_back(t.object);
         return true;
     });
     for (auto& ref : dueNow)
-        if (GameObject* o = ref.get()) destroy(*o);
+        if (GameObject* o = ref.get())
+            destroy(*o);
 }
 
 void Runtime::flushDestroys() {
@@ -512,7 +594,8 @@ void Runtime::flushDestroys() {
         std::vector<Ref<GameObject>> batch;
         batch.swap(destroyQueue_);
         for (auto& ref : batch)
-            if (GameObject* o = ref.get()) destroyNow(*o);
+            if (GameObject* o = ref.get())
+                destroyNow(*o);
     }
 }
 
@@ -520,23 +603,28 @@ void Runtime::destroyNow(GameObject& object) {
     // The subtree, parents before children.
     std::vector<GameObject*> subtree{&object};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (GameObject* c : subtree[i]->children_) subtree.push_back(c);
+        for (GameObject* c : subtree[i]->children_)
+            subtree.push_back(c);
 
     for (GameObject* o : subtree) {
         o->destroyQueued_ = true;
         const auto components = o->components_;  // OnDestroy may add components
         for (const auto& c : components) {
             auto* b = c->asBehaviour();
-            if (!b) continue;
+            if (!b)
+                continue;
             disableBehaviour(*b);
-            if (b->awoken_ && (b->hooks_ & kHookOnDestroy)) b->OnDestroy();
+            if (b->awoken_ && (b->hooks_ & kHookOnDestroy))
+                b->OnDestroy();
             forget(*b);
         }
         // Behaviours added by those OnDestroys go down with the object, so no list may keep them.
         for (size_t i = components.size(); i < o->components_.size(); ++i)
-            if (auto* b = o->components_[i]->asBehaviour()) forget(*b);
+            if (auto* b = o->components_[i]->asBehaviour())
+                forget(*b);
     }
-    if (object.parent_) std::erase(object.parent_->children_, &object);
+    if (object.parent_)
+        std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     object.transformChanged();
     // Children first, so no object outlives its parent's record.
@@ -547,16 +635,20 @@ void Runtime::destroyNow(GameObject& object) {
 }
 
 void Runtime::forget(Behaviour& b) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b)
+        behaviours_[b.slot_] = nullptr;
     // Only a behaviour waiting for its Start is in that list, and few ever wait at once.
-    if (b.startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
+    if (b.startQueued_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
     behavioursDirty_ = true;
 }
 
 void Runtime::compactBehaviours() {
-    if (!behavioursDirty_) return;
+    if (!behavioursDirty_)
+        return;
     std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->slot_ = i;
     behavioursDirty_ = false;
 }
 

@@ -255,7 +255,8 @@ void Runtime::forEachBehaviour(uint32_t hook, F&& f) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && (b->hooks() & hook)) f(*b);
+        if (b && (b->hooks() & hook))
+            f(*b);
     }
 }
 

@@ -15,35 +15,41 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
     obj.serial_ = nextSerial_++;
-    if (parent) obj.setParent(parent, false);
+    if (parent)
+        obj.setParent(parent, false);
     return obj;
 }
 
 GameObject* Scene::find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name() == name && o->activeInHierarchy()) return o.get();
+        if (o->name() == name && o->activeInHierarchy())
+            return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o->tag() == tag && o->activeInHierarchy())
+            out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->parent()) out.push_back(o.get());
+        if (!o->parent())
+            out.push_back(o.get());
     return out;
 }
 
 void Scene::remove(GameObject* object) {
     // A level drops objects every segment: find the one by its serial rather than by a scan.
-    const auto it = std::lower_bound(objects_.begin(), objects_.end(), object->serial(),
-                                     [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
-    if (it != objects_.end() && it->get() == object) objects_.erase(it);
+    const auto it = std::lower_bound(
+        objects_.begin(), objects_.end(), object->serial(),
+        [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
+    if (it != objects_.end() && it->get() == object)
+        objects_.erase(it);
 }
 
 }  // namespace engine

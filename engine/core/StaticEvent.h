@@ -34,7 +34,8 @@ public:
 
     // Ends it now; later calls do nothing.
     void reset() {
-        if (auto end = std::exchange(end_, {})) end();
+        if (auto end = std::exchange(end_, {}))
+            end();
     }
     bool active() const { return bool(end_); }
 
@@ -81,7 +82,8 @@ private:
 
     void raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = list_;
-        for (const Entry& e : *snapshot) e.callback(args...);
+        for (const Entry& e : *snapshot)
+            e.callback(args...);
     }
 
     struct Entry {

@@ -7,26 +7,34 @@ namespace engine {
 size_t utf8SequenceLength(std::string_view text, size_t at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned first = byte(at);
-    if (first < 0x80) return 1;
+    if (first < 0x80)
+        return 1;
     size_t length = 0;
     unsigned low = 0x80, high = 0xBF;  // the range of the second byte
     if (first >= 0xC2 && first <= 0xDF) {
         length = 2;
     } else if (first >= 0xE0 && first <= 0xEF) {
         length = 3;
-        if (first == 0xE0) low = 0xA0;   // overlong
-        if (first == 0xED) high = 0x9F;  // surrogates
+        if (first == 0xE0)
+            low = 0xA0;  // overlong
+        if (first == 0xED)
+            high = 0x9F;  // surrogates
     } else if (first >= 0xF0 && first <= 0xF4) {
         length = 4;
-        if (first == 0xF0) low = 0x90;   // overlong
-        if (first == 0xF4) high = 0x8F;  // above U+10FFFF
+        if (first == 0xF0)
+            low = 0x90;  // overlong
+        if (first == 0xF4)
+            high = 0x8F;  // above U+10FFFF
     } else {
         return 0;
     }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    if (at + length > text.size())
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
     for (size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
     return length;
 }
 

@@ -42,9 +42,11 @@ uint64_t nextTextureId() {
 // A backend would read past pixels short of the size; pad with transparency instead.
 void fitPixels(const std::string& name, int width, int height, std::vector<uint8_t>& rgba) {
     const size_t expected = size_t(width) * size_t(height) * 4;
-    if (rgba.size() == expected) return;
-    Log::error("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
-               "x" + std::to_string(height) + " pixels, expected " + std::to_string(expected));
+    if (rgba.size() == expected)
+        return;
+    Log::error("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes for " +
+               std::to_string(width) + "x" + std::to_string(height) + " pixels, expected " +
+               std::to_string(expected));
     rgba.resize(expected, 0);
 }
 
@@ -75,7 +77,8 @@ TextureRef makeLazyTexture(std::string name, int width, int height, std::functio
 }
 
 const std::vector<uint8_t>& Texture::pixels() const {
-    if (!painted()) paint();
+    if (!painted())
+        paint();
     return painting_ ? painting_->pixels() : rgba_;
 }
 
@@ -153,16 +156,20 @@ void Gui::closeOpenAreas() {
     areaCursor_.clear();
 }
 
-Rect Gui::currentArea() const { return areas_.empty() ? kReferenceCanvas : areas_.back(); }
+Rect Gui::currentArea() const {
+    return areas_.empty() ? kReferenceCanvas : areas_.back();
+}
 
 Rect Gui::offset(const Rect& rect) const {
-    if (areas_.empty()) return rect;
+    if (areas_.empty())
+        return rect;
     return {rect.x + areas_.back().x, rect.y + areas_.back().y, rect.width, rect.height};
 }
 
 Vec2 Gui::screenToLayout(Vec2 screen) const {
     Vec2 p = applyMatrix(inverseMatrix(), screen);
-    if (!areas_.empty()) p -= Vec2(areas_.back().x, areas_.back().y);
+    if (!areas_.empty())
+        p -= Vec2(areas_.back().x, areas_.back().y);
     return p;
 }
 
@@ -179,7 +186,9 @@ GuiDrawCommand& Gui::record(DrawKind kind, const Rect& rect) {
     return c;
 }
 
-void Gui::Label(const Rect& rect, const std::string& text) { Label(rect, text, skin_->label); }
+void Gui::Label(const Rect& rect, const std::string& text) {
+    Label(rect, text, skin_->label);
+}
 
 void Gui::Label(const Rect& rect, const std::string& text, const GuiStyle& style) {
     GuiDrawCommand& c = record(DrawKind::Label, offset(rect));
@@ -198,13 +207,17 @@ void Gui::Box(const Rect& rect, const std::string& text) {
     c.style = skin_->box;
 }
 
-bool Gui::Button(const Rect& rect, const TextureRef& image) { return Button(rect, image, skin_->button); }
+bool Gui::Button(const Rect& rect, const TextureRef& image) {
+    return Button(rect, image, skin_->button);
+}
 
 bool Gui::Button(const Rect& rect, const TextureRef& image, const GuiStyle& style) {
     return buttonCommand(rect, {}, image, style);
 }
 
-bool Gui::Button(const Rect& rect, const std::string& text) { return Button(rect, text, skin_->button); }
+bool Gui::Button(const Rect& rect, const std::string& text) {
+    return Button(rect, text, skin_->button);
+}
 
 bool Gui::Button(const Rect& rect, const std::string& text, const GuiStyle& style) {
     return buttonCommand(rect, text, nullptr, style);
@@ -228,12 +241,15 @@ bool Gui::buttonLogic(const Rect& rect, bool& hover) {
     const int id = buttonCount_++;
     const Vec2 pointer = applyMatrix(inverseMatrix(), pointer_);
     hover = rect.contains(pointer);
-    if (pointerPressed_) pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
-    if (!pointerReleased_ || !pressActive_) return false;
+    if (pointerPressed_)
+        pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
+    if (!pointerReleased_ || !pressActive_)
+        return false;
     if (pointerPressed_) {
         // Pressed and released within one pass: nothing is known yet about which button lies on top,
         // so the first one under the point takes the click.
-        if (tapTaken_ || !hover) return false;
+        if (tapTaken_ || !hover)
+            return false;
         tapTaken_ = true;
         return true;
     }
@@ -277,25 +293,30 @@ void Gui::followTouches(const std::vector<Touch>& touches, float screenHeight) {
     touchPressed_ = touchReleased_ = false;
     const Touch* followed = nullptr;
     for (const Touch& t : touches)
-        if (t.fingerId == touchFinger_) followed = &t;
+        if (t.fingerId == touchFinger_)
+            followed = &t;
     if (!followed) {
         // A finger that vanished without ending (cancelled by the system) takes its press with it.
         touchHeld_ = false;
         touchFinger_ = -1;
         for (const Touch& t : touches) {
-            if (t.phase != TouchPhase::Began) continue;
+            if (t.phase != TouchPhase::Began)
+                continue;
             followed = &t;
             touchFinger_ = t.fingerId;
             touchPressed_ = true;
             break;
         }
     }
-    if (!followed) return;
+    if (!followed)
+        return;
     touchPosition_ = {followed->position.x, screenHeight - followed->position.y};
     switch (followed->phase) {
         case TouchPhase::Began:
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: touchHeld_ = true; break;
+        case TouchPhase::Stationary:
+            touchHeld_ = true;
+            break;
         case TouchPhase::Ended:
             touchHeld_ = false;
             touchReleased_ = true;
@@ -348,8 +369,10 @@ void Gui::endPass() {
         // The press belongs to the button drawn on top where it began.
         const PressCandidate* top = nullptr;
         for (const PressCandidate& c : pressCandidates_) {
-            if (!c.rect.contains(applyInverse(c.matrix, pressPosition_))) continue;
-            if (!top || c.depth < top->depth || (c.depth == top->depth && c.order > top->order)) top = &c;
+            if (!c.rect.contains(applyInverse(c.matrix, pressPosition_)))
+                continue;
+            if (!top || c.depth < top->depth || (c.depth == top->depth && c.order > top->order))
+                top = &c;
         }
         claimedButton_ = top ? top->id : -1;
     }
@@ -362,21 +385,25 @@ void Gui::endPass() {
     // Commands are heavy (text, style, texture), so the order is found on indices and each command
     // moves once; a pass drawn in order already moves none.
     const auto deeper = [](const GuiDrawCommand& a, const GuiDrawCommand& b) { return a.depth > b.depth; };
-    if (std::is_sorted(drawList_.begin(), drawList_.end(), deeper)) return;
+    if (std::is_sorted(drawList_.begin(), drawList_.end(), deeper))
+        return;
     sortOrder_.resize(drawList_.size());
-    for (size_t i = 0; i < sortOrder_.size(); ++i) sortOrder_[i] = uint32_t(i);
+    for (size_t i = 0; i < sortOrder_.size(); ++i)
+        sortOrder_[i] = uint32_t(i);
     std::stable_sort(sortOrder_.begin(), sortOrder_.end(),
                      [this](uint32_t a, uint32_t b) { return drawList_[a].depth > drawList_[b].depth; });
     sorted_.clear();
     sorted_.reserve(drawList_.size());
-    for (uint32_t i : sortOrder_) sorted_.push_back(std::move(drawList_[i]));
+    for (uint32_t i : sortOrder_)
+        sorted_.push_back(std::move(drawList_[i]));
     drawList_.swap(sorted_);
 }
 
 std::vector<const GuiDrawCommand*> Gui::findText(const std::string& text) const {
     std::vector<const GuiDrawCommand*> out;
     for (const GuiDrawCommand& c : drawList_)
-        if (c.text == text) out.push_back(&c);
+        if (c.text == text)
+            out.push_back(&c);
     return out;
 }
 

@@ -54,9 +54,15 @@ TextureRef makeTexture(std::string name, int width, int height, std::vector<uint
 TextureRef makeLazyTexture(std::string name, int width, int height, std::function<TextureRef()> paint);
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct GuiStyleState {
@@ -183,9 +189,9 @@ private:
         long order;
     };
     std::vector<PressCandidate> pressCandidates_;
-    int buttonCount_ = 0;        // buttons drawn so far in this pass: each one's id
-    int claimedButton_ = -1;     // the button the held press belongs to
-    bool tapTaken_ = false;      // a press and release in one pass has made its click
+    int buttonCount_ = 0;     // buttons drawn so far in this pass: each one's id
+    int claimedButton_ = -1;  // the button the held press belongs to
+    bool tapTaken_ = false;   // a press and release in one pass has made its click
     // The finger that acts as the pointer, and what it did in the coming pass.
     int touchFinger_ = -1;
     Vec2 touchPosition_{0, 0};  // pixels, origin top-left

@@ -6,10 +6,13 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
-    "Backspace", "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F11", "P", "Pause", "F3"};
+    "Backspace", "Escape", "Left",  "Right",  "Up",  "Down", "A",     "D",
+    "W",         "S",      "Space", "Return", "F11", "P",    "Pause", "F3"};
 }
 
-std::string_view keyName(Key key) { return kKeyNames[size_t(key)]; }
+std::string_view keyName(Key key) {
+    return kKeyNames[size_t(key)];
+}
 
 bool parseKey(std::string_view name, Key& key) {
     for (size_t i = 0; i < kKeyNames.size(); ++i) {
@@ -21,9 +24,15 @@ bool parseKey(std::string_view name, Key& key) {
     return false;
 }
 
-bool Input::getPadButton(int b) const { return b >= 0 && b < kPadButtonCount && pad_[size_t(b)]; }
-bool Input::getPadButtonDown(int b) const { return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)]; }
-bool Input::getPadButtonUp(int b) const { return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)]; }
+bool Input::getPadButton(int b) const {
+    return b >= 0 && b < kPadButtonCount && pad_[size_t(b)];
+}
+bool Input::getPadButtonDown(int b) const {
+    return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)];
+}
+bool Input::getPadButtonUp(int b) const {
+    return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)];
+}
 
 bool Input::anyPadButtonDown() const {
     return std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; });
@@ -31,13 +40,15 @@ bool Input::anyPadButtonDown() const {
 
 float Input::getAxisRaw(std::string_view axis) const {
     if (axis == "Horizontal") {
-        if (axisH_ != 0) return axisH_;
+        if (axisH_ != 0)
+            return axisH_;
         const float v = (getKey(Key::Right) || getKey(Key::D) ? 1.0f : 0.0f) -
                         (getKey(Key::Left) || getKey(Key::A) ? 1.0f : 0.0f);
         return v;
     }
     if (axis == "Vertical") {
-        if (axisV_ != 0) return axisV_;
+        if (axisV_ != 0)
+            return axisV_;
         return (getKey(Key::Up) || getKey(Key::W) ? 1.0f : 0.0f) -
                (getKey(Key::Down) || getKey(Key::S) ? 1.0f : 0.0f);
     }
@@ -48,9 +59,15 @@ bool Input::submitHeld() const {
     return scriptedSubmit_ || getKey(Key::Return) || getKey(Key::Space) || pad_[0];
 }
 
-bool Input::getButton(std::string_view button) const { return button == "Submit" && submitHeld(); }
-bool Input::getButtonDown(std::string_view button) const { return button == "Submit" && submitDown_; }
-bool Input::getButtonUp(std::string_view button) const { return button == "Submit" && submitUp_; }
+bool Input::getButton(std::string_view button) const {
+    return button == "Submit" && submitHeld();
+}
+bool Input::getButtonDown(std::string_view button) const {
+    return button == "Submit" && submitDown_;
+}
+bool Input::getButtonUp(std::string_view button) const {
+    return button == "Submit" && submitUp_;
+}
 
 void Input::beginFrame() {
     keysDown_.fill(false);
@@ -63,14 +80,17 @@ void Input::beginFrame() {
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
-    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (Touch& t : touches_)
+        t.phase = TouchPhase::Stationary;
 }
 
 void Input::setKey(Key key, bool down) {
     const size_t i = size_t(key);
-    if (keys_[i] == down) return;
+    if (keys_[i] == down)
+        return;
     keys_[i] = down;
-    if (observer_) observer_->keyChanged(key, down);
+    if (observer_)
+        observer_->keyChanged(key, down);
     if (down) {
         keysDown_[i] = true;
         keysDownOrder_.push_back(key);
@@ -80,34 +100,42 @@ void Input::setKey(Key key, bool down) {
 }
 
 void Input::setPadButton(int button, bool down) {
-    if (button < 0 || button >= kPadButtonCount) return;
+    if (button < 0 || button >= kPadButtonCount)
+        return;
     const size_t i = size_t(button);
-    if (pad_[i] == down) return;
+    if (pad_[i] == down)
+        return;
     pad_[i] = down;
-    if (observer_) observer_->padButtonChanged(button, down);
+    if (observer_)
+        observer_->padButtonChanged(button, down);
     (down ? padDown_ : padUp_)[i] = true;
 }
 
 void Input::setAxis(std::string_view axis, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
     float* slot = axis == "Horizontal" ? &axisH_ : axis == "Vertical" ? &axisV_ : nullptr;
-    if (!slot) return;
+    if (!slot)
+        return;
     *slot = value;
-    if (observer_) observer_->axisSet(axis, value);
+    if (observer_)
+        observer_->axisSet(axis, value);
 }
 
 void Input::setSubmit(bool down) {
     scriptedSubmit_ = down;
-    if (observer_) observer_->submitSet(down);
+    if (observer_)
+        observer_->submitSet(down);
 }
 
 void Input::setPointer(Vec2 position) {
-    if (observer_ && (position.x != pointer_.x || position.y != pointer_.y)) observer_->pointerMoved(position);
+    if (observer_ && (position.x != pointer_.x || position.y != pointer_.y))
+        observer_->pointerMoved(position);
     pointer_ = position;
 }
 
 void Input::setTouch(const Touch& touch) {
-    if (observer_) observer_->touchSet(touch);
+    if (observer_)
+        observer_->touchSet(touch);
     for (Touch& t : touches_) {
         if (t.fingerId == touch.fingerId) {
             t = touch;
@@ -116,13 +144,16 @@ void Input::setTouch(const Touch& touch) {
     }
     // A touchscreen follows a handful of fingers and ignores the rest; so does a script, or a million
     // fingers that never lift would make every frame slower than the last.
-    if (touches_.size() < kMaxTouches) touches_.push_back(touch);
+    if (touches_.size() < kMaxTouches)
+        touches_.push_back(touch);
 }
 
 void Input::setPointerButton(bool down) {
-    if (pointerHeld_ == down) return;
+    if (pointerHeld_ == down)
+        return;
     pointerHeld_ = down;
-    if (observer_) observer_->pointerButtonChanged(down);
+    if (observer_)
+        observer_->pointerButtonChanged(down);
     (down ? pointerPressed_ : pointerReleased_) = true;
 }
 

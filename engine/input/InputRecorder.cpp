@@ -10,19 +10,25 @@ namespace {
 
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Stationary: return "stationary";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
         // A script has no word for a cancelled touch; for the game both end it.
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: return "ended";
+        case TouchPhase::Canceled:
+            return "ended";
     }
     return "ended";
 }
 
 }  // namespace
 
-InputRecorder::~InputRecorder() { detach(); }
+InputRecorder::~InputRecorder() {
+    detach();
+}
 
 void InputRecorder::attach(Input& input) {
     detach();
@@ -31,13 +37,18 @@ void InputRecorder::attach(Input& input) {
 }
 
 void InputRecorder::detach() {
-    if (input_ && input_->observer() == this) input_->setObserver(nullptr);
+    if (input_ && input_->observer() == this)
+        input_->setObserver(nullptr);
     input_ = nullptr;
 }
 
-std::string InputRecorder::number(double value) { return shortestText(value); }
+std::string InputRecorder::number(double value) {
+    return shortestText(value);
+}
 
-std::string InputRecorder::number(float value) { return shortestText(value); }
+std::string InputRecorder::number(float value) {
+    return shortestText(value);
+}
 
 void InputRecorder::startScreen(int width, int height) {
     screenWidth_ = width;
@@ -82,7 +93,9 @@ void InputRecorder::axisSet(std::string_view axis, float value) {
     add("axis " + std::string(axis) + " " + number(value));
 }
 
-void InputRecorder::submitSet(bool down) { add(std::string("submit ") + (down ? "down" : "up")); }
+void InputRecorder::submitSet(bool down) {
+    add(std::string("submit ") + (down ? "down" : "up"));
+}
 
 void InputRecorder::touchSet(const Touch& touch) {
     add(std::string("touch ") + phaseName(touch.phase) + " " + std::to_string(touch.fingerId) + " " +
@@ -93,10 +106,16 @@ void InputRecorder::pointerMoved(Vec2 position) {
     add("pointer move " + number(position.x) + " " + number(position.y));
 }
 
-void InputRecorder::pointerButtonChanged(bool down) { add(std::string("pointer ") + (down ? "down" : "up")); }
+void InputRecorder::pointerButtonChanged(bool down) {
+    add(std::string("pointer ") + (down ? "down" : "up"));
+}
 
-void InputRecorder::pressed(std::string_view name) { add("press " + std::string(name)); }
+void InputRecorder::pressed(std::string_view name) {
+    add("press " + std::string(name));
+}
 
-void InputRecorder::called(std::string_view name) { add("call " + std::string(name)); }
+void InputRecorder::called(std::string_view name) {
+    add("call " + std::string(name));
+}
 
 }  // namespace engine

@@ -77,8 +77,8 @@ public:
     struct FrameEvent {
         double duration;  // real seconds
     };
-    using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent, PressEvent,
-                                CallEvent, PointerEvent, ScreenEvent, FrameEvent>;
+    using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent,
+                                PressEvent, CallEvent, PointerEvent, ScreenEvent, FrameEvent>;
 
     // A recorded frame: its clock (real seconds at its start, as the backend reads it) and length.
     struct FrameTiming {

@@ -12,17 +12,26 @@ namespace engine {
 
 // --- components ------------------------------------------------------------------------------------------
 
-void Collider::onAttach() { runtime().physics().add(*this); }
-void Collider::onDetach() { runtime().physics().remove(*this); }
+void Collider::onAttach() {
+    runtime().physics().add(*this);
+}
+void Collider::onDetach() {
+    runtime().physics().remove(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* body = o->getComponent<Rigidbody>()) return body;
+        if (auto* body = o->getComponent<Rigidbody>())
+            return body;
     return nullptr;
 }
 
-void Rigidbody::onAttach() { runtime().physics().addBody(*this); }
-void Rigidbody::onDetach() { runtime().physics().removeBody(*this); }
+void Rigidbody::onAttach() {
+    runtime().physics().addBody(*this);
+}
+void Rigidbody::onDetach() {
+    runtime().physics().removeBody(*this);
+}
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
     const Mat4 m = gameObject().localToWorldMatrix();
@@ -37,7 +46,9 @@ void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
     max = c + extent;
 }
 
-Vec3 SphereCollider::worldCenter() const { return gameObject().transformPoint(center); }
+Vec3 SphereCollider::worldCenter() const {
+    return gameObject().transformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     const Vec3 s = glm::abs(gameObject().lossyScale());
@@ -100,8 +111,9 @@ struct PhysicsWorld::StepBuffers {
     std::vector<Pair> now;
 
     Rigidbody* bodyOn(const GameObject* o) const {
-        auto it = std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
-                                   [](const auto& entry, const GameObject* key) { return entry.first < key; });
+        auto it =
+            std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
+                             [](const auto& entry, const GameObject* key) { return entry.first < key; });
         return it != bodyOf.end() && it->first == o ? it->second : nullptr;
     }
 };
@@ -118,15 +130,19 @@ static bool sphereBox(Vec3 c, float r, Vec3 bmin, Vec3 bmax) {
 }
 
 static bool shapesOverlap(const Shape& a, const Shape& b) {
-    if (a.empty() || b.empty()) return false;
-    if (!boxesOverlap(a.min, a.max, b.min, b.max)) return false;
+    if (a.empty() || b.empty())
+        return false;
+    if (!boxesOverlap(a.min, a.max, b.min, b.max))
+        return false;
     if (a.sphere && b.sphere) {
         const Vec3 d = a.center - b.center;
         const float r = a.radius + b.radius;
         return glm::dot(d, d) < r * r;
     }
-    if (a.sphere) return sphereBox(a.center, a.radius, b.min, b.max);
-    if (b.sphere) return sphereBox(b.center, b.radius, a.min, a.max);
+    if (a.sphere)
+        return sphereBox(a.center, a.radius, b.min, b.max);
+    if (b.sphere)
+        return sphereBox(b.center, b.radius, a.min, a.max);
     return true;
 }
 
@@ -143,14 +159,18 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     std::erase(colliders_, &collider);
     // A later collider may be built at the same address; it must not inherit this one's contacts.
-    std::erase_if(touching_, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+    std::erase_if(touching_,
+                  [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end())
+        bodies_.push_back(&body);
 }
 
-void PhysicsWorld::removeBody(Rigidbody& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::removeBody(Rigidbody& body) {
+    std::erase(bodies_, &body);
+}
 
 bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) const {
     return shapesOverlap(Shape::of(a), Shape::of(b));
@@ -158,10 +178,13 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::integrate(float dt) {
     for (Rigidbody* body : bodies_) {
-        if (body->isKinematic) continue;
+        if (body->isKinematic)
+            continue;
         GameObject& o = body->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        if (body->velocity != Vec3(0)) o.setPosition(o.position() + body->velocity * dt);
+        if (!o.activeInHierarchy())
+            continue;
+        if (body->velocity != Vec3(0))
+            o.setPosition(o.position() + body->velocity * dt);
     }
 }
 
@@ -172,17 +195,21 @@ void PhysicsWorld::step(float dt) {
 
     // Which object carries which body, so each collider finds its body by walking up a few parents.
     buf.bodyOf.clear();
-    for (Rigidbody* body : bodies_) buf.bodyOf.emplace_back(&body->gameObject(), body);
+    for (Rigidbody* body : bodies_)
+        buf.bodyOf.emplace_back(&body->gameObject(), body);
     std::stable_sort(buf.bodyOf.begin(), buf.bodyOf.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
 
     buf.shapes.clear();
     buf.moving.clear();
     for (Collider* c : colliders_) {
-        if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->enabled() || !c->gameObject().activeInHierarchy())
+            continue;
         Shape s = Shape::of(*c);
-        for (const GameObject* o = &c->gameObject(); o && !s.body; o = o->parent()) s.body = buf.bodyOn(o);
-        if (s.body) buf.moving.push_back(buf.shapes.size());
+        for (const GameObject* o = &c->gameObject(); o && !s.body; o = o->parent())
+            s.body = buf.bodyOn(o);
+        if (s.body)
+            buf.moving.push_back(buf.shapes.size());
         buf.shapes.push_back(s);
     }
 
@@ -200,19 +227,26 @@ void PhysicsWorld::step(float dt) {
     for (size_t i : buf.moving) {
         const Shape& a = shapes[i];
         for (size_t j = 0; j < shapes.size(); ++j) {
-            if (j == i) continue;
+            if (j == i)
+                continue;
             const Shape& b = shapes[j];
-            if (b.body && j < i) continue;    // that pair was looked at from j's side
-            if (b.body == a.body) continue;   // parts of one body never touch each other
-            if (!shapesOverlap(a, b)) continue;
+            if (b.body && j < i)
+                continue;  // that pair was looked at from j's side
+            if (b.body == a.body)
+                continue;  // parts of one body never touch each other
+            if (!shapesOverlap(a, b))
+                continue;
             const Pair key = std::minmax<const Collider*>(a.collider, b.collider);
             buf.now.push_back(key);
             if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
                 GameObject& ao = a.collider->gameObject();
                 GameObject& bo = b.collider->gameObject();
-                Begin begin{ao.componentRef<Collider>(*a.collider), bo.componentRef<Collider>(*b.collider), {}, {}};
-                if (&a.body->gameObject() != &ao) begin.aBody = a.body->gameObject().ref();
-                if (b.body && &b.body->gameObject() != &bo) begin.bBody = b.body->gameObject().ref();
+                Begin begin{
+                    ao.componentRef<Collider>(*a.collider), bo.componentRef<Collider>(*b.collider), {}, {}};
+                if (&a.body->gameObject() != &ao)
+                    begin.aBody = a.body->gameObject().ref();
+                if (b.body && &b.body->gameObject() != &bo)
+                    begin.bBody = b.body->gameObject().ref();
                 begins.push_back(std::move(begin));
             }
         }
@@ -226,19 +260,24 @@ void PhysicsWorld::step(float dt) {
     for (const Begin& begin : begins) {
         Collider* a = begin.a.get();
         Collider* b = begin.b.get();
-        if (!a || !b) continue;
+        if (!a || !b)
+            continue;
         // Switched off (or deactivated) by an earlier callback of this step: no further contacts.
-        if (!a->enabled() || !b->enabled()) continue;
-        if (!a->gameObject().activeInHierarchy() || !b->gameObject().activeInHierarchy()) continue;
+        if (!a->enabled() || !b->enabled())
+            continue;
+        if (!a->gameObject().activeInHierarchy() || !b->gameObject().activeInHierarchy())
+            continue;
         const bool trigger = a->isTrigger || b->isTrigger;
         dispatch(*a, *b, begin.aBody, trigger);
         a = begin.a.get();
         b = begin.b.get();
-        if (a && b) dispatch(*b, *a, begin.bBody, trigger);
+        if (a && b)
+            dispatch(*b, *a, begin.bBody, trigger);
     }
 }
 
-void PhysicsWorld::dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject, bool trigger) {
+void PhysicsWorld::dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject,
+                            bool trigger) {
     const Ref<Collider> selfRef = self.gameObject().componentRef<Collider>(self);
     const Ref<Collider> otherRef = other.gameObject().componentRef<Collider>(other);
     const uint32_t hook = trigger ? kHookOnTriggerEnter : kHookOnCollisionEnter;
@@ -247,14 +286,17 @@ void PhysicsWorld::dispatch(Collider& self, Collider& other, const Ref<GameObjec
 
     for (const Ref<GameObject>& targetRef : targets) {
         GameObject* target = targetRef.get();
-        if (!target) continue;
+        if (!target)
+            continue;
         // A copy: a callback may add components to the object it is told about.
         const std::vector<std::shared_ptr<Component>> components = target->components();
         for (const auto& c : components) {
             auto* b = c->asBehaviour();
-            if (!b || !(b->hooks() & hook) || !b->started() || !b->isActiveAndEnabled()) continue;
+            if (!b || !(b->hooks() & hook) || !b->started() || !b->isActiveAndEnabled())
+                continue;
             Collider* o = otherRef.get();
-            if (!o || !selfRef) return;
+            if (!o || !selfRef)
+                return;
             if (trigger)
                 b->OnTriggerEnter(*o);
             else

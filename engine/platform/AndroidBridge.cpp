@@ -29,7 +29,8 @@ auto attachThread(Vm* vm, JNIEnv** env) -> decltype(vm->AttachCurrentThread(env,
     return vm->AttachCurrentThread(env, nullptr);
 }
 template <class Vm>
-auto attachThread(Vm* vm, JNIEnv** env) -> decltype(vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr)) {
+auto attachThread(Vm* vm, JNIEnv** env)
+    -> decltype(vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr)) {
     return vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
 }
 
@@ -38,7 +39,8 @@ auto attachThread(Vm* vm, JNIEnv** env) -> decltype(vm->AttachCurrentThread(rein
 class ThreadEnv {
 public:
     explicit ThreadEnv(JavaVM* vm) : vm_(vm) {
-        if (!vm_) return;
+        if (!vm_)
+            return;
         void* env = nullptr;
         const jint rc = vm_->GetEnv(&env, JNI_VERSION_1_6);
         if (rc == JNI_OK) {
@@ -50,7 +52,8 @@ public:
         }
     }
     ~ThreadEnv() {
-        if (attached_) vm_->DetachCurrentThread();
+        if (attached_)
+            vm_->DetachCurrentThread();
     }
     ThreadEnv(const ThreadEnv&) = delete;
     ThreadEnv& operator=(const ThreadEnv&) = delete;
@@ -70,7 +73,8 @@ class LocalRef {
 public:
     LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
     ~LocalRef() {
-        if (ref_) env_->DeleteLocalRef(ref_);
+        if (ref_)
+            env_->DeleteLocalRef(ref_);
     }
     LocalRef(const LocalRef&) = delete;
     LocalRef& operator=(const LocalRef&) = delete;
@@ -102,7 +106,8 @@ bool succeeded(JNIEnv* env, bool hasResult, std::string_view step) {
 std::string binaryName(std::string_view className) {
     std::string name(className);
     for (char& c : name)
-        if (c == '.') c = '/';
+        if (c == '.')
+            c = '/';
     return name;
 }
 
@@ -112,14 +117,18 @@ void setActivity(JavaVM* vm, jobject activity) {
     Handover& state = handover();
     if (state.activity) {
         const ThreadEnv old(state.vm);
-        if (JNIEnv* env = old.get()) env->DeleteGlobalRef(state.activity);
+        if (JNIEnv* env = old.get())
+            env->DeleteGlobalRef(state.activity);
         state.activity = nullptr;
     }
     state.vm = vm;
-    if (!vm || !activity) return;
+    if (!vm || !activity)
+        return;
     const ThreadEnv current(vm);
-    if (JNIEnv* env = current.get()) state.activity = env->NewGlobalRef(activity);
-    if (!state.activity) Log::warning("android: cannot keep a reference to the activity");
+    if (JNIEnv* env = current.get())
+        state.activity = env->NewGlobalRef(activity);
+    if (!state.activity)
+        Log::warning("android: cannot keep a reference to the activity");
 }
 
 std::optional<int> currentUiModeType() {
@@ -130,34 +139,47 @@ std::optional<int> currentUiModeType() {
     }
     const ThreadEnv thread(state.vm);
     JNIEnv* env = thread.get();
-    if (!env) return std::nullopt;
+    if (!env)
+        return std::nullopt;
 
     const LocalRef<jclass> context(env, env->FindClass("android/content/Context"));
-    if (!succeeded(env, bool(context), "class android.content.Context")) return std::nullopt;
-    const jfieldID serviceField = env->GetStaticFieldID(context.get(), "UI_MODE_SERVICE", "Ljava/lang/String;");
-    if (!succeeded(env, serviceField != nullptr, "field Context.UI_MODE_SERVICE")) return std::nullopt;
+    if (!succeeded(env, bool(context), "class android.content.Context"))
+        return std::nullopt;
+    const jfieldID serviceField =
+        env->GetStaticFieldID(context.get(), "UI_MODE_SERVICE", "Ljava/lang/String;");
+    if (!succeeded(env, serviceField != nullptr, "field Context.UI_MODE_SERVICE"))
+        return std::nullopt;
     const LocalRef<jobject> serviceName(env, env->GetStaticObjectField(context.get(), serviceField));
-    if (!succeeded(env, bool(serviceName), "Context.UI_MODE_SERVICE")) return std::nullopt;
+    if (!succeeded(env, bool(serviceName), "Context.UI_MODE_SERVICE"))
+        return std::nullopt;
 
     const LocalRef<jclass> activityClass(env, env->GetObjectClass(state.activity));
-    if (!succeeded(env, bool(activityClass), "class of the activity")) return std::nullopt;
+    if (!succeeded(env, bool(activityClass), "class of the activity"))
+        return std::nullopt;
     const jmethodID getSystemService =
         env->GetMethodID(activityClass.get(), "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
-    if (!succeeded(env, getSystemService != nullptr, "method getSystemService")) return std::nullopt;
-    const LocalRef<jobject> manager(env, env->CallObjectMethod(state.activity, getSystemService, serviceName.get()));
-    if (!succeeded(env, bool(manager), "getSystemService(UI_MODE_SERVICE)")) return std::nullopt;
+    if (!succeeded(env, getSystemService != nullptr, "method getSystemService"))
+        return std::nullopt;
+    const LocalRef<jobject> manager(
+        env, env->CallObjectMethod(state.activity, getSystemService, serviceName.get()));
+    if (!succeeded(env, bool(manager), "getSystemService(UI_MODE_SERVICE)"))
+        return std::nullopt;
 
     const LocalRef<jclass> managerClass(env, env->GetObjectClass(manager.get()));
-    if (!succeeded(env, bool(managerClass), "class of the UI mode manager")) return std::nullopt;
+    if (!succeeded(env, bool(managerClass), "class of the UI mode manager"))
+        return std::nullopt;
     const jmethodID getCurrentModeType = env->GetMethodID(managerClass.get(), "getCurrentModeType", "()I");
-    if (!succeeded(env, getCurrentModeType != nullptr, "method getCurrentModeType")) return std::nullopt;
+    if (!succeeded(env, getCurrentModeType != nullptr, "method getCurrentModeType"))
+        return std::nullopt;
     const jint modeType = env->CallIntMethod(manager.get(), getCurrentModeType);
-    if (!succeeded(env, true, "getCurrentModeType()")) return std::nullopt;
+    if (!succeeded(env, true, "getCurrentModeType()"))
+        return std::nullopt;
     return int(modeType);
 }
 
 std::optional<int> staticIntField(const char* className, const char* field) {
-    if (!className || !field) return std::nullopt;
+    if (!className || !field)
+        return std::nullopt;
     const ThreadEnv thread(handover().vm);
     JNIEnv* env = thread.get();
     if (!env) {
@@ -166,11 +188,14 @@ std::optional<int> staticIntField(const char* className, const char* field) {
     }
     const std::string where = std::string(className) + "." + field;
     const LocalRef<jclass> cls(env, env->FindClass(binaryName(className).c_str()));
-    if (!succeeded(env, bool(cls), "class " + std::string(className))) return std::nullopt;
+    if (!succeeded(env, bool(cls), "class " + std::string(className)))
+        return std::nullopt;
     const jfieldID id = env->GetStaticFieldID(cls.get(), field, "I");
-    if (!succeeded(env, id != nullptr, "field " + where)) return std::nullopt;
+    if (!succeeded(env, id != nullptr, "field " + where))
+        return std::nullopt;
     const jint value = env->GetStaticIntField(cls.get(), id);
-    if (!succeeded(env, true, where)) return std::nullopt;
+    if (!succeeded(env, true, where))
+        return std::nullopt;
     return int(value);
 }
 

@@ -61,7 +61,8 @@ public:
     int get() const { return fd_; }
     // Closes now; false when closing reports an error (a write-back that failed late).
     bool reset() {
-        if (fd_ < 0) return true;
+        if (fd_ < 0)
+            return true;
         const bool ok = ::close(fd_) == 0;
         fd_ = -1;
         return ok;
@@ -72,20 +73,25 @@ private:
 };
 
 bool fail(std::string* error, std::string what) {
-    if (error) *error = std::move(what);
+    if (error)
+        *error = std::move(what);
     return false;
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 // The file a chain of symbolic links ends at, so a save written through a link keeps the link.
 std::string resolveLinks(const std::string& path) {
     fs::path p = path;
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            break;
         const fs::path target = fs::read_symlink(p, ec);
-        if (ec) break;
+        if (ec)
+            break;
         p = target.is_absolute() ? target : p.parent_path() / target;
     }
     return p.string();
@@ -96,8 +102,10 @@ bool writeWhole(int fd, const std::string& text) {
     size_t left = text.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         data += n;
         left -= size_t(n);
     }
@@ -114,7 +122,8 @@ bool isTemporaryName(const std::string& name) {
 
 Storage::Storage(std::string directory) : directory_(std::move(directory)) {
     std::error_code ec;
-    if (!directory_.empty()) fs::create_directories(directory_, ec);
+    if (!directory_.empty())
+        fs::create_directories(directory_, ec);
     if (ec || directory_.empty() || access(directory_.c_str(), W_OK) != 0) {
         writable_ = false;
         Log::warning("data directory '" + directory_ + "' cannot be written; progress will not be saved");
@@ -138,12 +147,14 @@ Storage::Storage(std::string directory) : directory_(std::move(directory)) {
     // had not replaced yet. Only the holder of the lock may tidy, or it could take a live one.
     for (const fs::directory_entry& entry : fs::directory_iterator(directory_, ec)) {
         const std::string name = entry.path().filename().string();
-        if (isTemporaryName(name) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+        if (isTemporaryName(name) && entry.is_regular_file(ec))
+            fs::remove(entry.path(), ec);
     }
 }
 
 Storage::~Storage() {
-    if (lockFd_ >= 0) ::close(lockFd_);
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 bool Storage::exists(const std::string& path) {
@@ -186,12 +197,14 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
             text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd.get(), text.data() + have, text.size() - have);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             fail(error, errnoText());
             return std::nullopt;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         have += size_t(n);
     }
     if (have > limit) {
@@ -208,7 +221,8 @@ bool Storage::writeAll(const std::string& path, const std::string& text, std::st
     // planted under that name is never followed.
     std::string tmp = target + ".tmp-XXXXXX";
     Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return fail(error, "cannot create a file beside " + target + ": " + errnoText());
+    if (fd.get() < 0)
+        return fail(error, "cannot create a file beside " + target + ": " + errnoText());
     const auto discard = [&](const std::string& why) {
         fd.reset();
         ::unlink(tmp.c_str());
@@ -217,11 +231,14 @@ bool Storage::writeAll(const std::string& path, const std::string& text, std::st
     // mkstemp makes the file private; the save keeps the mode the file had, or the usual one.
     struct stat st {};
     mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
     ::fchmod(fd.get(), mode);
-    if (!writeWhole(fd.get(), text)) return discard("cannot write " + target + ": " + errnoText());
+    if (!writeWhole(fd.get(), text))
+        return discard("cannot write " + target + ": " + errnoText());
     // On the disk before the rename, or a crash soon after could leave the new name on no data.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return discard("cannot write " + target + ": " + errnoText());
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return discard("cannot write " + target + ": " + errnoText());
     if (!fd.reset()) {
         ::unlink(tmp.c_str());
         return fail(error, "cannot write " + target + ": " + errnoText());
@@ -233,19 +250,23 @@ bool Storage::writeAll(const std::string& path, const std::string& text, std::st
     }
     // The rename itself lives in the directory; flush it too so the new file survives a power cut.
     fs::path parent = fs::path(target).parent_path();
-    if (parent.empty()) parent = ".";
-    if (Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.get() >= 0) ::fsync(dir.get());
+    if (parent.empty())
+        parent = ".";
+    if (Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.get() >= 0)
+        ::fsync(dir.get());
     return true;
 }
 
 bool Storage::save(const std::string& name, const std::string& text) {
-    if (!writable_ || held(name)) return false;
+    if (!writable_ || held(name))
+        return false;
     std::string why;
     const bool ok = writeAll(directory_ + "/" + name, text, &why);
     const auto it = std::find(failing_.begin(), failing_.end(), name);
     if (!ok && it == failing_.end()) {
         failing_.push_back(name);
-        Log::warning("cannot save " + name + " (" + why + "); progress is not saved until saving works again");
+        Log::warning("cannot save " + name + " (" + why +
+                     "); progress is not saved until saving works again");
     } else if (ok && it != failing_.end()) {
         failing_.erase(it);
         Log::warning("saving " + name + " works again");
@@ -254,9 +275,11 @@ bool Storage::save(const std::string& name, const std::string& text) {
 }
 
 void Storage::hold(const std::string& name, const std::string& why) {
-    if (held(name)) return;
+    if (held(name))
+        return;
     held_.push_back(name);
-    Log::warning(directory_ + "/" + name + " " + why + "; it is kept as it is and not saved over until it loads");
+    Log::warning(directory_ + "/" + name + " " + why +
+                 "; it is kept as it is and not saved over until it loads");
 }
 
 void Storage::release(const std::string& name) {
@@ -274,8 +297,10 @@ std::string executableDirectory() {
 }
 
 std::string defaultDataDirectory(const std::string& name) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + name;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/" + name;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/" + name;
     return name + "-data";
 }
 
@@ -291,6 +316,8 @@ const std::string& Platform::persistentDataPath() const {
     return storage_ ? storage_->directory() : none;
 }
 
-void Platform::setDataDirectory(std::string directory) { storage_ = std::make_unique<Storage>(std::move(directory)); }
+void Platform::setDataDirectory(std::string directory) {
+    storage_ = std::make_unique<Storage>(std::move(directory));
+}
 
 }  // namespace engine

@@ -12,7 +12,8 @@ float ease(Ease curve, float a, float b, float p) {
         case Ease::EaseInOutBack: {
             const float s = 1.70158f * 1.525f;
             float u = 2 * p;
-            if (u < 1) return a + c / 2 * (u * u * ((s + 1) * u - s));
+            if (u < 1)
+                return a + c / 2 * (u * u * ((s + 1) * u - s));
             u -= 2;
             return a + c / 2 * (u * u * ((s + 1) * u + s) + 2);
         }

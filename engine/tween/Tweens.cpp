@@ -88,21 +88,24 @@ Tweens::TweenId Tweens::move(GameObject& object, Vec3 target, const MoveOptions&
 
 void Tweens::stopAll(const Behaviour& owner) {
     for (auto& t : tweens_)
-        if (t->kind != Tween::Kind::Move && t->ownerKey == &owner) t->stopped = true;
+        if (t->kind != Tween::Kind::Move && t->ownerKey == &owner)
+            t->stopped = true;
     dirty_ = true;
     sweep();
 }
 
 void Tweens::stopAll(const GameObject& object) {
     for (auto& t : tweens_)
-        if (t->kind == Tween::Kind::Move && t->ownerKey == &object) t->stopped = true;
+        if (t->kind == Tween::Kind::Move && t->ownerKey == &object)
+            t->stopped = true;
     dirty_ = true;
     sweep();
 }
 
 void Tweens::stop(TweenId id) {
     for (auto& t : tweens_)
-        if (t->id == id) t->stopped = true;
+        if (t->id == id)
+            t->stopped = true;
     dirty_ = true;
     sweep();
 }
@@ -124,7 +127,8 @@ size_t Tweens::countFor(const GameObject& object) const {
 }
 
 void Tweens::sweep() {
-    if (walking_ > 0 || !dirty_) return;
+    if (walking_ > 0 || !dirty_)
+        return;
     std::erase_if(tweens_, [](const auto& t) { return t->stopped; });
     dirty_ = false;
 }
@@ -135,7 +139,8 @@ void Tweens::advance(float dt) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
-        if (t.stopped) continue;
+        if (t.stopped)
+            continue;
         if (!step(t, dt)) {
             t.stopped = true;
             dirty_ = true;
@@ -151,27 +156,32 @@ static Vec3 easeVec(Ease curve, Vec3 a, Vec3 b, float p) {
 
 bool Tweens::step(Tween& t, float dt) {
     if (t.kind != Tween::Kind::Move) {
-        if (!t.owner) return false;
+        if (!t.owner)
+            return false;
         t.elapsed += std::max(0.0f, dt);
         const bool done = !(t.duration > 0) || t.elapsed >= t.duration;
         const float p = done ? 1.0f : t.elapsed / t.duration;
         // The last call hands over the end value itself: a + (b - a) need not come back to b exactly.
         if (t.kind == Tween::Kind::Value) {
             const float v = done ? t.toValue : ease(t.ease, t.fromValue, t.toValue, p);
-            if (t.onValue) t.onValue(v);
+            if (t.onValue)
+                t.onValue(v);
         } else {
             const Rect r = done ? t.toRect
-                                : Rect{ease(t.ease, t.fromRect.x, t.toRect.x, p), ease(t.ease, t.fromRect.y, t.toRect.y, p),
+                                : Rect{ease(t.ease, t.fromRect.x, t.toRect.x, p),
+                                       ease(t.ease, t.fromRect.y, t.toRect.y, p),
                                        ease(t.ease, t.fromRect.width, t.toRect.width, p),
                                        ease(t.ease, t.fromRect.height, t.toRect.height, p)};
-            if (t.onRect) t.onRect(r);
+            if (t.onRect)
+                t.onRect(r);
         }
         // The callback may have stopped this very tween (stopAll of its owner); that wins.
         return !done && !t.stopped;
     }
 
     GameObject* obj = t.object.get();
-    if (!obj) return false;
+    if (!obj)
+        return false;
     auto place = [&](Vec3 p) {
         if (t.local)
             obj->setLocalPosition(p);
@@ -202,22 +212,26 @@ bool Tweens::step(Tween& t, float dt) {
             t.elapsed += remaining;
             const float p = t.elapsed / t.duration;
             // Backwards legs play the forward leg in reverse, curve and all.
-            place(t.forward ? easeVec(t.ease, t.fromPos, t.toPos, p) : easeVec(t.ease, t.fromPos, t.toPos, 1 - p));
+            place(t.forward ? easeVec(t.ease, t.fromPos, t.toPos, p)
+                            : easeVec(t.ease, t.fromPos, t.toPos, 1 - p));
             return true;
         }
         remaining -= std::max(0.0f, left);
         place(t.forward ? t.toPos : t.fromPos);
-        if (t.loop == TweenLoop::None) return false;
+        if (t.loop == TweenLoop::None)
+            return false;
         t.forward = !t.forward;
         t.elapsed = 0;
         t.phase = t.delay > 0 ? Tween::Phase::Delay : Tween::Phase::Leg;
-        if (remaining <= 0) return true;
+        if (remaining <= 0)
+            return true;
     }
     return true;
 }
 
 void Tweens::follow(GameObject& object, Vec3 point, float moveTime, Vec3 lookAt, float lookTime, float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0))
+        return;
     // Exponential approach: each step closes the same share of the remaining gap, so the object
     // glides in and slows as it arrives; after `moveTime` about 98 % of the way is covered.
     constexpr float kRate = 4.0f;
@@ -226,7 +240,8 @@ void Tweens::follow(GameObject& object, Vec3 point, float moveTime, Vec3 lookAt,
     object.setPosition(pos + (point - pos) * moveShare);
 
     const Vec3 toTarget = lookAt - object.position();
-    if (glm::length(toTarget) < 1e-5f) return;
+    if (glm::length(toTarget) < 1e-5f)
+        return;
     const Quat wanted = lookRotation(toTarget);
     const float lookShare = lookTime > 0 ? 1.0f - std::exp(-kRate * dt / lookTime) : 1.0f;
     object.setRotation(glm::slerp(object.rotation(), wanted, lookShare));

@@ -32,7 +32,8 @@ Placement childPlacement(const Placement& parent, const GameObject& child) {
 const GameObject* outermostCanvas(const GameObject& object) {
     const GameObject* found = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
-        if (o->getComponent<Canvas>()) found = o;
+        if (o->getComponent<Canvas>())
+            found = o;
     return found;
 }
 
@@ -73,7 +74,8 @@ void walkWidgets(const std::vector<GameObject*>& roots, Visit&& visit) {
             visit(*f.object, f.placement);
             const auto& children = f.object->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if ((*it)->activeSelf()) stack.push_back({*it, childPlacement(f.placement, **it)});
+                if ((*it)->activeSelf())
+                    stack.push_back({*it, childPlacement(f.placement, **it)});
         }
     }
 }
@@ -94,31 +96,40 @@ void sendMessage(GameObject& object, std::string_view message) {
     // A copy: a handler may add or remove components of its own object.
     const auto components = object.components();
     for (const auto& c : components)
-        if (auto* handler = dynamic_cast<ClickHandler*>(c.get())) handler->OnClick();
+        if (auto* handler = dynamic_cast<ClickHandler*>(c.get()))
+            handler->OnClick();
 }
 
 void UiButton::click() {
-    if (!interactable) return;
+    if (!interactable)
+        return;
     sendMessage(gameObject(), "OnClick");
 }
 
 // --- the toolkit -----------------------------------------------------------------------------------------
 
-void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
-void Canvas::onDetach() { std::erase(runtime().ui().canvases_, this); }
+void Canvas::onAttach() {
+    runtime().ui().canvases_.push_back(this);
+}
+void Canvas::onDetach() {
+    std::erase(runtime().ui().canvases_, this);
+}
 
 Ui::Ui(Runtime& runtime) : runtime_(runtime) {}
 
 std::vector<GameObject*> Ui::rootCanvases() const {
     std::vector<GameObject*> roots;
     const Scene* scene = runtime_.activeScene();
-    if (!scene) return roots;
+    if (!scene)
+        return roots;
     for (Canvas* canvas : canvases_) {
         GameObject& o = canvas->gameObject();
-        if (&o.scene() == scene && outermostCanvas(o) == &o && o.activeInHierarchy()) roots.push_back(&o);
+        if (&o.scene() == scene && outermostCanvas(o) == &o && o.activeInHierarchy())
+            roots.push_back(&o);
     }
     // Creation order among equal sort orders, and an object with two canvases counts once.
-    std::sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    std::sort(roots.begin(), roots.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
         return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
@@ -126,14 +137,18 @@ std::vector<GameObject*> Ui::rootCanvases() const {
     return roots;
 }
 
-void Ui::press(std::string name) { pendingPresses_.push_back(std::move(name)); }
+void Ui::press(std::string name) {
+    pendingPresses_.push_back(std::move(name));
+}
 
 Rect Ui::screenRect(const GameObject& object, Vec2 size) const {
     const GameObject* canvas = outermostCanvas(object);
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o && o != canvas; o = o->parent()) chain.push_back(o);
+    for (const GameObject* o = &object; o && o != canvas; o = o->parent())
+        chain.push_back(o);
     Placement at;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) at = childPlacement(at, **it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        at = childPlacement(at, **it);
     return ScreenMapping(runtime_.platform()).rect(at, size);
 }
 
@@ -181,7 +196,8 @@ std::vector<Ui::Target> Ui::hitTargets() const {
     std::vector<Target> targets;
     const ScreenMapping screen(runtime_.platform());
     walkWidgets(rootCanvases(), [&](const GameObject& object, const Placement& at) {
-        for (UiButton* b : object.getComponents<UiButton>()) targets.push_back({b, screen.rect(at, b->size)});
+        for (UiButton* b : object.getComponents<UiButton>())
+            targets.push_back({b, screen.rect(at, b->size)});
     });
     return targets;
 }
@@ -189,16 +205,19 @@ std::vector<Ui::Target> Ui::hitTargets() const {
 UiButton* Ui::hit(const std::vector<Target>& targets, Vec2 screenTopLeft) {
     // The last drawn is on top.
     for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-        if (it->rect.contains(screenTopLeft)) return it->button;
+        if (it->rect.contains(screenTopLeft))
+            return it->button;
     return nullptr;
 }
 
 UiButton* Ui::findButton(std::string_view name) const {
     const Scene* scene = runtime_.activeScene();
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     for (const auto& o : scene->objects())
         if (o->name() == name && o->activeInHierarchy())
-            if (auto* b = o->getComponent<UiButton>()) return b;
+            if (auto* b = o->getComponent<UiButton>())
+                return b;
     return nullptr;
 }
 
@@ -222,25 +241,31 @@ void Ui::update() {
     std::vector<Ref<GameObject>> clicks;
     auto releasedOn = [&](const Ref<GameObject>& pressed, Vec2 where) {
         GameObject* target = pressed.get();
-        if (!target) return;
+        if (!target)
+            return;
         UiButton* b = hit(where);
-        if (!b || &b->gameObject() != target || !b->interactable) return;
+        if (!b || &b->gameObject() != target || !b->interactable)
+            return;
         // One click per button per frame: a mouse reported both as pointer and as touch counts once.
         for (const auto& c : clicks)
-            if (c.get() == target) return;
+            if (c.get() == target)
+                return;
         clicks.push_back(pressed);
     };
 
     // The pointer.
     const Vec2 pointer = in.pointerPosition();
     const Vec2 axes{in.getAxisRaw("Horizontal"), in.getAxisRaw("Vertical")};
-    if (in.pointerPressed() || pointer != lastPointer_) pointerKnown_ = true;
+    if (in.pointerPressed() || pointer != lastPointer_)
+        pointerKnown_ = true;
     // A key, a pad button or a push of the axes puts the pointer aside until it moves again: a
     // pointer left resting on a button must not keep that button lit while the keys work the screen.
-    else if (in.anyKeyDown() || in.anyPadButtonDown() || (axes != Vec2(0) && axes != lastAxes_)) pointerKnown_ = false;
+    else if (in.anyKeyDown() || in.anyPadButtonDown() || (axes != Vec2(0) && axes != lastAxes_))
+        pointerKnown_ = false;
     lastAxes_ = axes;
     lastPointer_ = pointer;
-    if (in.pointerPressed()) pressedObject_ = buttonObject(hit(pointer));
+    if (in.pointerPressed())
+        pressedObject_ = buttonObject(hit(pointer));
     if (in.pointerReleased()) {
         releasedOn(pressedObject_, pointer);
         pressedObject_.reset();
@@ -250,7 +275,8 @@ void Ui::update() {
     const Touch* tracked = nullptr;
     if (touchFinger_ >= 0) {
         for (const Touch& t : in.touches())
-            if (t.fingerId == touchFinger_) tracked = &t;
+            if (t.fingerId == touchFinger_)
+                tracked = &t;
         if (!tracked) {
             touchFinger_ = -1;
             touchPressedObject_.reset();
@@ -258,7 +284,8 @@ void Ui::update() {
     }
     if (!tracked) {
         for (const Touch& t : in.touches()) {
-            if (t.phase != TouchPhase::Began) continue;
+            if (t.phase != TouchPhase::Began)
+                continue;
             tracked = &t;
             touchFinger_ = t.fingerId;
             touchPressedObject_ = buttonObject(hit(touchToTopLeft(t, screenHeight)));
@@ -274,14 +301,17 @@ void Ui::update() {
 
     // Hover: what the pointer and the fingers on the glass are over.
     for (const Ref<UiButton>& b : pointedAt_)
-        if (b) b->pointerOver_ = false;
+        if (b)
+            b->pointerOver_ = false;
     pointedAt_.clear();
     auto pointAt = [this](UiButton* b) {
-        if (!b) return;
+        if (!b)
+            return;
         b->pointerOver_ = true;
         pointedAt_.push_back(b->gameObject().componentRef(*b));
     };
-    if (pointerKnown_) pointAt(hit(pointer));
+    if (pointerKnown_)
+        pointAt(hit(pointer));
     for (const Touch& t : in.touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
             pointAt(hit(touchToTopLeft(t, screenHeight)));
@@ -303,7 +333,8 @@ void Ui::update() {
     for (const auto& ref : clicks) {
         // An earlier click of this frame may have closed the panel this button is on.
         GameObject* o = ref.get();
-        if (o && o->activeInHierarchy()) sendMessage(*o, "OnClick");
+        if (o && o->activeInHierarchy())
+            sendMessage(*o, "OnClick");
     }
 }
 

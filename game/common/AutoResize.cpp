@@ -12,7 +12,8 @@ namespace game {
 void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     // A zero reference size would divide by zero; keep the matrix as it is instead of filling it with
     // infinities that would make every later draw and button test meaningless.
-    if (screenWidth <= 0 || screenHeight <= 0) return;
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return;
     const engine::Platform& platform = runtime.platform();
     const float sx = float(platform.screenWidth()) / float(screenWidth);
     const float sy = float(platform.screenHeight()) / float(screenHeight);
@@ -22,8 +23,9 @@ void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     runtime.gui().setMatrix(translation * rotation * scale);
 }
 
-void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front, const std::string& text,
-                  const engine::GuiStyleRef& styleZ0, const engine::GuiStyleRef& styleZ1) {
+void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
+                  const std::string& text, const engine::GuiStyleRef& styleZ0,
+                  const engine::GuiStyleRef& styleZ1) {
     if (styleZ0)
         gui.Label(back, text, *styleZ0);
     else
@@ -35,7 +37,8 @@ void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect
 }
 
 bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds) {
-    if (run != 0) return false;
+    if (run != 0)
+        return false;
     timeleft -= stepSeconds;
     if (timeleft < 0) {
         run = 1;

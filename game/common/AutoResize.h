@@ -13,7 +13,7 @@
 namespace engine {
 class Behaviour;
 class Runtime;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -32,12 +32,15 @@ inline constexpr int kReferenceHeight = 1080;
 void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
 
 // Where the front layer of a layered label goes: 2 units left of and 10 units above the back layer.
-inline engine::Rect LayerShift(const engine::Rect& r) { return {r.x - 2, r.y - 10, r.width, r.height}; }
+inline engine::Rect LayerShift(const engine::Rect& r) {
+    return {r.x - 2, r.y - 10, r.width, r.height};
+}
 
 // Draws `text` with `styleZ0` at `back`, then with `styleZ1` at `front` on top of it. A missing style
 // falls back to the skin's label style, so a half-configured scene still shows its text.
-void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front, const std::string& text,
-                  const engine::GuiStyleRef& styleZ0, const engine::GuiStyleRef& styleZ1);
+void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
+                  const std::string& text, const engine::GuiStyleRef& styleZ0,
+                  const engine::GuiStyleRef& styleZ1);
 
 // One fixed step of an element's start delay: counts `timeleft` down by `stepSeconds` while `run` is 0
 // and answers true exactly once, in the first step at which `timeleft` is strictly below 0 (setting

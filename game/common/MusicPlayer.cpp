@@ -7,7 +7,8 @@ namespace game {
 
 void MusicPlayer::Start() {
     // The finish is a long way off: its jingles are made once the start (and its tune) is over.
-    if (!finishJingle.empty() || !winJingle.empty()) startRoutine(prepareJingles());
+    if (!finishJingle.empty() || !winJingle.empty())
+        startRoutine(prepareJingles());
     audio().playJingle(startJingle);
     if (musicDelay > 0) {
         audio().stopMusic();
@@ -15,22 +16,28 @@ void MusicPlayer::Start() {
     } else {
         audio().playMusic(music);
     }
-    if (finishJingle.empty() && winJingle.empty()) return;
+    if (finishJingle.empty() && winJingle.empty())
+        return;
     // The event is raised at every fixed step after the finish; only the first one counts here.
     engine::Ref<MusicPlayer> self = gameObject().componentRef(*this);
     onFinish = PlayerMovement::OnFinish.subscribe([self] {
-        if (MusicPlayer* player = self.get()) player->PlayerMovement_OnFinish();
+        if (MusicPlayer* player = self.get())
+            player->PlayerMovement_OnFinish();
     });
 }
 
-void MusicPlayer::Update() { audio().pauseMusic(time().timeScale() < kPausedTimeScale); }
+void MusicPlayer::Update() {
+    audio().pauseMusic(time().timeScale() < kPausedTimeScale);
+}
 
 void MusicPlayer::PlayerMovement_OnFinish() {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     audio().stopMusic();
     audio().playJingle(finishJingle);
-    if (!winJingle.empty()) startRoutine(afterSeconds(winJingleDelay, winJingle, false));
+    if (!winJingle.empty())
+        startRoutine(afterSeconds(winJingleDelay, winJingle, false));
 }
 
 engine::Routine MusicPlayer::prepareJingles() {
@@ -41,8 +48,10 @@ engine::Routine MusicPlayer::prepareJingles() {
 
 engine::Routine MusicPlayer::afterSeconds(float seconds, engine::MusicTrack track, bool loop) {
     co_await engine::WaitForRealSeconds{seconds};
-    if (loop) audio().playMusic(track);
-    else audio().playJingle(track);
+    if (loop)
+        audio().playMusic(track);
+    else
+        audio().playJingle(track);
 }
 
 }  // namespace game

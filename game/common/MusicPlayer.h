@@ -13,7 +13,7 @@ namespace game {
 
 class MusicPlayer : public engine::Behaviour {
 public:
-    engine::MusicTrack music;         // looped, `musicDelay` real seconds after the start
+    engine::MusicTrack music;  // looped, `musicDelay` real seconds after the start
     float musicDelay = 0;
     engine::MusicTrack startJingle;   // once, when the scene starts
     engine::MusicTrack finishJingle;  // a level's finish: the tune stops and this plays

@@ -22,33 +22,48 @@ void GuiButtons::Start() {
 }
 
 void GuiButtons::FixedUpdate() {
-    if (IsShowing && !isAndroidTV) timerOneSec();
+    if (IsShowing && !isAndroidTV)
+        timerOneSec();
 }
 
 void GuiButtons::timerOneSec() {
-    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime()))
+        return;
     StartSlide(*this, positionLB1, positionLB2, [this](const engine::Rect& r) { MoveLabelLB(r); });
     StartSlide(*this, positionRB1, positionRB2, [this](const engine::Rect& r) { MoveLabelRB(r); });
     StartSlide(*this, positionSB1, positionSB2, [this](const engine::Rect& r) { MoveLabelSB(r); });
 }
 
-void GuiButtons::MoveLabelLB(const engine::Rect& newCoordinates) { positionLB = newCoordinates; }
-void GuiButtons::MoveLabelRB(const engine::Rect& newCoordinates) { positionRB = newCoordinates; }
-void GuiButtons::MoveLabelSB(const engine::Rect& newCoordinates) { positionSB = newCoordinates; }
+void GuiButtons::MoveLabelLB(const engine::Rect& newCoordinates) {
+    positionLB = newCoordinates;
+}
+void GuiButtons::MoveLabelRB(const engine::Rect& newCoordinates) {
+    positionRB = newCoordinates;
+}
+void GuiButtons::MoveLabelSB(const engine::Rect& newCoordinates) {
+    positionSB = newCoordinates;
+}
 
 void GuiButtons::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     const engine::Input& in = input();
     bool touched = in.pointerPressed();
-    for (const engine::Touch& touch : in.touches()) touched = touched || touch.phase == engine::TouchPhase::Began;
-    if (touched) keysInUse_ = false;
-    else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw("Horizontal") != 0 || in.getAxisRaw("Vertical") != 0)
+    for (const engine::Touch& touch : in.touches())
+        touched = touched || touch.phase == engine::TouchPhase::Began;
+    if (touched)
+        keysInUse_ = false;
+    else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw("Horizontal") != 0 ||
+             in.getAxisRaw("Vertical") != 0)
         keysInUse_ = true;
-    if (!IsShowing || keysInUse_) return;
+    if (!IsShowing || keysInUse_)
+        return;
     engine::Gui& ui = gui();
-    if (leftButton) ui.DrawTexture(positionLB, leftButton);
-    if (rightButton) ui.DrawTexture(positionRB, rightButton);
-    if (shotButton) ui.DrawTexture(positionSB, shotButton);
+    if (leftButton)
+        ui.DrawTexture(positionLB, leftButton);
+    if (rightButton)
+        ui.DrawTexture(positionRB, rightButton);
+    if (shotButton)
+        ui.DrawTexture(positionSB, shotButton);
 }
 
 }  // namespace game

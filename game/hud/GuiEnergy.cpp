@@ -16,23 +16,32 @@ void GuiEnergy::Start() {
     timeleft = StartDelay;
     energyDisplay = float(Score::Energy) * kUnitsPerEnergy;
     positionFull.width = energyDisplay;
-    Score::subscribeOnEnergyChanged(this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
+    Score::subscribeOnEnergyChanged(
+        this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
 void GuiEnergy::FixedUpdate() {
-    if (IsShowing) timerOneSec();
+    if (IsShowing)
+        timerOneSec();
 }
 
 void GuiEnergy::timerOneSec() {
-    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime()))
+        return;
     StartSlide(*this, positionStart, positionEndEmpty, [this](const engine::Rect& r) { MoveLabelEmpty(r); });
     StartSlide(*this, positionStart, positionEndFull, [this](const engine::Rect& r) { MoveLabelFull(r); });
     StartSlide(*this, positionStart, positionEndFrame, [this](const engine::Rect& r) { MoveLabelFrame(r); });
 }
 
-void GuiEnergy::MoveLabelEmpty(const engine::Rect& newCoordinates) { positionEmpty = newCoordinates; }
-void GuiEnergy::MoveLabelFull(const engine::Rect& newCoordinates) { positionFull = newCoordinates; }
-void GuiEnergy::MoveLabelFrame(const engine::Rect& newCoordinates) { positionFrame = newCoordinates; }
+void GuiEnergy::MoveLabelEmpty(const engine::Rect& newCoordinates) {
+    positionEmpty = newCoordinates;
+}
+void GuiEnergy::MoveLabelFull(const engine::Rect& newCoordinates) {
+    positionFull = newCoordinates;
+}
+void GuiEnergy::MoveLabelFrame(const engine::Rect& newCoordinates) {
+    positionFrame = newCoordinates;
+}
 
 void GuiEnergy::Score_OnEnergyChanged(int total, int different) {
     // Unfinished slides stop where they stand: the gauge's edge must follow the energy from now on.
@@ -48,13 +57,19 @@ void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
 
 void GuiEnergy::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing) return;
+    if (!IsShowing)
+        return;
     engine::Gui& ui = gui();
-    if (progressBarEmpty) ui.DrawTexture(positionEmpty, progressBarEmpty);
-    if (progressBarFull) ui.DrawTexture(positionFull, progressBarFull);
-    if (progressBarFrame) ui.DrawTexture(positionFrame, progressBarFrame);
+    if (progressBarEmpty)
+        ui.DrawTexture(positionEmpty, progressBarEmpty);
+    if (progressBarFull)
+        ui.DrawTexture(positionFull, progressBarFull);
+    if (progressBarFrame)
+        ui.DrawTexture(positionFrame, progressBarFrame);
 }
 
-void GuiEnergy::OnDestroy() { Score::unsubscribeOnEnergyChanged(this); }
+void GuiEnergy::OnDestroy() {
+    Score::unsubscribeOnEnergyChanged(this);
+}
 
 }  // namespace game

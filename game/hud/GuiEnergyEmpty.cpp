@@ -13,19 +13,31 @@ void GuiEnergyEmpty::Start() {
 }
 
 void GuiEnergyEmpty::FixedUpdate() {
-    if (!IsShowing) return;
+    if (!IsShowing)
+        return;
     switch (TextEnum) {
-        case newRecord: energyEmptyDisplay = "Yes! New record!"; break;
-        case energyEmpty: energyEmptyDisplay = "Oops! Your energy is empty!"; break;
-        case hitPillar: energyEmptyDisplay = "Bang! A pillar stops even the shield!"; break;
-        case hitObstacle: energyEmptyDisplay = "Crash! An obstacle stood in your lane!"; break;
-        case ownShot: energyEmptyDisplay = "Ouch! Your own shot bounced back!"; break;
+        case newRecord:
+            energyEmptyDisplay = "Yes! New record!";
+            break;
+        case energyEmpty:
+            energyEmptyDisplay = "Oops! Your energy is empty!";
+            break;
+        case hitPillar:
+            energyEmptyDisplay = "Bang! A pillar stops even the shield!";
+            break;
+        case hitObstacle:
+            energyEmptyDisplay = "Crash! An obstacle stood in your lane!";
+            break;
+        case ownShot:
+            energyEmptyDisplay = "Ouch! Your own shot bounced back!";
+            break;
     }
     timerOneSec();
 }
 
 void GuiEnergyEmpty::timerOneSec() {
-    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime()))
+        return;
     StartSlide(*this, positionScore1, positionScore2, [this](const engine::Rect& r) { MoveLabelScore(r); });
 }
 
@@ -36,7 +48,8 @@ void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {
 
 void GuiEnergyEmpty::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing) return;
+    if (!IsShowing)
+        return;
     LayeredLabel(gui(), positionScore, positionScoreShift, energyEmptyDisplay, ScoreStyleZ0, ScoreStyleZ1);
 }
 

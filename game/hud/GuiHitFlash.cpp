@@ -9,22 +9,29 @@
 namespace game {
 
 void GuiHitFlash::Awake() {
-    Score::subscribeOnEnergyChanged(this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
+    Score::subscribeOnEnergyChanged(
+        this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
-void GuiHitFlash::OnDestroy() { Score::unsubscribeOnEnergyChanged(this); }
+void GuiHitFlash::OnDestroy() {
+    Score::unsubscribeOnEnergyChanged(this);
+}
 
-double GuiHitFlash::sinceHit() const { return hitAt_ < 0 ? -1 : time().time() - hitAt_; }
+double GuiHitFlash::sinceHit() const {
+    return hitAt_ < 0 ? -1 : time().time() - hitAt_;
+}
 
 void GuiHitFlash::Score_OnEnergyChanged(int /*total*/, int different) {
-    if (different >= -1) return;  // the drain, or a gain
+    if (different >= -1)
+        return;  // the drain, or a gain
     hitAt_ = time().time();
     lost_ = different;
 }
 
 void GuiHitFlash::OnGUI() {
     const double t = sinceHit();
-    if (t < 0 || t >= kPopupSeconds) return;
+    if (t < 0 || t >= kPopupSeconds)
+        return;
     if (t < kFlashSeconds) {
         // In screen pixels, as the fader covers the screen: the flash is not part of the layout.
         const float a = kFlashOpacity * float(1 - t / kFlashSeconds);

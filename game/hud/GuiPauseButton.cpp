@@ -16,11 +16,15 @@ void GuiPauseButton::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     engine::Gui& ui = gui();
     ui.setSkin(mySkin);
-    if (!IsShowing || isAndroidTV) return;
-    if (ui.Button(kPauseRect, Pause)) OnClickedPause.raise();
-    if (ui.Button(kMenuRect, Menu)) OnClickedMenu.raise();
+    if (!IsShowing || isAndroidTV)
+        return;
+    if (ui.Button(kPauseRect, Pause))
+        OnClickedPause.raise();
+    if (ui.Button(kMenuRect, Menu))
+        OnClickedMenu.raise();
     const bool muted = audio().listenerVolume() <= 0;
-    if (ui.Button(kMuteRect, muted && MuteOff ? MuteOff : Mute)) OnClickedMute.raise();
+    if (ui.Button(kMuteRect, muted && MuteOff ? MuteOff : Mute))
+        OnClickedMute.raise();
 }
 
 }  // namespace game

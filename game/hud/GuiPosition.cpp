@@ -16,7 +16,8 @@ void GuiPosition::Start() {
 }
 
 void GuiPosition::FixedUpdate() {
-    if (!IsShowing) return;
+    if (!IsShowing)
+        return;
     timerOneSec();
     if (run == 1) {
         // 7 units a position from 20 units inside the bar's left end, counted in whole units as the
@@ -27,20 +28,30 @@ void GuiPosition::FixedUpdate() {
 }
 
 void GuiPosition::timerOneSec() {
-    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
-    StartSlide(*this, positionStartBacteria, positionEndBacteria, [this](const engine::Rect& r) { MoveLabelBacteria(r); });
-    StartSlide(*this, positionStartBar, positionEndBar, [this](const engine::Rect& r) { MoveLabelBarEmpty(r); });
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime()))
+        return;
+    StartSlide(*this, positionStartBacteria, positionEndBacteria,
+               [this](const engine::Rect& r) { MoveLabelBacteria(r); });
+    StartSlide(*this, positionStartBar, positionEndBar,
+               [this](const engine::Rect& r) { MoveLabelBarEmpty(r); });
 }
 
-void GuiPosition::MoveLabelBacteria(const engine::Rect& newCoordinates) { positionBacteria = newCoordinates; }
-void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) { positionBar = newCoordinates; }
+void GuiPosition::MoveLabelBacteria(const engine::Rect& newCoordinates) {
+    positionBacteria = newCoordinates;
+}
+void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) {
+    positionBar = newCoordinates;
+}
 
 void GuiPosition::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing) return;
+    if (!IsShowing)
+        return;
     engine::Gui& ui = gui();
-    if (BarEmpty) ui.DrawTexture(positionBar, BarEmpty);
-    if (BacteriaBar) ui.DrawTexture(positionBacteria, BacteriaBar);
+    if (BarEmpty)
+        ui.DrawTexture(positionBar, BarEmpty);
+    if (BacteriaBar)
+        ui.DrawTexture(positionBacteria, BacteriaBar);
 }
 
 }  // namespace game

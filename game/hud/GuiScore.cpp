@@ -17,7 +17,8 @@ namespace game {
 void GuiScore::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
     scoreDisplay = std::to_string(Score::Points);
-    Score::subscribeOnScoreChanged(this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
+    Score::subscribeOnScoreChanged(
+        this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
     positionScore1 = {-1000, 20, 128, 128};
     positionScore2 = {90, 20, 128, 128};
     timeleft = 1;
@@ -25,11 +26,13 @@ void GuiScore::Start() {
 }
 
 void GuiScore::FixedUpdate() {
-    if (IsShowing) timerOneSec();
+    if (IsShowing)
+        timerOneSec();
 }
 
 void GuiScore::timerOneSec() {
-    if (!StartDelayElapsed(timeleft, run, time().deltaTime())) return;
+    if (!StartDelayElapsed(timeleft, run, time().deltaTime()))
+        return;
     StartSlide(*this, positionScore1, positionScore2, [this](const engine::Rect& r) { MoveLabelScore(r); });
 }
 
@@ -52,26 +55,37 @@ void GuiScore::Score_OnScoreChanged(int total, int different) {
                    [this](float v) { UpdateScoreDisplayColorG(int(std::lround(v))); });
 }
 
-void GuiScore::UpdateScoreDisplay(int newScore) { scoreDisplay = std::to_string(newScore); }
+void GuiScore::UpdateScoreDisplay(int newScore) {
+    scoreDisplay = std::to_string(newScore);
+}
 
-void GuiScore::UpdateScoreDisplayColorG(int value) { g = float(value) / 100.0f; }
+void GuiScore::UpdateScoreDisplayColorG(int value) {
+    g = float(value) / 100.0f;
+}
 
 int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
-    if (characters == 0) return styleSize;
+    if (characters == 0)
+        return styleSize;
     return std::min(styleSize, int(kScoreGap / (kDigitWidth * float(characters))));
 }
 
 void GuiScore::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing) return;
-    if (ScoreStyleZ1) ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
+    if (!IsShowing)
+        return;
+    if (ScoreStyleZ1)
+        ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
     engine::Gui& ui = gui();
-    if (Points) ui.DrawTexture(positionPointsTexture, Points);
+    if (Points)
+        ui.DrawTexture(positionPointsTexture, Points);
     const auto fitted = [&](const engine::GuiStyleRef& style, engine::GuiStyleRef& copy) {
-        if (!style) return style;
+        if (!style)
+            return style;
         const int size = ScoreFontSize(style->fontSize, scoreDisplay.size());
-        if (size == style->fontSize) return style;
-        if (!copy) copy = std::make_shared<engine::GuiStyle>();
+        if (size == style->fontSize)
+            return style;
+        if (!copy)
+            copy = std::make_shared<engine::GuiStyle>();
         *copy = *style;
         copy->fontSize = size;
         return copy;
@@ -81,6 +95,8 @@ void GuiScore::OnGUI() {
     LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName, ScoreStyleZ0, ScoreStyleZ1);
 }
 
-void GuiScore::OnDestroy() { Score::unsubscribeOnScoreChanged(this); }
+void GuiScore::OnDestroy() {
+    Score::unsubscribeOnScoreChanged(this);
+}
 
 }  // namespace game

@@ -15,7 +15,8 @@ bool AndroidUtils::IsAndroidTv([[maybe_unused]] const engine::Platform& platform
     // bridge step that fails (the bridge has logged it) leaves the touch controls in, which a phone
     // needs and a television can live with.
     const std::optional<int> modeType = engine::android::currentUiModeType();
-    if (!modeType) return false;
+    if (!modeType)
+        return false;
     const std::optional<int> television =
         engine::android::staticIntField("android.content.res.Configuration", "UI_MODE_TYPE_TELEVISION");
     return television && *modeType == *television;

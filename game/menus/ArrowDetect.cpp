@@ -22,7 +22,8 @@ void ArrowDetect::OnEnable() {
 }
 
 void ArrowDetect::Select(int index) {
-    if (!valid_ || index < 0 || size_t(index) >= Buttons.size() || index >= countRows * countColumns) return;
+    if (!valid_ || index < 0 || size_t(index) >= Buttons.size() || index >= countRows * countColumns)
+        return;
     selectIndexRow = index / countColumns;
     selectIndexColumn = index % countColumns;
     selectButton = Buttons[size_t(index)];
@@ -31,7 +32,8 @@ void ArrowDetect::Select(int index) {
 
 void ArrowDetect::goBack() {
     if (BackButton) {
-        if (backKeyDown(input())) BackButton->click();
+        if (backKeyDown(input()))
+            BackButton->click();
     } else if (input().getKeyDown(engine::Key::Backspace)) {
         runtime().loadScene("Menu");
     }
@@ -51,7 +53,8 @@ void ArrowDetect::Start() {
     }
     const int first = selectIndexRow * countColumns + selectIndexColumn;
     selectButton = Buttons[size_t(first) < Buttons.size() ? size_t(first) : 0];
-    if (selectButton) selectButton->setHover(true);
+    if (selectButton)
+        selectButton->setHover(true);
 }
 
 void ArrowDetect::Update() {
@@ -71,18 +74,27 @@ void ArrowDetect::Update() {
     const int C = countColumns;
     int& row = selectIndexRow;
     int& column = selectIndexColumn;
-    if (row < 0) --column;
-    if (row > R - 1) ++column;
-    if (column < 0) row = R - 1;
-    if (column > C - 1) row = 0;
-    else if (row < 0) row = R - 1;
-    if (row > R - 1) row = 0;
-    if (column < 0) column = C - 1;
-    else if (column > C - 1) column = 0;
+    if (row < 0)
+        --column;
+    if (row > R - 1)
+        ++column;
+    if (column < 0)
+        row = R - 1;
+    if (column > C - 1)
+        row = 0;
+    else if (row < 0)
+        row = R - 1;
+    if (row > R - 1)
+        row = 0;
+    if (column < 0)
+        column = C - 1;
+    else if (column > C - 1)
+        column = 0;
 
     // A grid may hold fewer buttons than cells; a cell without one falls back to the first button.
     size_t index = size_t(row * C + column);
-    if (index >= Buttons.size()) index = 0;
+    if (index >= Buttons.size())
+        index = 0;
     selectButton = Buttons[index];
 
     highlightSelection(Buttons, selectButton, prevButton);

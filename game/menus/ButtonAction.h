@@ -18,7 +18,8 @@ public:
     std::function<void()> action;
 
     void OnClick() override {
-        if (action) action();
+        if (action)
+            action();
     }
 
     // Adds a ButtonAction to `button` that calls `method` on `target` while the target lives.
@@ -27,7 +28,8 @@ public:
         auto& binding = button.addComponent<ButtonAction>();
         engine::Ref<T> ref = target.gameObject().componentRef(target);
         binding.action = [ref, method] {
-            if (T* t = ref.get()) (t->*method)();
+            if (T* t = ref.get())
+                (t->*method)();
         };
         return binding;
     }

@@ -19,24 +19,30 @@ const engine::Color kLockedDigits = engine::Color::rgb(185, 165, 185);
 
 void ButtonLevel::SetLock(bool lock) {
     isLock = lock;
-    if (engine::GameObject* picture = gameObject().findChild("Lock")) picture->setActive(lock);
-    if (!lock) return;
-    if (auto* button = gameObject().getComponent<engine::UiButton>()) button->normalColor = kLockedButton;
+    if (engine::GameObject* picture = gameObject().findChild("Lock"))
+        picture->setActive(lock);
+    if (!lock)
+        return;
+    if (auto* button = gameObject().getComponent<engine::UiButton>())
+        button->normalColor = kLockedButton;
     if (engine::GameObject* label = gameObject().findChild("Label")) {
-        if (auto* text = label->getComponent<engine::UiText>()) text->color = kLockedDigits;
+        if (auto* text = label->getComponent<engine::UiText>())
+            text->color = kLockedDigits;
     }
 }
 
 void ButtonLevel::SetLevel(int number) {
     level = number;
     if (engine::GameObject* label = gameObject().findChild("Label"))
-        if (auto* text = label->getComponent<engine::UiText>()) text->text = std::to_string(number);
+        if (auto* text = label->getComponent<engine::UiText>())
+            text->text = std::to_string(number);
 }
 
 void ButtonLevel::OnClick() {
     if (isLock) {
         PlayClip(gameObject(), Zvuky, kSoundLocked, "ButtonLevel");
-        if (shakeLeft_ <= 0) home_ = gameObject().localPosition();
+        if (shakeLeft_ <= 0)
+            home_ = gameObject().localPosition();
         shakeLeft_ = kShakeSeconds;
         return;
     }
@@ -51,7 +57,8 @@ void ButtonLevel::OnClick() {
 }
 
 void ButtonLevel::Update() {
-    if (shakeLeft_ <= 0) return;
+    if (shakeLeft_ <= 0)
+        return;
     // Real time: the menu may have been left at the pause's time scale by a level.
     shakeLeft_ -= time().unscaledDeltaTime();
     if (shakeLeft_ <= 0) {

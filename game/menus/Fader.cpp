@@ -29,7 +29,9 @@ void Fader::FadeOut50() {
     fadeDir = 1;
 }
 
-void Fader::Start() { FadeIn(); }
+void Fader::Start() {
+    FadeIn();
+}
 
 void Fader::Update() {
     // Scaled time, so a fade and a routine waiting game time stay in step.
@@ -50,7 +52,8 @@ void Fader::Update() {
 }
 
 void Fader::OnGUI() {
-    if (alphaFadeValue <= 0) return;
+    if (alphaFadeValue <= 0)
+        return;
     const float a = alphaFadeValue;
     gui().setColor(engine::Color{a, a, a, a});
     gui().DrawTexture(engine::Rect{0, 0, float(platform().screenWidth()), float(platform().screenHeight())},

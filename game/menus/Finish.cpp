@@ -15,7 +15,9 @@ void Finish::AutoResize(engine::Runtime& runtime, int screenWidth, int screenHei
 }
 
 // A level may have been left paused; this screen always runs at normal speed.
-void Finish::Awake() { time().setTimeScale(1); }
+void Finish::Awake() {
+    time().setTimeScale(1);
+}
 
 void Finish::OnGUI() {
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
@@ -26,7 +28,8 @@ void Finish::OnGUI() {
     // The only button, so it is what OK clicks: it shows the focus unless the player points (a
     // television has nothing to point with).
     gui().setFocus(platform().isTelevision() || !ui().pointerInUse());
-    if (gui().LayoutButton("", button, 500, 0)) runtime().loadScene("Menu");
+    if (gui().LayoutButton("", button, 500, 0))
+        runtime().loadScene("Menu");
     gui().setFocus(false);
     gui().EndArea();
 
@@ -36,7 +39,8 @@ void Finish::OnGUI() {
 
 void Finish::Update() {
     // Backspace, and for a remote or a pad the other back keys and OK: nobody is stuck here.
-    if (backKeyDown(input()) || input().getButtonUp("Submit")) runtime().loadScene("Menu");
+    if (backKeyDown(input()) || input().getButtonUp("Submit"))
+        runtime().loadScene("Menu");
 }
 
 }  // namespace game

@@ -17,23 +17,39 @@ namespace game {
 // One push moves the selection one cell; a diagonal push moves a row and a column in the same frame.
 // A held axis does not repeat: the next push counts only once both axes are back at exactly 0.
 inline void readAxisPush(const engine::Input& input, int& row, int& column, bool& isPressed) {
-    if (input.getAxisRaw("Horizontal") == 0 && input.getAxisRaw("Vertical") == 0) isPressed = false;
-    if (isPressed) return;
-    if (input.getAxisRaw("Horizontal") > 0) { ++column; isPressed = true; }
-    if (input.getAxisRaw("Horizontal") < 0) { --column; isPressed = true; }
-    if (input.getAxisRaw("Vertical") < 0) { ++row; isPressed = true; }
-    if (input.getAxisRaw("Vertical") > 0) { --row; isPressed = true; }
+    if (input.getAxisRaw("Horizontal") == 0 && input.getAxisRaw("Vertical") == 0)
+        isPressed = false;
+    if (isPressed)
+        return;
+    if (input.getAxisRaw("Horizontal") > 0) {
+        ++column;
+        isPressed = true;
+    }
+    if (input.getAxisRaw("Horizontal") < 0) {
+        --column;
+        isPressed = true;
+    }
+    if (input.getAxisRaw("Vertical") < 0) {
+        ++row;
+        isPressed = true;
+    }
+    if (input.getAxisRaw("Vertical") > 0) {
+        --row;
+        isPressed = true;
+    }
 }
 
 inline void highlightSelection(const std::vector<engine::Ref<engine::UiButton>>& buttons,
                                const engine::Ref<engine::UiButton>& selected,
                                engine::Ref<engine::UiButton>& previous) {
     // A destroyed button compares as none, so a selection that lost its button is highlighted anew.
-    if (!selected || (previous && selected.get() == previous.get())) return;
+    if (!selected || (previous && selected.get() == previous.get()))
+        return;
     previous = selected;
     selected->setHover(true);
     for (const auto& button : buttons)
-        if (button && button.get() != selected.get()) button->setHover(false);
+        if (button && button.get() != selected.get())
+            button->setHover(false);
 }
 
 // Backspace, Escape or the pad's back button (6) went down in this frame.
@@ -44,12 +60,14 @@ inline bool backKeyDown(const engine::Input& input) {
 
 // P, a remote's play-pause or menu key, or the pad's start button (7) went down in this frame.
 inline bool pauseKeyDown(const engine::Input& input) {
-    return input.getKeyDown(engine::Key::P) || input.getKeyDown(engine::Key::Pause) || input.getPadButtonDown(7);
+    return input.getKeyDown(engine::Key::P) || input.getKeyDown(engine::Key::Pause) ||
+           input.getPadButtonDown(7);
 }
 
 // "Submit" acts on its release, and reaches every "OnClick" handler of the button's object, as a tap.
 inline void clickOnSubmit(const engine::Input& input, const engine::Ref<engine::UiButton>& selected) {
-    if (input.getButtonUp("Submit") && selected) engine::sendMessage(selected->gameObject(), "OnClick");
+    if (input.getButtonUp("Submit") && selected)
+        engine::sendMessage(selected->gameObject(), "OnClick");
 }
 
 }  // namespace game

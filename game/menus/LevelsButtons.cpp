@@ -48,12 +48,14 @@ void LevelsButtons::Start() {
                     isLock = number > Levels::MaxAllowLevel() || !hasScene;
                     button->SetLock(isLock);
                 }
-                if (auto* ui = copy.getComponent<engine::UiButton>()) Buttons[size_t(j - 1)] = copy.componentRef(*ui);
+                if (auto* ui = copy.getComponent<engine::UiButton>())
+                    Buttons[size_t(j - 1)] = copy.componentRef(*ui);
                 ++j;
             }
         }
     }
-    for (size_t n = 0; n < ButtonsStatic.size(); ++n) Buttons[size_t(levelButtons) + n] = ButtonsStatic[n];
+    for (size_t n = 0; n < ButtonsStatic.size(); ++n)
+        Buttons[size_t(levelButtons) + n] = ButtonsStatic[n];
 
     if (!Buttons.empty() && Buttons[0]) {
         selectButton = Buttons[0];
@@ -70,15 +72,21 @@ void LevelsButtons::Update() {
     readAxisPush(input(), selectIndexRow, selectIndexColumn, isPressed);
 
     // Each edge wraps within its own row or column; the last row is as wide as the fixed buttons.
-    if (selectIndexRow < 0) selectIndexRow = countRows - 1;
-    if (selectIndexRow > countRows - 1) selectIndexRow = 0;
-    if (selectIndexColumn < 0) selectIndexColumn = countColumns - 1;
+    if (selectIndexRow < 0)
+        selectIndexRow = countRows - 1;
+    if (selectIndexRow > countRows - 1)
+        selectIndexRow = 0;
+    if (selectIndexColumn < 0)
+        selectIndexColumn = countColumns - 1;
     const int width = selectIndexRow > countRows - 2 ? int(ButtonsStatic.size()) : countColumns;
-    if (selectIndexColumn > width - 1) selectIndexColumn = 0;
+    if (selectIndexColumn > width - 1)
+        selectIndexColumn = 0;
 
     selectIndex = selectIndexRow * countColumns + selectIndexColumn;
-    if (selectIndex > int(Buttons.size()) - 1 || selectIndex < 0) selectIndex = 0;
-    if (Buttons.empty()) return;
+    if (selectIndex > int(Buttons.size()) - 1 || selectIndex < 0)
+        selectIndex = 0;
+    if (Buttons.empty())
+        return;
     selectButton = Buttons[size_t(selectIndex)];
 
     highlightSelection(Buttons, selectButton, prevButton);

@@ -17,23 +17,35 @@ void MainMenuButtons::Start() {
     platform().setSleepTimeout(engine::Platform::kSleepNever);
 }
 
-void MainMenuButtons::NewGame() { loadLevel(1); }
+void MainMenuButtons::NewGame() {
+    loadLevel(1);
+}
 
-void MainMenuButtons::loadLevel(int index) { runtime().loadScene(index); }
+void MainMenuButtons::loadLevel(int index) {
+    runtime().loadScene(index);
+}
 
 void MainMenuButtons::Tutorial() {}
 
-void MainMenuButtons::Exit() { startRoutine(exitGame()); }
+void MainMenuButtons::Exit() {
+    startRoutine(exitGame());
+}
 
 // The shared progress operations create the file from the current values when it is missing, and
 // leave Score untouched when it cannot be read.
-void MainMenuButtons::loadScore() { game::loadScore(platform()); }
+void MainMenuButtons::loadScore() {
+    game::loadScore(platform());
+}
 
-void MainMenuButtons::saveScore() { game::saveScore(platform()); }
+void MainMenuButtons::saveScore() {
+    game::saveScore(platform());
+}
 
 engine::Routine MainMenuButtons::exitGame() {
-    if (Fader* fader = gameObject().getComponent<Fader>()) fader->FadeOut();
-    else engine::Log::warning("main menu has no fader; quitting without a fade");
+    if (Fader* fader = gameObject().getComponent<Fader>())
+        fader->FadeOut();
+    else
+        engine::Log::warning("main menu has no fader; quitting without a fade");
     co_await engine::WaitForSeconds{2};
     platform().quit();
 }

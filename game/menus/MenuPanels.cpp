@@ -19,7 +19,8 @@ void MenuPanels::ShowMain() {
     if (MainNavigator && openedBy_) {
         const auto& buttons = MainNavigator->Buttons;
         for (size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i].get() == openedBy_.get()) MainNavigator->Select(int(i));
+            if (buttons[i].get() == openedBy_.get())
+                MainNavigator->Select(int(i));
     }
     openedBy_ = nullptr;
 }
@@ -36,25 +37,31 @@ void MenuPanels::ShowShop() {
 
 void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
     for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel})
-        if (*p && p->get() != panel.get()) (*p)->setActive(false);
-    if (panel) panel->setActive(true);
+        if (*p && p->get() != panel.get())
+            (*p)->setActive(false);
+    if (panel)
+        panel->setActive(true);
 }
 
 void MenuPanels::syncCanvasWithRules() {
-    if (!Canvas) return;
+    if (!Canvas)
+        return;
     // The menu wakes one frame after the rules have closed, whichever of the two behaviours runs
     // first: the key or tap that closed them is never read a second time by a menu button.
     const bool up = Rules && Rules->showing();
     const bool covered = up || rulesWereUp_;
     rulesWereUp_ = up;
-    if (Canvas->activeSelf() == covered) Canvas->setActive(!covered);
+    if (Canvas->activeSelf() == covered)
+        Canvas->setActive(!covered);
 }
 
 void MenuPanels::Update() {
     syncCanvasWithRules();
-    if (!Canvas || !Canvas->activeSelf()) return;
+    if (!Canvas || !Canvas->activeSelf())
+        return;
 
-    if (backKeyDown(input()) && MainPanel && !MainPanel->activeSelf()) ShowMain();
+    if (backKeyDown(input()) && MainPanel && !MainPanel->activeSelf())
+        ShowMain();
 }
 
 }  // namespace game

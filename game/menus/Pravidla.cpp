@@ -4,8 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/GridSelection.h"
 #include "game/common/AutoResize.h"
+#include "game/menus/GridSelection.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -16,23 +16,32 @@ void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenH
 
 // Decided once per scene load: a player who spends below the mark in the shop is not interrupted
 // there, and sees the rules the next time the scene loads.
-void Pravidla::Start() { isShow = Score::Points < kPointsToSkip; }
+void Pravidla::Start() {
+    isShow = Score::Points < kPointsToSkip;
+}
 
 const std::vector<std::string>& Pravidla::controls() const {
-    if (platform().isTelevision()) return ControlsRemote;
-    if (platform().desktopWindow()) return ControlsKeys;
+    if (platform().isTelevision())
+        return ControlsRemote;
+    if (platform().desktopWindow())
+        return ControlsKeys;
     return ControlsTouch;
 }
 
-bool Pravidla::showing() const { return isShow && Score::Points < kPointsToSkip; }
+bool Pravidla::showing() const {
+    return isShow && Score::Points < kPointsToSkip;
+}
 
 void Pravidla::Update() {
-    if (!showing()) return;
-    if (input().getButtonUp("Submit") || backKeyDown(input())) isShow = false;
+    if (!showing())
+        return;
+    if (input().getButtonUp("Submit") || backKeyDown(input()))
+        isShow = false;
 }
 
 void Pravidla::OnGUI() {
-    if (!showing()) return;
+    if (!showing())
+        return;
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
     gui().setDepth(-2);
     gui().DrawTexture(engine::Rect{0, 0, 1920, 1080}, BackBroundTexture);
@@ -46,7 +55,8 @@ void Pravidla::OnGUI() {
     // What OK closes: it shows the focus unless the player points (a television has nothing to point
     // with, whatever a window reports of a mouse at rest).
     gui().setFocus(platform().isTelevision() || !ui().pointerInUse());
-    if (gui().Button(engine::Rect{1320, 880, 550, 150}, "", button)) isShow = false;
+    if (gui().Button(engine::Rect{1320, 880, 550, 150}, "", button))
+        isShow = false;
     gui().setFocus(false);
 }
 

@@ -27,7 +27,8 @@ void UpgradePanel::Start() {
     buttonAmmo = childRef(gameObject(), "AmmoButton");
     buttonEnergy = childRef(gameObject(), "EnergyButton");
     if (engine::GameObject* points = gameObject().findChild("Points"))
-        if (auto* text = points->getComponent<engine::UiText>()) totalPoints = points->componentRef(*text);
+        if (auto* text = points->getComponent<engine::UiText>())
+            totalPoints = points->componentRef(*text);
     if (engine::GameObject* price = gameObject().findChild("Price"))
         if (auto* text = price->getComponent<engine::UiText>()) {
             priceLine = price->componentRef(*text);
@@ -37,14 +38,17 @@ void UpgradePanel::Start() {
 }
 
 std::string UpgradePanel::RefusalText(int level, int points) {
-    if (level >= int(Score::MultiplerPrice.size())) return "THIS UPGRADE IS AT ITS TOP STEP";
+    if (level >= int(Score::MultiplerPrice.size()))
+        return "THIS UPGRADE IS AT ITS TOP STEP";
     // A step is bought with more points than its price.
     const long missing = long(Score::MultiplerPrice[size_t(std::max(level, 0))]) + 1 - points;
-    return "NOT ENOUGH POINTS: " + std::to_string(missing) + (missing == 1 ? " MORE POINT NEEDED" : " MORE POINTS NEEDED");
+    return "NOT ENOUGH POINTS: " + std::to_string(missing) +
+           (missing == 1 ? " MORE POINT NEEDED" : " MORE POINTS NEEDED");
 }
 
 void UpgradePanel::bought(bool ok, int level) {
-    if (!priceLine) return;
+    if (!priceLine)
+        return;
     if (ok) {
         refusedUntil_ = -1;
         priceLine->text = priceText_;
@@ -75,10 +79,13 @@ void UpgradePanel::AmmoUpgrade() {
     saveScore();
 }
 
-void UpgradePanel::saveScore() { game::saveScore(platform()); }
+void UpgradePanel::saveScore() {
+    game::saveScore(platform());
+}
 
 void UpgradePanel::FixedUpdate() {
-    if (totalPoints) totalPoints->text = std::to_string(Score::Points);
+    if (totalPoints)
+        totalPoints->text = std::to_string(Score::Points);
     if (priceLine && refusedUntil_ >= 0 && time().unscaledTime() >= refusedUntil_) {
         refusedUntil_ = -1;
         priceLine->text = priceText_;
@@ -90,13 +97,16 @@ void UpgradePanel::FixedUpdate() {
 }
 
 void UpgradePanel::lightPips(const engine::Ref<engine::GameObject>& button, int index) {
-    if (!button) return;
+    if (!button)
+        return;
     // Pips above the level are left alone: a pip once lit stays lit while the panel lives.
     const int lit = std::min(index + 1, 4);
     for (int m = 1; m <= lit; ++m) {
         engine::GameObject* pip = button->findChild("Level" + std::to_string(m));
-        if (!pip) continue;
-        if (auto* sprite = pip->getComponent<engine::UiImage>()) sprite->color = engine::Color::white();
+        if (!pip)
+            continue;
+        if (auto* sprite = pip->getComponent<engine::UiImage>())
+            sprite->color = engine::Color::white();
     }
 }
 

@@ -11,27 +11,36 @@
 namespace game {
 
 void winpanel::Start() {
-    if (WinPanel) WinPanel->setActive(false);
+    if (WinPanel)
+        WinPanel->setActive(false);
     // The event is process-wide and outlives the scene: hold the panel weakly.
     engine::Ref<winpanel> self = gameObject().componentRef(*this);
     onFinish = PlayerMovement::OnFinish.subscribe([self] {
-        if (winpanel* panel = self.get()) panel->PlayerMovement_OnFinish();
+        if (winpanel* panel = self.get())
+            panel->PlayerMovement_OnFinish();
     });
     if (WinPanel) {
-        if (engine::GameObject* points = WinPanel->findChild("Points")) Points = points->ref();
+        if (engine::GameObject* points = WinPanel->findChild("Points"))
+            Points = points->ref();
     }
 }
 
 void winpanel::PlayerMovement_OnFinish() {
     // Raised at every fixed step after the finish: writing the same state again is harmless.
-    if (WinPanel) WinPanel->setActive(true);
+    if (WinPanel)
+        WinPanel->setActive(true);
     if (Points)
-        if (auto* label = Points->getComponent<engine::UiText>()) label->text = std::to_string(Score::PointsInLevel);
+        if (auto* label = Points->getComponent<engine::UiText>())
+            label->text = std::to_string(Score::PointsInLevel);
 }
 
-void winpanel::Rpt() { runtime().loadScene(runtime().activeSceneIndex()); }
+void winpanel::Rpt() {
+    runtime().loadScene(runtime().activeSceneIndex());
+}
 
-void winpanel::Home() { runtime().loadScene("Menu"); }
+void winpanel::Home() {
+    runtime().loadScene("Menu");
+}
 
 void winpanel::Next() {
     const int next = runtime().activeSceneIndex() + 1;

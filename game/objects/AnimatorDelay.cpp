@@ -17,8 +17,10 @@ void AnimatorDelay::Start() {
 
 void AnimatorDelay::Update() {
     delayDelta += time().deltaTime();
-    if (!(delayDelta > delay)) return;
-    if (engine::Animator* a = animator.get()) a->speed = 1;
+    if (!(delayDelta > delay))
+        return;
+    if (engine::Animator* a = animator.get())
+        a->speed = 1;
     setEnabled(false);
 }
 

@@ -26,7 +26,8 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     // Removal waits for the end of the frame, and several physics steps may run before it: a bullet
     // that has already destroyed an obstacle, or an obstacle already destroyed by another bullet,
     // must not be paid for twice.
-    if (gameObject().destroyQueued() || hit.destroyQueued()) return;
+    if (gameObject().destroyQueued() || hit.destroyQueued())
+        return;
     const std::string& tag = hit.tag();
     if (tag == track::kTagObstacle) {
         Score::AddPoints(Points);
@@ -47,13 +48,15 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
 
 void Bullet::explosionEffect(engine::GameObject& obstacle) {
     Score::AddPoints(Points);
-    if (explosion) runtime().instantiate(*explosion, gameObject().position(), gameObject().rotation());
+    if (explosion)
+        runtime().instantiate(*explosion, gameObject().position(), gameObject().rotation());
     destroy(gameObject());
     destroy(obstacle);
 }
 
 void Bullet::bounce() {
-    if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->velocity = -smerStrely;
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>())
+        body->velocity = -smerStrely;
     // The lifetime armed at start still stands, so this later destruction never extends it.
     destroy(gameObject(), kBouncedLifetime);
 }

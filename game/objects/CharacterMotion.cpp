@@ -11,7 +11,8 @@ using engine::Mat4;
 using engine::Vec3;
 
 void CharacterMotion::Update() {
-    if (engine::Animator* animator = gameObject().getComponent<engine::Animator>()) animator->pose = pose(*animator);
+    if (engine::Animator* animator = gameObject().getComponent<engine::Animator>())
+        animator->pose = pose(*animator);
 }
 
 Mat4 CharacterMotion::pose(const engine::Animator& animator) {
@@ -19,10 +20,14 @@ Mat4 CharacterMotion::pose(const engine::Animator& animator) {
     const bool dead = animator.GetInteger("dead") != 0;
     const bool finish = animator.GetInteger("finish") != 0;
     const bool run = animator.GetInteger("run") != 0;
-    if (!dead) deadSince = -1;
-    else if (deadSince < 0) deadSince = phase;
-    if (!finish) finishSince = -1;
-    else if (finishSince < 0) finishSince = phase;
+    if (!dead)
+        deadSince = -1;
+    else if (deadSince < 0)
+        deadSince = phase;
+    if (!finish)
+        finishSince = -1;
+    else if (finishSince < 0)
+        finishSince = phase;
 
     constexpr float kPi = engine::kPi;
     Mat4 m(1);

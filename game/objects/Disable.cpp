@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Disable::Start() { destroy(gameObject(), kLifetime); }
+void Disable::Start() {
+    destroy(gameObject(), kLifetime);
+}
 
 }  // namespace game

@@ -15,10 +15,13 @@
 namespace game {
 
 namespace {
-bool isObstacleTag(const std::string& tag) { return tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard; }
+bool isObstacleTag(const std::string& tag) {
+    return tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard;
+}
 
 void switchOffColliders(engine::GameObject& object) {
-    for (engine::Collider* c : object.getComponents<engine::Collider>()) c->setEnabled(false);
+    for (engine::Collider* c : object.getComponents<engine::Collider>())
+        c->setEnabled(false);
 }
 }  // namespace
 
@@ -62,7 +65,8 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
         PlayerMovement::Dead(GuiEnergyEmpty::hitPillar);
         return;
     }
-    if (!isObstacleTag(tag) || !collision.gameObject) return;
+    if (!isObstacleTag(tag) || !collision.gameObject)
+        return;
     if (PlayerMovement::IsBlanaActive) {
         engine::GameObject& hit = *collision.gameObject;
         flyOff(hit, kObstacleFlyOff);
@@ -76,9 +80,11 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Enemies::initEffect(const engine::PrefabRef& effect) {
-    if (!effect) return;
+    if (!effect)
+        return;
     engine::GameObject& character = gameObject();
-    engine::GameObject& shown = runtime().instantiate(*effect, character.position(), engine::identityRotation());
+    engine::GameObject& shown =
+        runtime().instantiate(*effect, character.position(), engine::identityRotation());
     shown.setParent(&character, true);
     shown.setLocalPosition(shown.localPosition() + engine::Vec3(0, 1, 1.5f));
 }
@@ -96,10 +102,13 @@ void Enemies::flyOff(engine::GameObject& object, const FlyOff& params) {
     tweens().move(object, {-50, params.y, p.z + params.f + 20}, move);
 }
 
-void Enemies::playClip(size_t index) { PlayClip(gameObject(), Zvuky, index, "Enemies"); }
+void Enemies::playClip(size_t index) {
+    PlayClip(gameObject(), Zvuky, index, "Enemies");
+}
 
 void Enemies::spawnExplosion(const engine::GameObject& at) {
-    if (explosion) runtime().instantiate(*explosion, at.position(), gameObject().rotation());
+    if (explosion)
+        runtime().instantiate(*explosion, at.position(), gameObject().rotation());
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void FPS::Update() { deltaTime += (time().deltaTime() - deltaTime) * 0.1f; }
+void FPS::Update() {
+    deltaTime += (time().deltaTime() - deltaTime) * 0.1f;
+}
 
 }  // namespace game

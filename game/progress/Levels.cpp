@@ -14,7 +14,8 @@ void Levels::LoadLevels(const std::string& dataDir) {
         const std::string path = dataDir + "/levels.jv";
         if (!engine::Storage::exists(path)) {
             maxAllowLevel = 1;
-            if (!engine::Storage::writeAll(path, "1")) throw std::runtime_error("cannot write " + path);
+            if (!engine::Storage::writeAll(path, "1"))
+                throw std::runtime_error("cannot write " + path);
             return;
         }
         maxAllowLevel = readSaved(dataDir);
@@ -24,7 +25,8 @@ void Levels::LoadLevels(const std::string& dataDir) {
 }
 
 void Levels::LoadLevels(const engine::Platform& platform) {
-    if (!platform.hasStorage()) return;
+    if (!platform.hasStorage())
+        return;
     const std::string path = platform.persistentDataPath() + "/levels.jv";
     if (!platform.storageWritable() && !engine::Storage::exists(path)) {
         // Nothing to read and nowhere to write: play with the first level open.
@@ -36,12 +38,15 @@ void Levels::LoadLevels(const engine::Platform& platform) {
 
 int Levels::readSaved(const std::string& dataDir) {
     const std::string path = dataDir + "/levels.jv";
-    if (!engine::Storage::exists(path)) return 1;
+    if (!engine::Storage::exists(path))
+        return 1;
     std::string why;
     const std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
-    if (!text) throw std::runtime_error("cannot read " + path + ": " + why);
+    if (!text)
+        throw std::runtime_error("cannot read " + path + ": " + why);
     int level = 1;
-    if (!parseSavedNumber(*text, level)) return 1;
+    if (!parseSavedNumber(*text, level))
+        return 1;
     if (level < 1) {
         // Level1 is always open; a hand-edited 0 or less would lock every level without a word.
         engine::Log::warning(path + " holds " + std::to_string(level) + ", below the first level; using 1");

@@ -18,8 +18,8 @@ namespace {
 int clampedLevel(const char* name, int value) {
     const int clamped = Score::clampLevel(value);
     if (clamped != value)
-        engine::Log::warning(std::string("score.xml: ") + name + " " + std::to_string(value) + " is outside 0..3, using " +
-                             std::to_string(clamped));
+        engine::Log::warning(std::string("score.xml: ") + name + " " + std::to_string(value) +
+                             " is outside 0..3, using " + std::to_string(clamped));
     return clamped;
 }
 
@@ -34,7 +34,8 @@ ScoreXml currentRecord() {
 
 std::string recordText(const ScoreXml& record) {
     XmlHelper::Fields fields;
-    for (const auto& [name, member] : ScoreXml::xmlFields) fields.emplace_back(name, record.*member);
+    for (const auto& [name, member] : ScoreXml::xmlFields)
+        fields.emplace_back(name, record.*member);
     return XmlHelper::format(ScoreXml::xmlName, fields);
 }
 
@@ -74,12 +75,14 @@ void loadScore(const std::string& dataDir) {
 void saveScore(const engine::Platform& platform) {
     engine::Storage* storage = platform.storage();
     // The storage logs a failing save once, and skips a file that failed to load.
-    if (storage && storage->writable()) storage->save(kScoreFile, recordText(currentRecord()));
+    if (storage && storage->writable())
+        storage->save(kScoreFile, recordText(currentRecord()));
 }
 
 void loadScore(const engine::Platform& platform) {
     engine::Storage* storage = platform.storage();
-    if (!storage) return;
+    if (!storage)
+        return;
     const std::string path = storage->directory() + "/" + kScoreFile;
     std::error_code ec;
     // Followed through links: a link to nothing yet is a save to be made, and one that cannot even

@@ -15,9 +15,13 @@ int saturatingAdd(int a, int b) {
 }
 }  // namespace
 
-int Score::addToPoints(int count) { return Points = saturatingAdd(Points, count); }
+int Score::addToPoints(int count) {
+    return Points = saturatingAdd(Points, count);
+}
 
-int Score::clampLevel(int level) { return std::clamp(level, 0, int(MultiplerPrice.size())); }
+int Score::clampLevel(int level) {
+    return std::clamp(level, 0, int(MultiplerPrice.size()));
+}
 
 void Score::AddPoints(int count) {
     if (count < 0) {
@@ -31,7 +35,8 @@ void Score::AddPoints(int count) {
 }
 
 void Score::AddEnergy(int count) {
-    if (count > 0) count *= Multipler[size_t(clampLevel(EnergyMultiplerIndex))];
+    if (count > 0)
+        count *= Multipler[size_t(clampLevel(EnergyMultiplerIndex))];
     EnergyDiferent = count;
     Energy += EnergyDiferent;
     if (Energy > 100) {
@@ -47,22 +52,35 @@ void Score::AddEnergy(int count) {
     onEnergyChanged_.raise(Energy, EnergyDiferent);
 }
 
-float Score::ShootSpeed() { return ShootSpeeds[size_t(clampLevel(ShootSpeedIndex))]; }
+float Score::ShootSpeed() {
+    return ShootSpeeds[size_t(clampLevel(ShootSpeedIndex))];
+}
 
 bool Score::upgrade(int& level, bool refill) {
-    if (level >= int(MultiplerPrice.size())) return false;
+    if (level >= int(MultiplerPrice.size()))
+        return false;
     const int price = MultiplerPrice[size_t(std::max(level, 0))];
-    if (Points <= price) return false;
+    if (Points <= price)
+        return false;
     AddPoints(-price);
-    if (refill) AddEnergy(20);
+    if (refill)
+        AddEnergy(20);
     ++level;
     return true;
 }
 
-bool Score::UpgradeScoreMultipler() { return upgrade(ScoreMultiplerIndex, false); }
-bool Score::UpgradeEnergyMultipler() { return upgrade(EnergyMultiplerIndex, false); }
-bool Score::UpgradeEnergy() { return upgrade(EnergyIndex, true); }
-bool Score::UpgradeShootSpeed() { return upgrade(ShootSpeedIndex, false); }
+bool Score::UpgradeScoreMultipler() {
+    return upgrade(ScoreMultiplerIndex, false);
+}
+bool Score::UpgradeEnergyMultipler() {
+    return upgrade(EnergyMultiplerIndex, false);
+}
+bool Score::UpgradeEnergy() {
+    return upgrade(EnergyIndex, true);
+}
+bool Score::UpgradeShootSpeed() {
+    return upgrade(ShootSpeedIndex, false);
+}
 
 void Score::resetForTests() {
     isAddFBBonusScore = false;

@@ -40,11 +40,17 @@ public:
     static bool UpgradeShootSpeed();
 
     // Subscriptions are keyed by their owner, which removes itself when it goes away.
-    static void subscribeOnScoreChanged(const void* owner, Action::Callback cb) { onScoreChanged_.add(owner, std::move(cb)); }
+    static void subscribeOnScoreChanged(const void* owner, Action::Callback cb) {
+        onScoreChanged_.add(owner, std::move(cb));
+    }
     static void unsubscribeOnScoreChanged(const void* owner) { onScoreChanged_.remove(owner); }
-    static void subscribeOnEnergyChanged(const void* owner, Action::Callback cb) { onEnergyChanged_.add(owner, std::move(cb)); }
+    static void subscribeOnEnergyChanged(const void* owner, Action::Callback cb) {
+        onEnergyChanged_.add(owner, std::move(cb));
+    }
     static void unsubscribeOnEnergyChanged(const void* owner) { onEnergyChanged_.remove(owner); }
-    static void subscribeOnEnergyZero(const void* owner, Action::Callback cb) { onEnergyZero_.add(owner, std::move(cb)); }
+    static void subscribeOnEnergyZero(const void* owner, Action::Callback cb) {
+        onEnergyZero_.add(owner, std::move(cb));
+    }
     static void unsubscribeOnEnergyZero(const void* owner) { onEnergyZero_.remove(owner); }
 
     // Adds to Points directly (no multiplier, no event), stopping at the ends of the int range.

@@ -29,15 +29,17 @@ std::string XmlHelper::format(std::string_view rootName, const Fields& fields) {
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     std::string text = out.str();
     // The file's last line has no line end.
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return text;
 }
 
 void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields& fields) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                          pugi::encoding_auto);
-    if (!result) throw std::runtime_error(std::string("not a well-formed XML document: ") + result.description());
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result)
+        throw std::runtime_error(std::string("not a well-formed XML document: ") + result.description());
 
     pugi::xml_node root;
     int elements = 0;
@@ -49,7 +51,8 @@ void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields
             throw std::runtime_error("text outside the document element");
         }
     }
-    if (elements != 1) throw std::runtime_error("a document needs exactly one root element");
+    if (elements != 1)
+        throw std::runtime_error("a document needs exactly one root element");
     if (std::string_view(root.name()) != rootName)
         throw std::runtime_error("root element is <" + std::string(root.name()) + ">, expected <" +
                                  std::string(rootName) + ">");
@@ -59,19 +62,23 @@ void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields
 
     Fields read = fields;
     for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         for (auto& [name, value] : read) {
-            if (name != child.name()) continue;
+            if (name != child.name())
+                continue;
             // The element's whole text: a comment splits it in two pieces, "1<!--c-->4" is 14.
             std::string whole;
             for (pugi::xml_node inner : child.children()) {
                 if (inner.type() == pugi::node_element)
                     throw std::runtime_error("<" + std::string(name) + "> holds an element, not a number");
-                if (inner.type() == pugi::node_pcdata || inner.type() == pugi::node_cdata) whole += inner.value();
+                if (inner.type() == pugi::node_pcdata || inner.type() == pugi::node_cdata)
+                    whole += inner.value();
             }
             int parsed = 0;
             if (!parseInt32(whole, parsed))
-                throw std::runtime_error("<" + std::string(name) + "> holds '" + whole + "', not a 32-bit integer");
+                throw std::runtime_error("<" + std::string(name) + "> holds '" + whole +
+                                         "', not a 32-bit integer");
             value = parsed;
         }
     }
@@ -80,13 +87,15 @@ void XmlHelper::parse(const std::string& text, std::string_view rootName, Fields
 
 void XmlHelper::writeFile(const std::string& fileName, const std::string& text) {
     std::string why;
-    if (!engine::Storage::writeAll(fileName, text, &why)) throw std::runtime_error(why);
+    if (!engine::Storage::writeAll(fileName, text, &why))
+        throw std::runtime_error(why);
 }
 
 std::string XmlHelper::readFile(const std::string& fileName) {
     std::string why;
     std::optional<std::string> text = engine::Storage::readAll(fileName, engine::Storage::kReadLimit, &why);
-    if (!text) throw std::runtime_error("cannot read " + fileName + ": " + why);
+    if (!text)
+        throw std::runtime_error("cannot read " + fileName + ": " + why);
     return *text;
 }
 

@@ -26,7 +26,8 @@ public:
     template <class T>
     static void SerializeToXML(const T& obj, const std::string& fileName) {
         Fields fields;
-        for (const auto& [name, member] : T::xmlFields) fields.emplace_back(name, obj.*member);
+        for (const auto& [name, member] : T::xmlFields)
+            fields.emplace_back(name, obj.*member);
         writeFile(fileName, format(T::xmlName, fields));
     }
 
@@ -34,10 +35,12 @@ public:
     template <class T>
     static T DeserializeFromXML(const std::string& fileName) {
         Fields fields;
-        for (const auto& [name, member] : T::xmlFields) fields.emplace_back(name, 0);
+        for (const auto& [name, member] : T::xmlFields)
+            fields.emplace_back(name, 0);
         parse(readFile(fileName), T::xmlName, fields);
         T obj{};
-        for (size_t i = 0; i < fields.size(); ++i) obj.*(T::xmlFields[i].second) = fields[i].second;
+        for (size_t i = 0; i < fields.size(); ++i)
+            obj.*(T::xmlFields[i].second) = fields[i].second;
         return obj;
     }
 

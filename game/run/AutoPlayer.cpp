@@ -28,12 +28,14 @@ constexpr float kTooCloseToShoot = 2.5f;
 constexpr int kLowEnergy = 6;
 
 bool live(const engine::GameObject& o) {
-    if (o.destroyQueued() || !o.activeInHierarchy()) return false;
+    if (o.destroyQueued() || !o.activeInHierarchy())
+        return false;
     // A collected pickup flies off with its collider switched off: it no longer counts.
     bool anyCollider = false;
     for (const auto& component : o.components()) {
         if (const auto* c = engine::Component::as<const engine::Collider>(component.get())) {
-            if (c->enabled()) return true;
+            if (c->enabled())
+                return true;
             anyCollider = true;
         }
     }
@@ -58,18 +60,22 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     }
 
     PlayerMovement* pm = PlayerMovement::instance.get();
-    if (!pm || !pm->allowButton || pm->pause || pm->isFinish || PlayerMovement::dead) return;
+    if (!pm || !pm->allowButton || pm->pause || pm->isFinish || PlayerMovement::dead)
+        return;
     RunScript* rs = pm->runScript.get();
-    if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty()) return;
+    if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty())
+        return;
 
     const int laneCount = int(pm->PlayerPath.size());
     laneX_.clear();
-    for (const auto& anchor : pm->PlayerPath) laneX_.push_back(anchor ? anchor->position().x : 0.0f);
+    for (const auto& anchor : pm->PlayerPath)
+        laneX_.push_back(anchor ? anchor->position().x : 0.0f);
     const std::vector<float>& laneX = laneX_;
     auto laneOf = [&](float x) {
         int best = 0;
         for (int i = 1; i < laneCount; ++i)
-            if (std::fabs(x - laneX[size_t(i)]) < std::fabs(x - laneX[size_t(best)])) best = i;
+            if (std::fabs(x - laneX[size_t(i)]) < std::fabs(x - laneX[size_t(best)]))
+                best = i;
         return best;
     };
 
@@ -85,15 +91,17 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     for (auto cell = rs->playerCell; cell; cell = cell->NextCell) {
         for (const auto& ref : cell->m_mines) {
             const engine::GameObject* o = ref.get();
-            if (!o || !live(*o)) continue;
+            if (!o || !live(*o))
+                continue;
             const engine::Vec3 at = o->position();
             const float dz = at.z - playerZ;
-            if (dz < -0.7f || dz > horizon) continue;
+            if (dz < -0.7f || dz > horizon)
+                continue;
             Lane& lane = lanes[size_t(laneOf(at.x))];
             const std::string& tag = o->tag();
             // The shield has to last until the obstacle is reached.
-            const bool shielded =
-                PlayerMovement::IsBlanaActive && PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
+            const bool shielded = PlayerMovement::IsBlanaActive &&
+                                  PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
             const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
             if (tag == track::kTagPillar) {
                 lane.danger = std::min(lane.danger, dz);
@@ -102,12 +110,14 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
                     lane.value += 1.5f * weight;  // knocked away for points
                 } else if (tag == track::kTagObstacle || (tag == track::kTagArmoured && shootsArmoured)) {
                     lane.shootable = std::min(lane.shootable, dz);
-                    if (dz < kTooCloseToShoot) lane.danger = std::min(lane.danger, dz);
+                    if (dz < kTooCloseToShoot)
+                        lane.danger = std::min(lane.danger, dz);
                 } else {
                     lane.danger = std::min(lane.danger, dz);
                 }
             } else if (tag == track::kTagBomb) {
-                if (PlayerMovement::IsBlanaActive) continue;
+                if (PlayerMovement::IsBlanaActive)
+                    continue;
                 if (lowEnergy)
                     lane.danger = std::min(lane.danger, dz);
                 else
@@ -141,10 +151,12 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     float bestScore = threatened ? -std::numeric_limits<float>::infinity() : here.value + 0.5f;
     for (int direction : {-1, +1}) {
         const int l = current + direction;
-        if (!safe(l)) continue;
+        if (!safe(l))
+            continue;
         float score = lanes[size_t(l)].value;
         // Further lanes beyond a clear neighbour count a little: the middle keeps options open.
-        if (safe(l + direction)) score += 0.25f * lanes[size_t(l + direction)].value;
+        if (safe(l + direction))
+            score += 0.25f * lanes[size_t(l + direction)].value;
         if (score > bestScore) {
             bestScore = score;
             best = direction;

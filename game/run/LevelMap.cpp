@@ -8,7 +8,8 @@ namespace {
 
 bool blank(std::string_view s) {
     for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') return false;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f')
+            return false;
     return true;
 }
 
@@ -17,10 +18,12 @@ std::vector<std::string> splitAt(std::string_view text, char separator) {
     size_t begin = 0;
     while (begin <= text.size()) {
         size_t end = text.find(separator, begin);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         const std::string_view piece = text.substr(begin, end - begin);
         // A carriage return left alone by a line end is no cell and no field.
-        if (!blank(piece)) out.emplace_back(piece);
+        if (!blank(piece))
+            out.emplace_back(piece);
         begin = end + 1;
     }
     return out;
@@ -32,11 +35,14 @@ std::vector<std::string> LevelMap::splitCells(const std::string& text) {
     std::string joined;
     joined.reserve(text.size());
     for (char c : text)
-        if (c != '\n') joined.push_back(c);
+        if (c != '\n')
+            joined.push_back(c);
     return splitAt(joined, '-');
 }
 
-std::vector<std::string> LevelMap::splitFields(const std::string& entry) { return splitAt(entry, ','); }
+std::vector<std::string> LevelMap::splitFields(const std::string& entry) {
+    return splitAt(entry, ',');
+}
 
 std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int enemyCount, CellFields& out,
                                 std::string* note) {
@@ -44,18 +50,20 @@ std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int 
     CellFields parsed{};
     // Numbers first, then the count, so the message points at the field a person would look for.
     for (size_t i = 0; i < fields.size() && i < size_t(kFieldCount); ++i)
-        if (!parseInt32(fields[i], parsed[i])) return "field " + std::to_string(i) + " is not a number";
+        if (!parseInt32(fields[i], parsed[i]))
+            return "field " + std::to_string(i) + " is not a number";
     // Fields 0..9 make the cell; any after them mean nothing to the track and are passed over.
     if (fields.size() < size_t(kFieldCount))
         return std::to_string(fields.size()) + " fields instead of " + std::to_string(kFieldCount);
     if (note && fields.size() > size_t(kFieldCount))
         *note = std::to_string(fields.size()) + " fields, the ones after the tenth are ignored";
     if (parsed[0] < 0 || parsed[0] >= terrainCount)
-        return "terrain index " + std::to_string(parsed[0]) + " is outside 0.." + std::to_string(terrainCount - 1);
+        return "terrain index " + std::to_string(parsed[0]) + " is outside 0.." +
+               std::to_string(terrainCount - 1);
     for (int i = 1; i < kFieldCount; ++i)
         if (parsed[size_t(i)] < 0 || parsed[size_t(i)] >= enemyCount)
-            return "field " + std::to_string(i) + ": track object index " + std::to_string(parsed[size_t(i)]) +
-                   " is outside 0.." + std::to_string(enemyCount - 1);
+            return "field " + std::to_string(i) + ": track object index " +
+                   std::to_string(parsed[size_t(i)]) + " is outside 0.." + std::to_string(enemyCount - 1);
     out = parsed;
     return {};
 }
@@ -63,7 +71,8 @@ std::string LevelMap::parseCell(const std::string& entry, int terrainCount, int 
 std::string LevelMap::validate(const std::string& text, int level, int terrainCount, int enemyCount) {
     const std::vector<std::string> cells = splitCells(text);
     // No cell would finish the level at its first step and unlock the next one for nothing.
-    if (cells.empty()) return "level " + std::to_string(level) + ": the map has no cells";
+    if (cells.empty())
+        return "level " + std::to_string(level) + ": the map has no cells";
     for (size_t i = 0; i < cells.size(); ++i) {
         CellFields fields;
         const std::string problem = parseCell(cells[i], terrainCount, enemyCount, fields);

@@ -18,7 +18,8 @@ struct LevelMap {
 
     // "" when every cell is well-formed, otherwise the first problem, naming the level and the
     // 1-based cell: "level 3, cell 12: field 4 is not a number". A map of no cells is refused.
-    static std::string validate(const std::string& text, int level, int terrainCount = 4, int enemyCount = 10);
+    static std::string validate(const std::string& text, int level, int terrainCount = 4,
+                                int enemyCount = 10);
 
     // The cell entries of a map text, in track order.
     static std::vector<std::string> splitCells(const std::string& text);

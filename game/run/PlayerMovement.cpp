@@ -47,7 +47,8 @@ void setHudShowing(bool showing) {
     GuiEnergy::IsShowing = showing;
 }
 
-void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text, const engine::GuiStyleRef& style) {
+void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
+           const engine::GuiStyleRef& style) {
     if (style)
         gui.Label(rect, text, *style);
     else
@@ -67,9 +68,11 @@ void PlayerMovement::Awake() {
         loadTexture();
         Log::info("texture index " + std::to_string(textureIndex));
 
-        if (!Player) throw std::runtime_error("no Player model");
+        if (!Player)
+            throw std::runtime_error("no Player model");
         engine::Animator* found = Player->getComponentInChildren<engine::Animator>();
-        if (!found) throw std::runtime_error("the Player model has no animator");
+        if (!found)
+            throw std::runtime_error("the Player model has no animator");
         animator = Player->componentRef(*found);
         animator->SetInteger("run", 0);
 
@@ -77,9 +80,12 @@ void PlayerMovement::Awake() {
         trueResolutions = {platform().screenWidth(), platform().screenHeight()};
 
         subscriptions.push_back(GuiStartCounter::OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
-        subscriptions.push_back(GuiPauseButton::OnClickedMenu.subscribe([this] { GuiPauseButton_OnClickedMenu(); }));
-        subscriptions.push_back(GuiPauseButton::OnClickedPause.subscribe([this] { GuiPauseButton_OnClickedPause(); }));
-        subscriptions.push_back(GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
+        subscriptions.push_back(
+            GuiPauseButton::OnClickedMenu.subscribe([this] { GuiPauseButton_OnClickedMenu(); }));
+        subscriptions.push_back(
+            GuiPauseButton::OnClickedPause.subscribe([this] { GuiPauseButton_OnClickedPause(); }));
+        subscriptions.push_back(
+            GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
 
         setHudShowing(false);
@@ -91,7 +97,8 @@ void PlayerMovement::Awake() {
 
         subscriptions.push_back(OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
         GuiEnergyEmpty::IsShowing = false;
-        Score::subscribeOnEnergyZero(this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
+        Score::subscribeOnEnergyZero(
+            this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
 
         platform().setSleepTimeout(engine::Platform::kSleepNever);
         platform().setTargetFrameRate(999);
@@ -109,7 +116,8 @@ void PlayerMovement::Awake() {
 
         int level = 0;
         if (!LevelMap::levelNumberOf(gameObject().scene().name(), level))
-            throw std::runtime_error("scene name '" + gameObject().scene().name() + "' carries no level number");
+            throw std::runtime_error("scene name '" + gameObject().scene().name() +
+                                     "' carries no level number");
         nextLevelInt = level + 1;
         nextLevel = "Level" + std::to_string(nextLevelInt);
         Log::info("next level " + nextLevel);
@@ -138,7 +146,8 @@ void PlayerMovement::OnDestroy() {
 void PlayerMovement::Update() {
     // What the pause button does, for a player with nothing to touch (a television shows no pause
     // button): pause, and resume through the countdown.
-    if (allowButton && !isFinish && pauseKeyDown(input())) GuiPauseButton_OnClickedPause();
+    if (allowButton && !isFinish && pauseKeyDown(input()))
+        GuiPauseButton_OnClickedPause();
     if (allowButton && !isFinish && !pause) {
         scanTouchScreen2();
         DetectKeys();
@@ -165,9 +174,11 @@ void PlayerMovement::GuiUpgradeButton_OnClickedGo() {
 }
 
 void PlayerMovement::movePlayer() {
-    if (!Player || currentPathIndex < 0 || currentPathIndex >= int(PlayerPath.size())) return;
+    if (!Player || currentPathIndex < 0 || currentPathIndex >= int(PlayerPath.size()))
+        return;
     engine::GameObject* lane = PlayerPath[size_t(currentPathIndex)].get();
-    if (!lane) return;
+    if (!lane)
+        return;
     smootMove(Player->localPosition(), lane->localPosition());
 }
 
@@ -179,12 +190,14 @@ void PlayerMovement::smootMove(Vec3 curPos, Vec3 newPos) {
 // --- input ----------------------------------------------------------------------------------------------
 
 void PlayerMovement::scanTouchScreen2() {
-    if (!platform().isAndroid()) return;
+    if (!platform().isAndroid())
+        return;
     const float w = float(trueResolutions.width);
     const float h = float(trueResolutions.height);
     bool anyDown = false;
     for (const engine::Touch& touch : input().touches()) {
-        const bool down = touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved ||
+        const bool down = touch.phase == engine::TouchPhase::Began ||
+                          touch.phase == engine::TouchPhase::Moved ||
                           touch.phase == engine::TouchPhase::Stationary;
         anyDown = anyDown || down;
         const engine::Vec2 p = touch.position;
@@ -202,18 +215,23 @@ void PlayerMovement::scanTouchScreen2() {
                 touchBegan = {0, 0};
             }
         }
-        if (touch.phase == engine::TouchPhase::Ended) allowNextTouch = true;
+        if (touch.phase == engine::TouchPhase::Ended)
+            allowNextTouch = true;
     }
-    if (!anyDown) allowNextTouch = true;
+    if (!anyDown)
+        allowNextTouch = true;
 }
 
 void PlayerMovement::DetectKeys() {
     engine::Input& in = input();
-    if (backKeyDown(in)) runtime().loadScene("Menu");
+    if (backKeyDown(in))
+        runtime().loadScene("Menu");
 
     const float horizontal = in.getAxisRaw("Horizontal");
-    if (horizontal == 0 && in.getAxisRaw("Vertical") == 0) isPressed = false;
-    if (dead) return;
+    if (horizontal == 0 && in.getAxisRaw("Vertical") == 0)
+        isPressed = false;
+    if (dead)
+        return;
 
     if (in.getButtonUp("Submit") || androidW) {
         shoot();
@@ -234,13 +252,16 @@ void PlayerMovement::DetectKeys() {
 
 void PlayerMovement::shoot() {
     const float now = float(time().time());
-    if (!(shootTime < now)) return;
+    if (!(shootTime < now))
+        return;
     shootTime = now + shootDelay;
-    if (!shot || !shotSpawn) return;
+    if (!shot || !shotSpawn)
+        return;
     engine::GameObject& bullet = runtime().instantiate(*shot, shotSpawn->position(), shotSpawn->rotation());
     ++shotsFired;
     PlayClip(gameObject(), Zvuky, kSoundShot, "PlayerMovement");
-    if (auto* body = bullet.getComponent<engine::Rigidbody>()) body->velocity = gameObject().forward() * speed;
+    if (auto* body = bullet.getComponent<engine::Rigidbody>())
+        body->velocity = gameObject().forward() * speed;
 }
 
 // --- fixed step: shield, death, finish, energy ------------------------------------------------------------
@@ -253,7 +274,8 @@ void PlayerMovement::FixedUpdate() {
 }
 
 void PlayerMovement::minusEnergyMethod() {
-    if (!allowButton || dead || pause || isFinish) return;
+    if (!allowButton || dead || pause || isFinish)
+        return;
     minusEnergy -= time().fixedDeltaTime();
     if (minusEnergy < 0) {
         minusEnergy = 1;
@@ -268,9 +290,11 @@ void PlayerMovement::Protect() {
 }
 
 void PlayerMovement::setChildrenActive(const char* name, bool active) {
-    if (!Player) return;
+    if (!Player)
+        return;
     for (engine::GameObject* child : Player->children())
-        if (child->name() == name) child->setActive(active);
+        if (child->name() == name)
+            child->setActive(active);
 }
 
 void PlayerMovement::BlanaActive(bool active) {
@@ -280,31 +304,40 @@ void PlayerMovement::BlanaActive(bool active) {
     protect = active;
 }
 
-void PlayerMovement::StarActive(bool active) { setChildrenActive("Hviezdicky", active); }
+void PlayerMovement::StarActive(bool active) {
+    setChildrenActive("Hviezdicky", active);
+}
 
 void PlayerMovement::checkIsProtect() {
-    if (!protect) return;
+    if (!protect)
+        return;
     const float now = float(time().time());
-    if (IsBlanaActive && pause) endProtect = now + endProtectPauseTime;
-    if (!IsBlanaActive) BlanaActive(true);
-    if (IsBlanaActive && endProtect < now) BlanaActive(false);
+    if (IsBlanaActive && pause)
+        endProtect = now + endProtectPauseTime;
+    if (!IsBlanaActive)
+        BlanaActive(true);
+    if (IsBlanaActive && endProtect < now)
+        BlanaActive(false);
 }
 
 void PlayerMovement::Dead() {
-    if (dead) return;
+    if (dead)
+        return;
     dead = true;
     OnDead.raise();
 }
 
 void PlayerMovement::Dead(GuiEnergyEmpty::text cause) {
-    if (dead) return;
+    if (dead)
+        return;
     GuiEnergyEmpty::TextEnum = cause;
     GuiEnergyEmpty::IsShowing = true;
     Dead();
 }
 
 void PlayerMovement::PlayerMovement_OnDead() {
-    if (runScript) runScript->PlayerMovement_OnDead();
+    if (runScript)
+        runScript->PlayerMovement_OnDead();
     try {
         endDeadTime = float(time().time()) + deadTimeDefine;
         if (animator) {
@@ -314,7 +347,8 @@ void PlayerMovement::PlayerMovement_OnDead() {
         StarActive(true);
         PlayClip(gameObject(), Zvuky, kSoundDeath, "PlayerMovement");
         GuiButtons::IsShowing = false;
-        if (platform().isAndroid()) startRoutine(showAds());
+        if (platform().isAndroid())
+            startRoutine(showAds());
         Log::info("Dead");
     } catch (const std::exception& e) {
         // The run has already stopped; nothing here is worth more than that, so the player is told
@@ -325,17 +359,22 @@ void PlayerMovement::PlayerMovement_OnDead() {
     }
 }
 
-engine::Routine PlayerMovement::showAds() { co_await engine::WaitForSeconds{1}; }
+engine::Routine PlayerMovement::showAds() {
+    co_await engine::WaitForSeconds{1};
+}
 
 void PlayerMovement::checkIsDead() {
-    if (dead) PlayerMovement_Dead();
+    if (dead)
+        PlayerMovement_Dead();
 }
 
 void PlayerMovement::PlayerMovement_Dead() {
     if (MainCamera && CameraNewPosioion && Player)
-        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 5, time().deltaTime());
+        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 5,
+                               time().deltaTime());
     Log::debug("pohyb camery");
-    if (endDeadTime < float(time().time())) runtime().loadScene(runtime().activeSceneIndex());
+    if (endDeadTime < float(time().time()))
+        runtime().loadScene(runtime().activeSceneIndex());
 }
 
 void PlayerMovement::Score_OnEnergyZero(int /*total*/, int /*different*/) {
@@ -345,10 +384,12 @@ void PlayerMovement::Score_OnEnergyZero(int /*total*/, int /*different*/) {
 }
 
 void PlayerMovement::checkIsFinish() {
-    if (!runScript) return;
+    if (!runScript)
+        return;
     const float p = runScript->playerPosition;
     const float end = float(runScript->cellCount + 1);
-    if (p + 0.6f > end && animator) animator->SetInteger("finish", 1);
+    if (p + 0.6f > end && animator)
+        animator->SetInteger("finish", 1);
     if (p + 0.02f >= end) {
         setHudShowing(false);
         Finished();
@@ -360,7 +401,8 @@ void PlayerMovement::checkIsFinish() {
 
 void PlayerMovement::Finished() {
     if (MainCamera && CameraNewPosioion && Player)
-        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 3, time().deltaTime());
+        engine::Tweens::follow(*MainCamera, CameraNewPosioion->position(), 5, Player->position(), 3,
+                               time().deltaTime());
     if (!isOpenNextLevel) {
         isOpenNextLevel = true;
         OpenNextLevel();
@@ -370,14 +412,17 @@ void PlayerMovement::Finished() {
 
 void PlayerMovement::OpenNextLevel() {
     try {
-        if (!platform().storageWritable()) return;
+        if (!platform().storageWritable())
+            return;
         const std::string dir = platform().persistentDataPath();
         const int saved = Levels::readSaved(dir);
         int next = 0;
-        if (!LevelMap::levelNumberOf(nextLevel, next)) next = 0;
+        if (!LevelMap::levelNumberOf(nextLevel, next))
+            next = 0;
         // A finished level never lowers the saved value.
         // The storage logs a failing save once.
-        if (saved < next) platform().storage()->save("levels.jv", std::to_string(next));
+        if (saved < next)
+            platform().storage()->save("levels.jv", std::to_string(next));
     } catch (const std::exception& e) {
         Log::warning(std::string("OpenNextLevel: ") + e.what());
     }
@@ -385,7 +430,8 @@ void PlayerMovement::OpenNextLevel() {
 
 void PlayerMovement::loadTexture() {
     try {
-        if (!platform().hasStorage()) return;
+        if (!platform().hasStorage())
+            return;
         const std::string path = platform().persistentDataPath() + "/texture.jv";
         Log::info(path);
         if (!engine::Storage::exists(path)) {
@@ -393,8 +439,10 @@ void PlayerMovement::loadTexture() {
                 throw std::runtime_error("cannot write " + path);
         } else {
             std::string why;
-            const std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
-            if (!text) throw std::runtime_error("cannot read " + path + ": " + why);
+            const std::optional<std::string> text =
+                engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
+            if (!text)
+                throw std::runtime_error("cannot read " + path + ": " + why);
             int index = 0;
             textureIndex = parseSavedNumber(*text, index) ? index : 0;
         }
@@ -404,22 +452,26 @@ void PlayerMovement::loadTexture() {
     }
 }
 
-// --- the pause menu -------------------------------------------------------------------------------------------
+// --- the pause menu
+// -------------------------------------------------------------------------------------------
 
 void PlayerMovement::GuiStartCounter_OnStart() {
     try {
         saveScore(platform());
-        if (runScript) runScript->GuiStartCounter_OnStart();
+        if (runScript)
+            runScript->GuiStartCounter_OnStart();
         allowButton = true;
         pause = false;
-        if (animator) animator->SetInteger("run", 1);
+        if (animator)
+            animator->SetInteger("run", 1);
     } catch (const std::exception& e) {
         Log::error(std::string("start: ") + e.what());
     }
 }
 
 void PlayerMovement::GuiPauseButton_OnClickedPause() {
-    if (runScript) runScript->GuiPauseButton_OnClickedPause();
+    if (runScript)
+        runScript->GuiPauseButton_OnClickedPause();
     if (pause) {
         Log::info("resume: countdown");
         time().setTimeScale(1);
@@ -429,7 +481,8 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         Log::info("pause");
         time().setTimeScale(kPauseTimeScale);
         pause = true;
-        if (animator) animator->SetInteger("run", 0);
+        if (animator)
+            animator->SetInteger("run", 0);
         showPauseText = true;
         endProtectPauseTime = endProtect - float(time().time());
     }
@@ -449,7 +502,8 @@ void PlayerMovement::GuiPauseButton_OnClickedMute() {
     }
 }
 
-// --- sharing ----------------------------------------------------------------------------------------------------
+// --- sharing
+// ----------------------------------------------------------------------------------------------------
 
 std::string PlayerMovement::shareLink() const {
     // No encoding of any kind: the dialog takes the pieces as they are.
@@ -461,7 +515,8 @@ std::string PlayerMovement::shareLink() const {
     link += "&display=popup&caption=Tumbleberry Rush";
     link += "&caption=Best score in " + gameObject().scene().name();
     link += "&name=Tumbleberry Rush";
-    link += "&description=I want to share my score : " + std::to_string(Score::Points) + " Points." + "Overcome me!!!";
+    link += "&description=I want to share my score : " + std::to_string(Score::Points) + " Points." +
+            "Overcome me!!!";
     link += "&picture=";
     link += TB_SHARE_PICTURE_URL;
     link += "&redirect_uri=";
@@ -478,7 +533,8 @@ void PlayerMovement::shareScore() {
     }
 }
 
-// --- the overlay --------------------------------------------------------------------------------------------------
+// --- the overlay
+// --------------------------------------------------------------------------------------------------
 
 void PlayerMovement::AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     game::AutoResize(runtime, screenWidth, screenHeight);

@@ -22,8 +22,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/gui/Gui.h"
-#include "game/hud/GuiEnergyEmpty.h"
 #include "game/common/AutoResize.h"
+#include "game/hud/GuiEnergyEmpty.h"
 
 namespace engine {
 class Runtime;
@@ -46,49 +46,49 @@ public:
     // --- fields, in the order the level scene knows them ---------------------------------------------
     engine::Ref<engine::GameObject> CameraNewPosioion;  // where the camera glides after death or finish
     engine::Ref<engine::GameObject> MainCamera;
-    engine::TextureRef ScoreTexture, Star, StarOff;    // not used
-    engine::GuiStyleRef textZ0;                        // the shield countdown
-    engine::GuiStyleRef textPauseZ0, textPauseZ1;      // the blinking "Pause" and its shadow
-    engine::GuiStyleRef textScoreZ0, textScoreZ1;      // not used
+    engine::TextureRef ScoreTexture, Star, StarOff;  // not used
+    engine::GuiStyleRef textZ0;                      // the shield countdown
+    engine::GuiStyleRef textPauseZ0, textPauseZ1;    // the blinking "Pause" and its shadow
+    engine::GuiStyleRef textScoreZ0, textScoreZ1;    // not used
     static inline engine::Ref<PlayerMovement> instance;
     bool androidA = false, androidD = false, androidW = false;  // touch requests: down, up, shoot
     bool allowNextTouch = false;
     engine::Vec2 touchBegan{0, 0}, touchEnded{0, 0};
-    engine::PrefabRef shot;                            // the bullet
-    engine::Ref<engine::GameObject> shotSpawn;         // where bullets appear
-    float speed = 30;                                  // bullet speed
+    engine::PrefabRef shot;                     // the bullet
+    engine::Ref<engine::GameObject> shotSpawn;  // where bullets appear
+    float speed = 30;                           // bullet speed
     float shootDelay = 0;
     float shootTime = 0;
     static inline StartAction OnDead, OnFinish;
     int textureIndex = 2;
     enum SoundIndex : size_t { kSoundShot = 0, kSoundDeath = 1, kSoundCount = 2 };
-    std::vector<engine::AudioClipRef> Zvuky;           // by SoundIndex
-    engine::Ref<engine::GameObject> Player;            // the character model ("Blana", "Hviezdicky")
-    std::vector<engine::TextureRef> PlayerTexture;     // not used
+    std::vector<engine::AudioClipRef> Zvuky;                  // by SoundIndex
+    engine::Ref<engine::GameObject> Player;                   // the character model ("Blana", "Hviezdicky")
+    std::vector<engine::TextureRef> PlayerTexture;            // not used
     std::vector<engine::Ref<engine::GameObject>> PlayerPath;  // the lane anchors, in lane order
     int PlayerPathLenght = 0;
     int currentPathIndex = 1;
-    int oldPathIndex = 0;                              // not used
-    float pathPosition = 0;                            // not used
-    float walkAccelaration = 0;                        // not used
-    RayHit hit;                                        // not used
-    float rayLength = 0;                               // not used
+    int oldPathIndex = 0;        // not used
+    float pathPosition = 0;      // not used
+    float walkAccelaration = 0;  // not used
+    RayHit hit;                  // not used
+    float rayLength = 0;         // not used
     bool allowButton = false;
     static inline bool dead = false, protect = false, IsBlanaActive = false;
     float endDeadTime = 0;
     float deadTimeDefine = 5;
     static inline float endProtect = 0;
     engine::Ref<engine::Animator> animator;
-    bool moving = false;                               // not used
-    float duration = 0;                                // not used
+    bool moving = false;  // not used
+    float duration = 0;   // not used
     Resolution resolutions;
     Resolution trueResolutions;
     bool pause = true;
     bool loading = false;
     engine::TextureRef LoadingTexture;
-    engine::TextureRef blackTexture;                   // not used
-    bool isAngry = false;                              // not used
-    float isAngryStartTime = 0;                        // not used
+    engine::TextureRef blackTexture;  // not used
+    bool isAngry = false;             // not used
+    float isAngryStartTime = 0;       // not used
     float minusEnergy = 0;
     float pauseBlinkTime1 = 0, pauseBlinkTime2 = 0;
     bool showPauseText = false;
@@ -96,8 +96,8 @@ public:
     bool isFinish = false;
     bool isOpenNextLevel = false;
     engine::Ref<RunScript> runScript;
-    float finishTimeDefine = 0;                        // not used
-    std::string scoreString1, scoreString2;            // not used
+    float finishTimeDefine = 0;              // not used
+    std::string scoreString1, scoreString2;  // not used
     std::string nextLevel;
     int nextLevelInt = 0;
     engine::GuiStyleRef ButtonStyleNextLevel, ButtonStyleRptLevel, ButtonStyleFB;  // not used

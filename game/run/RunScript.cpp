@@ -41,9 +41,15 @@ void RunScript::FixedUpdate() {
     CreateNewCellsIfNeeded(false);
 }
 
-void RunScript::GuiPauseButton_OnClickedPause() { allowRun = false; }
-void RunScript::PlayerMovement_OnDead() { allowRun = false; }
-void RunScript::GuiStartCounter_OnStart() { allowRun = true; }
+void RunScript::GuiPauseButton_OnClickedPause() {
+    allowRun = false;
+}
+void RunScript::PlayerMovement_OnDead() {
+    allowRun = false;
+}
+void RunScript::GuiStartCounter_OnStart() {
+    allowRun = true;
+}
 
 void RunScript::LoadMapFile() {
     if (mapIndex < 0 || size_t(mapIndex) >= map.size())
@@ -60,24 +66,30 @@ engine::GameObject& RunScript::place(const engine::PrefabRef& prefab, Vec3 posit
 }
 
 void RunScript::CreateCells() {
-    if (terrain.empty() || !terrain[0]) throw std::runtime_error("no start segment (terrain 0)");
+    if (terrain.empty() || !terrain[0])
+        throw std::runtime_error("no start segment (terrain 0)");
     auto start = std::make_shared<Cell>(Vec3(0, 0, 0));
     cells.push_back(start);
     start->CellModel = place(terrain[0], start->CellPosition).ref();
-    for (int i = 0; i < maxCells; ++i) CreateNewCellsIfNeeded(true);
+    for (int i = 0; i < maxCells; ++i)
+        CreateNewCellsIfNeeded(true);
 }
 
 void RunScript::CreatePlayer() {
-    if (!player) throw std::runtime_error("no player object");
-    if (cells.empty()) throw std::runtime_error("no segment to stand on");
+    if (!player)
+        throw std::runtime_error("no player object");
+    if (cells.empty())
+        throw std::runtime_error("no segment to stand on");
     player->setRotation(engine::identityRotation());
     playerCell = cells.front();
     player->setParent(&gameObject(), true);
 }
 
 void RunScript::UpdatePlayer() {
-    if (!playerCell) return;
-    if (allowRun) playerTimer += time().deltaTime() * playerRunSpeed;
+    if (!playerCell)
+        return;
+    if (allowRun)
+        playerTimer += time().deltaTime() * playerRunSpeed;
     if (playerTimer >= 1) {
         playerTimer = 0;
         Score::Position += int(oneStep);
@@ -85,7 +97,8 @@ void RunScript::UpdatePlayer() {
         playerPath += 1;
         playerCell = playerCell->NextCell;
         // Past the last segment: the character stays where it last stood.
-        if (!playerCell) return;
+        if (!playerCell)
+            return;
     }
     playerCell->Visited = true;
     playerPosition = playerTimer + playerPath;
@@ -98,26 +111,32 @@ void RunScript::UpdatePlayer() {
 void RunScript::destroyAll(engine::Runtime& runtime, std::vector<engine::Ref<engine::GameObject>>& objects) {
     // Last to first; a pickup already collected or an obstacle shot is simply gone.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (engine::GameObject* o = it->get()) runtime.destroy(*o);
+        if (engine::GameObject* o = it->get())
+            runtime.destroy(*o);
     objects.clear();
 }
 
 void RunScript::CreateNewCellsIfNeeded(bool ForceCreate) {
-    if (cells.empty()) return;
+    if (cells.empty())
+        return;
     const auto found = std::find(cells.begin(), cells.end(), playerCell);
     const int a = (playerCell && found != cells.end()) ? int(found - cells.begin()) : -1;
     const int n = int(cells.size());
-    if (!ForceCreate && !(a >= n / 2 - 1 && playerTimer > 0.5f)) return;
+    if (!ForceCreate && !(a >= n / 2 - 1 && playerTimer > 0.5f))
+        return;
 
     CreateNextCell(*cells.back(), n);
-    if (ForceCreate) return;
+    if (ForceCreate)
+        return;
 
     for (int i = a; i >= 0; --i) {
-        if (cells[size_t(i)] == playerCell) continue;
+        if (cells[size_t(i)] == playerCell)
+            continue;
         Cell& cell = *cells[size_t(i)];
         destroyAll(runtime(), cell.m_deco);
         destroyAll(runtime(), cell.m_mines);
-        if (engine::GameObject* model = cell.CellModel.get()) runtime().destroy(*model);
+        if (engine::GameObject* model = cell.CellModel.get())
+            runtime().destroy(*model);
         cells.erase(cells.begin() + i);
     }
 }
@@ -130,22 +149,28 @@ bool RunScript::nextWellFormedEntry(LevelMap::CellFields& fields) {
         std::string note;
         std::string problem = LevelMap::parseCell(CellMapModels[size_t(indexCell)], int(terrain.size()),
                                                   int(enemies.size()), fields, &note);
-        if (!note.empty()) Log::info("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " + note);
-        if (problem.empty() && !terrain[size_t(fields[0])]) problem = "terrain " + std::to_string(fields[0]) + " is not set";
+        if (!note.empty())
+            Log::info("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " +
+                      note);
+        if (problem.empty() && !terrain[size_t(fields[0])])
+            problem = "terrain " + std::to_string(fields[0]) + " is not set";
         for (int i = 1; problem.empty() && i < LevelMap::kFieldCount; ++i)
             if (fields[size_t(i)] > 0 && !enemies[size_t(fields[size_t(i)])])
                 problem = "track object " + std::to_string(fields[size_t(i)]) + " is not set";
-        if (problem.empty()) return true;
-        Log::error("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " + problem +
-                   "; cell skipped");
+        if (problem.empty())
+            return true;
+        Log::error("level " + std::to_string(mapIndex) + ", cell " + std::to_string(indexCell + 1) + ": " +
+                   problem + "; cell skipped");
     }
     return false;
 }
 
 bool RunScript::CreateNextCell(Cell& previous, int count) {
-    if (maxCells < count) return false;
+    if (maxCells < count)
+        return false;
     LevelMap::CellFields fields{};
-    if (!nextWellFormedEntry(fields)) return false;
+    if (!nextWellFormedEntry(fields))
+        return false;
     tmpCellMapOneModel = LevelMap::splitFields(CellMapModels[size_t(indexCell)]);
 
     const Vec3 p = previous.CellPosition;
@@ -163,12 +188,14 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
     for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 3; ++col) {
             const int kind = fields[size_t(1 + 3 * r + col)];
-            if (kind < 1) continue;
+            if (kind < 1)
+                continue;
             const Vec3 at(c.x + track::kLaneOffsets[size_t(col)], track::placementHeight(kind),
                           c.z + track::kFirstRow + track::kRowSpacing * float(r));
             cell->m_mines.push_back(place(enemies[size_t(kind)], at, facingBack).ref());
             if (kind == track::kPointsPair)
-                cell->m_mines.push_back(place(enemies[size_t(kind)], at - Vec3(0, 0, track::kPairSpacing), facingBack).ref());
+                cell->m_mines.push_back(
+                    place(enemies[size_t(kind)], at - Vec3(0, 0, track::kPairSpacing), facingBack).ref());
         }
     }
 

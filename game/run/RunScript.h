@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "game/run/MapTexts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/Gui.h"
 #include "game/run/LevelMap.h"
+#include "game/run/MapTexts.h"
 #include "game/run/Track.h"
 
 namespace game {
@@ -36,27 +36,27 @@ public:
     };
 
     // --- set by the scene ------------------------------------------------------------------------
-    engine::GuiStyleRef textZ0;                  // not used here
-    MapTexts map;                                // map text of level N at element N, shared
-    std::vector<engine::PrefabRef> efects;       // element 0: roadside decoration
-    engine::PrefabRef finishGate;                // stands where the last segment ends, when set
-    std::vector<engine::PrefabRef> trubka;       // not used here
-    std::vector<engine::PrefabRef> lampa;        // not used here
-    std::vector<engine::PrefabRef> terrain;      // element 0: the start segment
-    std::vector<engine::PrefabRef> enemies;      // track objects; element 0 is never placed
-    engine::Ref<engine::GameObject> playerModel; // not used here
-    engine::Ref<engine::GameObject> player;      // the character's root object
+    engine::GuiStyleRef textZ0;                   // not used here
+    MapTexts map;                                 // map text of level N at element N, shared
+    std::vector<engine::PrefabRef> efects;        // element 0: roadside decoration
+    engine::PrefabRef finishGate;                 // stands where the last segment ends, when set
+    std::vector<engine::PrefabRef> trubka;        // not used here
+    std::vector<engine::PrefabRef> lampa;         // not used here
+    std::vector<engine::PrefabRef> terrain;       // element 0: the start segment
+    std::vector<engine::PrefabRef> enemies;       // track objects; element 0 is never placed
+    engine::Ref<engine::GameObject> playerModel;  // not used here
+    engine::Ref<engine::GameObject> player;       // the character's root object
 
     // --- state -----------------------------------------------------------------------------------
-    std::vector<std::shared_ptr<Cell>> cells;    // live segments, in track order
+    std::vector<std::shared_ptr<Cell>> cells;  // live segments, in track order
     int maxCells = 4;
     float cellSpacing = track::kSegmentLength;
-    std::shared_ptr<Cell> playerCell;            // null once past the last segment
+    std::shared_ptr<Cell> playerCell;  // null once past the last segment
     bool allowRun = false;
     float playerTimer = 0.1f;
     float playerPath = 0;
     float playerPosition = 0;
-    float playerRunSpeed = 0.5f;                 // segments per second of game time
+    float playerRunSpeed = 0.5f;  // segments per second of game time
     int cellCount = 0;
     float oneStep = 0;
     int indexCell = 0;

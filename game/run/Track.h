@@ -43,15 +43,24 @@ inline constexpr char kTagPlayer[] = "Player";
 constexpr const char* trackObjectTag(int index) {
     switch (index) {
         case kPoints:
-        case kPointsPair: return kTagPoints;
-        case kOxygen: return kTagOxygen;
-        case kShield: return kTagShield;
-        case kBomb: return kTagBomb;
-        case kObstacle: return kTagObstacle;
-        case kPillar: return kTagPillar;
-        case kArmoured: return kTagArmoured;
-        case kHard: return kTagHard;
-        default: return "";
+        case kPointsPair:
+            return kTagPoints;
+        case kOxygen:
+            return kTagOxygen;
+        case kShield:
+            return kTagShield;
+        case kBomb:
+            return kTagBomb;
+        case kObstacle:
+            return kTagObstacle;
+        case kPillar:
+            return kTagPillar;
+        case kArmoured:
+            return kTagArmoured;
+        case kHard:
+            return kTagHard;
+        default:
+            return "";
     }
 }
 
@@ -72,7 +81,9 @@ inline constexpr float kPairSpacing = 2.0f;
 inline constexpr float kGroundTop = 0.3f;
 inline constexpr float kObjectHeight = 0.67f;
 inline constexpr float kPillarHeight = 1.0f;
-constexpr float placementHeight(int index) { return index == kPillar ? kPillarHeight : kObjectHeight; }
+constexpr float placementHeight(int index) {
+    return index == kPillar ? kPillarHeight : kObjectHeight;
+}
 
 // Width of every track object's collider, across and along the track: narrower than a lane, so
 // neighbouring lanes never touch.

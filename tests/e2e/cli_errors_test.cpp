@@ -28,10 +28,12 @@ class CliRefuses : public CliTest, public ::testing::WithParamInterface<BadRun> 
 
 TEST_P(CliRefuses, WithExitCodeTwoAndAClearMessage) {
     const BadRun& bad = GetParam();
-    for (const auto& [name, text] : bad.files) clitest::writeFile(dir / name, text);
+    for (const auto& [name, text] : bad.files)
+        clitest::writeFile(dir / name, text);
     std::vector<std::string> args;
     for (std::string a : bad.args) {
-        if (const size_t at = a.find('@'); at != std::string::npos) a.replace(at, 1, dir.string());
+        if (const size_t at = a.find('@'); at != std::string::npos)
+            a.replace(at, 1, dir.string());
         args.push_back(a);
     }
     const clitest::Result r = run(args);
@@ -47,8 +49,8 @@ TEST_P(CliRefuses, WithExitCodeTwoAndAClearMessage) {
 TEST_F(CliTest, RefusedRunLeavesAnEarlierLogAndReportAsTheyWere) {
     clitest::writeFile(dir / "log.txt", "yesterday's log\n");
     clitest::writeFile(dir / "report.json", "{}\n");
-    const clitest::Result r = run({"--headless", "--scene", "Nowhere", "--log", path("log.txt"), "--report",
-                                   path("report.json")});
+    const clitest::Result r =
+        run({"--headless", "--scene", "Nowhere", "--log", path("log.txt"), "--report", path("report.json")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(clitest::readFile(dir / "log.txt"), "yesterday's log\n");
     EXPECT_EQ(clitest::readFile(dir / "report.json"), "{}\n");
@@ -73,8 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"--headless", "--scene", "Level3", "--map", "3=@/bad.txt"},
                {{"bad.txt", kGoodMap + "3,0,0,x,0,0,0,0,0,0-"}},
                "level 3, cell 3"},
-        BadRun{"MapOfNoLevel", {"--headless", "--map", "99=@/map.txt"}, {{"map.txt", kGoodMap}}, "no level 99"},
-        BadRun{"MapWithoutLevel", {"--headless", "--map", "@/map.txt"}, {{"map.txt", kGoodMap}}, "expected N=FILE"},
+        BadRun{
+            "MapOfNoLevel", {"--headless", "--map", "99=@/map.txt"}, {{"map.txt", kGoodMap}}, "no level 99"},
+        BadRun{"MapWithoutLevel",
+               {"--headless", "--map", "@/map.txt"},
+               {{"map.txt", kGoodMap}},
+               "expected N=FILE"},
         BadRun{"UnknownScene", {"--headless", "--scene", "Level99"}, {}, "--scene Level99: no such scene"},
         BadRun{"BadUntil", {"--headless", "--until", "lunch"}, {}, "--until"},
         BadRun{"ZeroFps", {"--headless", "--fps", "0"}, {}, "--fps"},
@@ -84,20 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"LogNowhere", {"--headless", "--log", "@/no/such/dir/log.txt"}, {}, "--log"},
         BadRun{"ReportNowhere", {"--headless", "--report", "@/no/such/dir/r.json"}, {}, "--report"},
         BadRun{"ReportIntoADirectory", {"--headless", "--report", "@"}, {}, "--report"},
-        BadRun{"SecondsNotANumber", {"--headless", "--seconds", "nan"}, {}, "--seconds nan: expected a number"},
+        BadRun{
+            "SecondsNotANumber", {"--headless", "--seconds", "nan"}, {}, "--seconds nan: expected a number"},
         BadRun{"SecondsInfinite", {"--headless", "--seconds", "inf"}, {}, "--seconds inf"},
         BadRun{"SecondsBeyondTheBound", {"--headless", "--seconds", "1e308"}, {}, "from 0 to 1000000"},
         BadRun{"SecondsInHex", {"--headless", "--seconds", "0x10"}, {}, "--seconds 0x10"},
         BadRun{"FpsInHex", {"--headless", "--fps", "0x10"}, {}, "--fps 0x10: expected a whole number"},
         BadRun{"FpsAboveTheBound", {"--headless", "--fps", "1001"}, {}, "from 1 to 1000"},
-        BadRun{"MapOfADevice", {"--headless", "--map", "1=/dev/zero"}, {}, "/dev/zero: cannot read the file (is not a regular file)"},
+        BadRun{"MapOfADevice",
+               {"--headless", "--map", "1=/dev/zero"},
+               {},
+               "/dev/zero: cannot read the file (is not a regular file)"},
         BadRun{"InputOfADevice", {"--headless", "--input", "/dev/zero"}, {}, "is not a regular file"},
         BadRun{"InputThatIsADirectory", {"--headless", "--input", "@"}, {}, "is a directory"},
         BadRun{"MapTooLarge",
                {"--headless", "--map", "1=@/huge.txt"},
                {{"huge.txt", std::string(1024 * 1024 + 1, '0')}},
                "is larger than 1024 KiB"},
-        BadRun{"EmptyMap", {"--headless", "--map", "2=@/empty.txt"}, {{"empty.txt", "\n\n"}}, "level 2: the map has no cells"},
+        BadRun{"EmptyMap",
+               {"--headless", "--map", "2=@/empty.txt"},
+               {{"empty.txt", "\n\n"}},
+               "level 2: the map has no cells"},
         BadRun{"ControlBytesAreEscaped",
                {"--headless", "--input", "@/input.txt"},
                {{"input.txt", "0.5 key down \x1b[2J\x07\n"}},
@@ -113,7 +126,8 @@ TEST_F(CliTest, InputFromAPipeIsRefusedAtOnce) {
 }
 
 TEST_F(CliTest, FrameRateIsReadAsDecimal) {
-    const clitest::Result r = run({"--headless", "--scene", "Menu", "--fps", "010", "--seconds", "1", "--report", "-"});
+    const clitest::Result r =
+        run({"--headless", "--scene", "Menu", "--fps", "010", "--seconds", "1", "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(clitest::field(r.out, "frames"), "10");
 }
@@ -121,8 +135,9 @@ TEST_F(CliTest, FrameRateIsReadAsDecimal) {
 TEST_F(CliTest, HelpListsEveryOptionAndExitsZero) {
     const clitest::Result r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--data-dir", "--scene", "--map", "--input", "--autoplay", "--seconds",
-                               "--until", "--fps", "--screen", "--tv", "--seed", "--log", "--report", "--screenshot"})
+    for (const char* option :
+         {"--headless", "--data-dir", "--scene", "--map", "--input", "--autoplay", "--seconds", "--until",
+          "--fps", "--screen", "--tv", "--seed", "--log", "--report", "--screenshot"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

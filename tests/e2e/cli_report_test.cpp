@@ -20,18 +20,21 @@ using clitest::number;
 // the energy never runs out.
 const std::string kEasyMap = [] {
     std::string map;
-    for (int i = 0; i < 10; ++i) map += "3,0,0,0,0,2,0,0,0,0-\n";
+    for (int i = 0; i < 10; ++i)
+        map += "3,0,0,0,0,2,0,0,0,0-\n";
     return map;
 }();
 // Pillars across every lane in the third cell: whatever is done, the character dies there.
-const std::string kWallMap = "3,0,0,0,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-3,6,6,6,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-";
+const std::string kWallMap =
+    "3,0,0,0,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-3,6,6,6,0,0,0,0,0,0-3,0,0,0,0,0,0,0,0,0-";
 
 TEST_F(CliTest, ReportHoldsEveryFieldOfTheContract) {
     const clitest::Result r = run({"--headless", "--scene", "Level1", "--seconds", "5", "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    for (const char* key : {"scene", "build_index", "outcome", "points", "points_in_level", "energy", "position",
-                            "player_position", "cell_count", "lane", "real_time", "game_time", "frames",
-                            "fixed_steps", "scenes_loaded", "deaths", "shots", "time_scale", "volume"})
+    for (const char* key :
+         {"scene", "build_index", "outcome", "points", "points_in_level", "energy", "position",
+          "player_position", "cell_count", "lane", "real_time", "game_time", "frames", "fixed_steps",
+          "scenes_loaded", "deaths", "shots", "time_scale", "volume"})
         EXPECT_NE(field(r.out, key), "<missing>") << key;
     EXPECT_EQ(field(r.out, "scene"), "\"Level1\"");
     EXPECT_EQ(field(r.out, "build_index"), "1");
@@ -47,8 +50,8 @@ TEST_F(CliTest, ReportHoldsEveryFieldOfTheContract) {
 }
 
 TEST_F(CliTest, MenuHasNoLevelFieldsAndOptionsShapeTheDevice) {
-    const clitest::Result r =
-        run({"--headless", "--seconds", "0.5", "--fps", "30", "--tv", "--screen", "800x600", "--report", "-"});
+    const clitest::Result r = run(
+        {"--headless", "--seconds", "0.5", "--fps", "30", "--tv", "--screen", "800x600", "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(field(r.out, "scene"), "\"Menu\"");
     EXPECT_EQ(field(r.out, "lane"), "null");
@@ -60,8 +63,8 @@ TEST_F(CliTest, MenuHasNoLevelFieldsAndOptionsShapeTheDevice) {
 
 TEST_F(CliTest, UntilFinishStopsAtTheFinishOfAMapGivenOnTheCommandLine) {
     clitest::writeFile(dir / "short.txt", kEasyMap);
-    const clitest::Result r = run({"--headless", "--scene", "Level2", "--map", "2=" + path("short.txt"), "--autoplay",
-                                   "--until", "finish", "--report", path("report.json")});
+    const clitest::Result r = run({"--headless", "--scene", "Level2", "--map", "2=" + path("short.txt"),
+                                   "--autoplay", "--until", "finish", "--report", path("report.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     const std::string report = clitest::readFile(dir / "report.json");
@@ -101,8 +104,8 @@ TEST_F(CliTest, ShotsAndDeathsAddUpAcrossLevelRestarts) {
     clitest::writeFile(dir / "input.txt",
                        "9 key down Space\n9.05 key up Space\n10 key down Space\n10.05 key up Space\n"
                        "28 key down Space\n28.05 key up Space\n");
-    const clitest::Result r = run({"--headless", "--scene", "Level1", "--map", "1=" + path("wall.txt"), "--input",
-                                   path("input.txt"), "--seconds", "30", "--report", "-"});
+    const clitest::Result r = run({"--headless", "--scene", "Level1", "--map", "1=" + path("wall.txt"),
+                                   "--input", path("input.txt"), "--seconds", "30", "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(field(r.out, "scenes_loaded"), "[\"Level1\", \"Level1\"]");
     EXPECT_EQ(field(r.out, "deaths"), "1");
@@ -132,7 +135,8 @@ TEST_F(CliTest, SameScriptAndSeedGiveTheSameReport) {
 
 TEST_F(CliTest, WithoutADisplayTheBuiltInPlayerPlaysLevelOneAndReports) {
     // What `make play` does on a machine without a screen: no option, yet a finished level 1.
-    const clitest::Result r = run({}, {"SDL_VIDEODRIVER=no-such-video-driver", "DISPLAY=", "WAYLAND_DISPLAY="});
+    const clitest::Result r =
+        run({}, {"SDL_VIDEODRIVER=no-such-video-driver", "DISPLAY=", "WAYLAND_DISPLAY="});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("playing Level1 headless with the built-in player"), std::string::npos) << r.err;
     EXPECT_EQ(field(r.out, "scene"), "\"Level1\"");
@@ -153,7 +157,8 @@ TEST_F(CliTest, WithNoDisplaySetTheGameFallsBackWithOneLineInsteadOfAnInvisibleW
 }
 
 TEST_F(CliTest, LogWritesRealAndGameTimeBeforeEachEntry) {
-    const clitest::Result r = run({"--headless", "--scene", "Level1", "--seconds", "3", "--log", path("log.txt")});
+    const clitest::Result r =
+        run({"--headless", "--scene", "Level1", "--seconds", "3", "--log", path("log.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = clitest::readFile(dir / "log.txt");
     EXPECT_NE(log.find("load scene Level1"), std::string::npos);

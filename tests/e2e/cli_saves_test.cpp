@@ -38,12 +38,13 @@ protected:
         clitest::writeFile(fs::path(dataDir()) / name, text);
     }
     std::vector<std::string> finishLevelOne() const {
-        return {"--headless", "--scene", "Level1", "--map", "1=" + path("map.txt"), "--autoplay", "--until", "finish",
-                "--report", "-"};
+        return {"--headless", "--scene", "Level1", "--map",    "1=" + path("map.txt"),
+                "--autoplay", "--until", "finish", "--report", "-"};
     }
     static size_t count(const std::string& text, const std::string& what) {
         size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
         return n;
     }
 };
@@ -71,7 +72,8 @@ TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
     ASSERT_EQ(::pipe(out), 0);
     ASSERT_EQ(::pipe(err), 0);
     std::vector<std::string> args{TB_TUMBLEBERRY_EXE, "--data-dir", dataDir(), "--log", path("run.log")};
-    for (const std::string& a : finishLevelOne()) args.push_back(a);
+    for (const std::string& a : finishLevelOne())
+        args.push_back(a);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -81,7 +83,8 @@ TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
         ::setrlimit(RLIMIT_FSIZE, &none);
         ::signal(SIGXFSZ, SIG_IGN);  // a full disk reports an error, it sends no signal
         std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -91,7 +94,8 @@ TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
     const auto drain = [](int fd) {
         std::string text;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
         ::close(fd);
         return text;
     };
@@ -123,7 +127,8 @@ TEST_F(SavesTest, ReportGoesIntoAPipeWithoutReplacingIt) {
     // Our end open first, so the game's open finds a reader.
     const int reader = ::open(path("report.pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const clitest::Result r = run({"--headless", "--scene", "Menu", "--seconds", "0.5", "--report", path("report.pipe")});
+    const clitest::Result r =
+        run({"--headless", "--scene", "Menu", "--seconds", "0.5", "--report", path("report.pipe")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(::stat(path("report.pipe").c_str(), &st), 0);
@@ -137,7 +142,8 @@ TEST_F(SavesTest, ReportGoesIntoAPipeWithoutReplacingIt) {
 
 TEST_F(SavesTest, ReportIsUtf8WhateverTheDataDirectoryIsCalled) {
     const std::string odd = path("caf\xE9-\xC3\xA9");  // Latin-1 e acute, then UTF-8 e acute
-    const clitest::Result r = run({"--headless", "--scene", "Menu", "--seconds", "0.1", "--data-dir", odd, "--report", "-"});
+    const clitest::Result r =
+        run({"--headless", "--scene", "Menu", "--seconds", "0.1", "--data-dir", odd, "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(clitest::field(r.out, "data_dir").find("caf\\ufffd-\xC3\xA9\""), std::string::npos) << r.out;
 }

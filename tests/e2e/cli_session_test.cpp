@@ -20,12 +20,14 @@ namespace {
 class Quitter : public engine::Behaviour {
 public:
     void Update() override {
-        if (time().unscaledTime() >= 1.0 - 1e-9) platform().quit();
+        if (time().unscaledTime() >= 1.0 - 1e-9)
+            platform().quit();
     }
 };
 
 void quitterScenes(engine::Runtime& runtime, const content::ContentOptions&) {
-    runtime.addScene("Menu", [](engine::Scene& scene) { scene.createObject("Exit").addComponent<Quitter>(); });
+    runtime.addScene("Menu",
+                     [](engine::Scene& scene) { scene.createObject("Exit").addComponent<Quitter>(); });
     runtime.addScene("Idle", [](engine::Scene& scene) { scene.createObject("Nothing"); });
 }
 

@@ -44,7 +44,8 @@ protected:
     // `extraEnv` ("NAME=value") added to the environment.
     Result run(std::vector<std::string> args, std::vector<std::string> extraEnv = {}) const {
         bool hasDataDir = false;
-        for (const auto& a : args) hasDataDir = hasDataDir || a == "--data-dir";
+        for (const auto& a : args)
+            hasDataDir = hasDataDir || a == "--data-dir";
         if (!hasDataDir) {
             args.push_back("--data-dir");
             args.push_back(dataDir());
@@ -52,11 +53,14 @@ protected:
         std::vector<std::string> all{executable};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
+        for (auto& a : all)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<char*> env;
-        for (auto& e : extraEnv) env.push_back(e.data());
-        for (char** e = environ; *e; ++e) env.push_back(*e);
+        for (auto& e : extraEnv)
+            env.push_back(e.data());
+        for (char** e = environ; *e; ++e)
+            env.push_back(*e);
         env.push_back(nullptr);
 
         const std::string outPath = path(".stdout"), errPath = path(".stderr");
@@ -82,7 +86,8 @@ protected:
 inline std::string field(const std::string& json, const std::string& key) {
     const std::string tag = "\"" + key + "\": ";
     const size_t at = json.find(tag);
-    if (at == std::string::npos) return "<missing>";
+    if (at == std::string::npos)
+        return "<missing>";
     const size_t from = at + tag.size();
     const size_t end = json.find_first_of(",\n", json[from] == '[' ? json.find(']', from) : from);
     return json.substr(from, end - from);

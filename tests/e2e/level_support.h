@@ -39,12 +39,14 @@ public:
     // Frames until `done`, with Submit tapped every `shootEvery` frames when that is above 0.
     bool runUntil(const std::function<bool()>& done, double seconds, int shootEvery = 0) {
         for (int f = 0; f < int(seconds * 60 + 0.5); ++f) {
-            if (done()) return true;
+            if (done())
+                return true;
             const bool press = shootEvery > 0 && f % shootEvery == 0;
             const bool release = shootEvery > 0 && f % shootEvery == 1;
             double dt = 0;
             backend.beginFrame(runtime, dt);
-            if (press || release) runtime.input().setSubmit(press);
+            if (press || release)
+                runtime.input().setSubmit(press);
             runtime.frame(dt);
             backend.endFrame(runtime);
         }
@@ -58,7 +60,8 @@ public:
     // The immediate-mode label texts drawn in the last frame.
     bool drewLabel(const std::string& text) {
         for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
-            if (c.kind == engine::DrawKind::Label && c.text == text) return true;
+            if (c.kind == engine::DrawKind::Label && c.text == text)
+                return true;
         return false;
     }
 

@@ -30,14 +30,15 @@ struct LevelOutcome {
     int cellCount = 0;
     float position = 0;  // cells run when the run ended
     int energy = 0;
-    std::string cause;   // what killed the character
+    std::string cause;  // what killed the character
     double gameTime = 0;
     int pointsInLevel = 0;
 };
 
 LevelOutcome playLevel(int level) {
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("tb-levels-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("tb-levels-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::filesystem::remove_all(dataDir);
     game::resetProcessState();
 
@@ -57,11 +58,13 @@ LevelOutcome playLevel(int level) {
 
         game::AutoPlayer player;
         // Loading, countdown and two seconds a cell of this level's map, with room to spare.
-        const size_t cells = game::LevelMap::splitCells(content::loadMapText(content::ContentOptions{}, level)).size();
+        const size_t cells =
+            game::LevelMap::splitCells(content::loadMapText(content::ContentOptions{}, level)).size();
         const double limit = 20.0 + 2.0 * double(cells + 5);
         while (!out.finished && !out.died && backend.realTime() < limit) {
             double dt = 0;
-            if (!backend.beginFrame(runtime, dt)) break;
+            if (!backend.beginFrame(runtime, dt))
+                break;
             player.feed(runtime);
             runtime.frame(dt);
             backend.endFrame(runtime);
@@ -81,7 +84,8 @@ LevelOutcome playLevel(int level) {
     if (out.died) {
         out.cause = out.energy == 0 ? "ran out of energy" : "a bullet bounced back";
         for (const engine::LogEntry& e : log.sink().entries())
-            if (e.message.rfind("Collision with ", 0) == 0 && out.energy != 0) out.cause = e.message;
+            if (e.message.rfind("Collision with ", 0) == 0 && out.energy != 0)
+                out.cause = e.message;
     }
     std::filesystem::remove_all(dataDir);
     return out;
@@ -93,14 +97,16 @@ TEST_P(ShippedLevel, BuiltInPlayerFinishesItWithoutDying) {
     const int level = GetParam();
     const LevelOutcome run = playLevel(level);
     ASSERT_GT(run.cellCount, 0) << "Level" << level << " built no track";
-    EXPECT_FALSE(run.died) << "Level" << level << ": died in cell " << int(run.position) << " of " << run.cellCount
-                           << " (" << run.cause << ", energy " << run.energy << ")";
+    EXPECT_FALSE(run.died) << "Level" << level << ": died in cell " << int(run.position) << " of "
+                           << run.cellCount << " (" << run.cause << ", energy " << run.energy << ")";
     EXPECT_TRUE(run.finished) << "Level" << level << ": not finished after " << run.gameTime << " s, at cell "
                               << run.position << " of " << run.cellCount;
     EXPECT_GT(run.pointsInLevel, 0) << "Level" << level << ": nothing collected";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevel, ::testing::Range(1, content::kLevelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

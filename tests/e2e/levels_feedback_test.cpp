@@ -15,7 +15,9 @@ namespace {
 
 using leveltest::Level;
 
-std::string middleLane(int object) { return "1,0,0,0,0," + std::to_string(object) + ",0,0,0,0-\n"; }
+std::string middleLane(int object) {
+    return "1,0,0,0,0," + std::to_string(object) + ",0,0,0,0-\n";
+}
 const std::string kOpen = "1,0,0,0,0,0,0,0,0,0-\n";
 
 TEST(LevelFeedback, EveryDeathNamesItsCause) {
@@ -58,7 +60,8 @@ TEST(LevelFeedback, ABombHitFlashesRedWithTheEnergyLostAndAShotObstacleDoesNot) 
     EXPECT_TRUE(level.drewLabel("-5"));
     bool red = false;
     for (const engine::GuiDrawCommand& c : level.runtime.gui().drawList())
-        red = red || (c.kind == engine::DrawKind::Texture && c.tint.r > 0.9f && c.tint.g < 0.2f && c.tint.a > 0);
+        red = red ||
+              (c.kind == engine::DrawKind::Texture && c.tint.r > 0.9f && c.tint.g < 0.2f && c.tint.a > 0);
     EXPECT_TRUE(red) << "no red flash over the screen";
     level.runUntil([] { return false; }, game::GuiHitFlash::kPopupSeconds);
     EXPECT_FALSE(level.drewLabel("-5"));

@@ -22,7 +22,8 @@ using leveltest::Level;
 
 std::string openMap(int cells) {
     std::string map;
-    for (int i = 0; i < cells; ++i) map += "1,0,0,0,0,0,0,0,0,0-\n";
+    for (int i = 0; i < cells; ++i)
+        map += "1,0,0,0,0,0,0,0,0,0-\n";
     return map;
 }
 
@@ -34,7 +35,8 @@ struct Travel {
 
 Travel travel(Level& level, int frames) {
     auto* run = level.component<game::RunScript>("Track");
-    EXPECT_TRUE(level.runUntil([&] { return run && run->playerPosition > 0.5f; }, 15)) << "the run never started";
+    EXPECT_TRUE(level.runUntil([&] { return run && run->playerPosition > 0.5f; }, 15))
+        << "the run never started";
     engine::GameObject* camera = level.runtime.activeScene()->find("Main Camera");
     Travel t;
     float drawnBefore = 0, steppedBefore = 0;

@@ -78,7 +78,8 @@ protected:
     bool runUntil(F done, double seconds) {
         const double end = backend.realTime() + seconds;
         while (backend.realTime() < end) {
-            if (done()) return true;
+            if (done())
+                return true;
             frame();
         }
         return done();
@@ -95,7 +96,8 @@ TEST_F(LevelScene, CountdownContactsAndHudUseTheirOwnPicturesAndSounds) {
     std::set<const engine::Texture*> drawn;
     auto collect = [&] {
         for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
-            if (c.texture) drawn.insert(c.texture.get());
+            if (c.texture)
+                drawn.insert(c.texture.get());
     };
     frame();
     collect();
@@ -106,9 +108,9 @@ TEST_F(LevelScene, CountdownContactsAndHudUseTheirOwnPicturesAndSounds) {
     }
     EXPECT_EQ(played(s.countdownTick), 3u);
     EXPECT_EQ(played(s.countdownGo), 1u);
-    for (const engine::TextureRef& hud : {t.pointsIcon, t.energyEmpty, t.energyFrame, t.progressBar, t.progressMarker,
-                                          t.pauseButton, t.menuButton, t.muteButton, t.leftControl, t.rightControl,
-                                          t.shotControl})
+    for (const engine::TextureRef& hud :
+         {t.pointsIcon, t.energyEmpty, t.energyFrame, t.progressBar, t.progressMarker, t.pauseButton,
+          t.menuButton, t.muteButton, t.leftControl, t.rightControl, t.shotControl})
         EXPECT_TRUE(drawn.contains(hud.get())) << "the HUD never drew " << hud->name;
 
     // One shot, fired on the release of Submit.
@@ -145,7 +147,8 @@ TEST_F(LevelScene, DeathStopsTheRunShowsTheStarsAndRestartsTheLevel) {
     engine::GameObject* marker = runtime.activeScene()->find("CameraNewPosioion");
     ASSERT_TRUE(camera && marker);
     const float before = glm::distance(camera->position(), marker->position());
-    for (int i = 0; i < 120; ++i) frame();
+    for (int i = 0; i < 120; ++i)
+        frame();
     EXPECT_LT(glm::distance(camera->position(), marker->position()), before * 0.8f);
 
     ASSERT_TRUE(runUntil([&] { return runtime.scenesLoaded().size() == 2; }, 6));
@@ -155,10 +158,12 @@ TEST_F(LevelScene, DeathStopsTheRunShowsTheStarsAndRestartsTheLevel) {
 TEST_F(LevelScene, TheMuteButtonShowsWhetherTheSoundIsOff) {
     start(1, "1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n");
     const content::Textures& t = content::textures();
-    for (int i = 0; i < 60 * 5; ++i) frame();  // past the countdown: the HUD's buttons are up
+    for (int i = 0; i < 60 * 5; ++i)
+        frame();  // past the countdown: the HUD's buttons are up
     auto showing = [&](const engine::TextureRef& picture) {
         for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
-            if (c.texture == picture) return true;
+            if (c.texture == picture)
+                return true;
         return false;
     };
     auto clickMute = [&] {
@@ -189,7 +194,9 @@ struct WinButtonCase {
     const char* leadsTo;
 };
 
-void PrintTo(const WinButtonCase& c, std::ostream* os) { *os << c.button << " on Level" << c.level; }
+void PrintTo(const WinButtonCase& c, std::ostream* os) {
+    *os << c.button << " on Level" << c.level;
+}
 
 class WinPanelButton : public LevelScene, public ::testing::WithParamInterface<WinButtonCase> {};
 
@@ -207,12 +214,13 @@ TEST_P(WinPanelButton, LeadsWhereItSays) {
     EXPECT_EQ(runtime.activeSceneName(), c.leadsTo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, WinPanelButton,
-                         ::testing::Values(WinButtonCase{1, "RptButton", "Level1"}, WinButtonCase{1, "HomeButton", "Menu"},
-                                           WinButtonCase{1, "NextButton", "Level2"},
-                                           WinButtonCase{content::kLevelCount, "NextButton", "Congratulations"}),
-                         [](const ::testing::TestParamInfo<WinButtonCase>& info) {
-                             return std::string(info.param.button) + "OnLevel" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, WinPanelButton,
+    ::testing::Values(WinButtonCase{1, "RptButton", "Level1"}, WinButtonCase{1, "HomeButton", "Menu"},
+                      WinButtonCase{1, "NextButton", "Level2"},
+                      WinButtonCase{content::kLevelCount, "NextButton", "Congratulations"}),
+    [](const ::testing::TestParamInfo<WinButtonCase>& info) {
+        return std::string(info.param.button) + "OnLevel" + std::to_string(info.param.level);
+    });
 
 }  // namespace

@@ -54,9 +54,17 @@ using PerfWindowTest = DisplayTest;
 
 TEST_F(PerfWindowTest, TheOverlayIsDrawnAboveTheHudOnATelevision) {
     auto shoot = [&](const std::string& name, bool perf) {
-        std::vector<std::string> args{"--tv", "--scene", "Level1", "--seconds", "3", "--data-dir", dir_ + "/data",
-                                      "--screenshot", dir_ + "/" + name + ".png"};
-        if (perf) args.push_back("--perf");
+        std::vector<std::string> args{"--tv",
+                                      "--scene",
+                                      "Level1",
+                                      "--seconds",
+                                      "3",
+                                      "--data-dir",
+                                      dir_ + "/data",
+                                      "--screenshot",
+                                      dir_ + "/" + name + ".png"};
+        if (perf)
+            args.push_back("--perf");
         const RunResult run = runGame(args, display_->name(), dir_ + "/" + name + ".log");
         EXPECT_EQ(run.exitCode, 0) << testsupport::readFile(dir_ + "/" + name + ".log");
         Image image;

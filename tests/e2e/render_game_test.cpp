@@ -17,11 +17,11 @@ using namespace render_test;
 
 class GameWindowTest : public DisplayTest {
 protected:
-
     // Runs the game with `args` plus a screenshot, and reads the picture.
     Image shoot(const std::string& name, std::vector<std::string> args) {
         const std::string png = dir_ + "/" + name + ".png", log = dir_ + "/" + name + ".out";
-        args.insert(args.end(), {"--screenshot", png, "--data-dir", dir_ + "/data", "--log", dir_ + "/" + name + ".log"});
+        args.insert(args.end(),
+                    {"--screenshot", png, "--data-dir", dir_ + "/data", "--log", dir_ + "/" + name + ".log"});
         const RunResult run = runGame(args, display_->name(), log);
         Image image;
         EXPECT_FALSE(run.timedOut) << name;
@@ -44,7 +44,8 @@ Box drawnBox(const Image& image, int x, int y, int w, int h, Rgb background) {
     Box box;
     for (int py = std::max(0, y); py < std::min(image.height, y + h); ++py) {
         for (int px = std::max(0, x); px < std::min(image.width, x + w); ++px) {
-            if (image.at(px, py).distance(background) <= 60) continue;
+            if (image.at(px, py).distance(background) <= 60)
+                continue;
             box.x0 = std::min(box.x0, px);
             box.y0 = std::min(box.y0, py);
             box.x1 = std::max(box.x1, px);
@@ -61,7 +62,8 @@ TEST_F(GameWindowTest, TheMenuIsDrawn) {
     EXPECT_EQ(menu.height, 720);
     std::set<Rgb> colours;
     for (int y = 0; y < menu.height; y += 4)
-        for (int x = 0; x < menu.width; x += 4) colours.insert(menu.at(x, y));
+        for (int x = 0; x < menu.width; x += 4)
+            colours.insert(menu.at(x, y));
     EXPECT_GT(colours.size(), 50u) << "the menu looks blank";
     EXPECT_GT(drawnShare(menu, 0, 0, menu.width, menu.height, dominantColour(menu)), 0.05);
     EXPECT_NE(logOf("menu").find("first frame drawn"), std::string::npos);
@@ -81,7 +83,8 @@ TEST_F(GameWindowTest, TheHudSitsAtItsScaledPlacesAndStretchesInXOnlyOnAWideScre
         SCOPED_TRACE(size);
         Hud& hud = huds[size];
         // Loading 2 s, then the HUD shows; the energy gauge, the last to arrive, rests 3.5 s later.
-        hud.shot = shoot("level-" + size, {"--scene", "Level1", "--autoplay", "--seconds", "8", "--screen", size});
+        hud.shot =
+            shoot("level-" + size, {"--scene", "Level1", "--autoplay", "--seconds", "8", "--screen", size});
         const Image& shot = hud.shot;
         ASSERT_GT(shot.width, 0);
         const float sx = float(shot.width) / 1920, sy = float(shot.height) / 1080;
@@ -93,7 +96,8 @@ TEST_F(GameWindowTest, TheHudSitsAtItsScaledPlacesAndStretchesInXOnlyOnAWideScre
         EXPECT_GT(share(90, 20, 128, 128), 0.03) << "score label";
         EXPECT_GT(share(5, 110, 450, 128), 0.1) << "energy gauge";
         // The three top-right buttons (mute, menu, pause) found wherever they are drawn.
-        hud.buttons = drawnBox(shot, int(1500 * sx), 0, shot.width - int(1500 * sx), int(170 * sy), background);
+        hud.buttons =
+            drawnBox(shot, int(1500 * sx), 0, shot.width - int(1500 * sx), int(170 * sy), background);
         EXPECT_GT(hud.buttons.width(), int(300 * sx));
     }
     const Box& reference = huds["1920x1080"].buttons;
@@ -108,8 +112,8 @@ TEST_F(GameWindowTest, TheHudSitsAtItsScaledPlacesAndStretchesInXOnlyOnAWideScre
 // the log's real column are one clock, and the start-up (window, textures) counts in neither.
 TEST_F(GameWindowTest, TheReportAndTheLogReadOneClock) {
     const std::string report = dir_ + "/clock.json", log = dir_ + "/clock.log";
-    const RunResult run = runGame({"--scene", "Menu", "--seconds", "1.5", "--data-dir", dir_ + "/data", "--log", log,
-                                   "--report", report},
+    const RunResult run = runGame({"--scene", "Menu", "--seconds", "1.5", "--data-dir", dir_ + "/data",
+                                   "--log", log, "--report", report},
                                   display_->name(), dir_ + "/clock.out");
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.exitCode, 0) << slurp(dir_ + "/clock.out");
@@ -123,7 +127,8 @@ TEST_F(GameWindowTest, TheReportAndTheLogReadOneClock) {
     std::istringstream lines(slurp(log));
     std::string line, last;
     while (std::getline(lines, line))
-        if (!line.empty()) last = line;
+        if (!line.empty())
+            last = line;
     ASSERT_FALSE(last.empty());
     EXPECT_NEAR(std::stod(last), realTime, 0.002) << last;
 }

@@ -46,9 +46,11 @@ TEST(PrimitiveMeshes, HaveTheirDocumentedSizesAndFaceOutward) {
             const auto& b = mesh.vertices[mesh.indices[i + 1]];
             const auto& c = mesh.vertices[mesh.indices[i + 2]];
             const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            if (glm::length(face) < 1e-9f) continue;
+            if (glm::length(face) < 1e-9f)
+                continue;
             // The vertex normals point out of the solid; the face must agree with them.
-            if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++inward;
+            if (glm::dot(face, a.normal + b.normal + c.normal) <= 0)
+                ++inward;
         }
         EXPECT_EQ(inward, 0);
     }

@@ -25,14 +25,17 @@ TEST(Shaders, EveryShaderIsValidGlslEs300) {
         const std::string file = (dir / (std::string(s.name) + (s.vertex ? ".vert" : ".frag"))).string();
         testsupport::writeFile(file, std::string("#version 300 es\n") + s.body);
         const std::string log = file + ".log";
-        const std::string command = std::string("'") + TB_GLSLANG_VALIDATOR + "' '" + file + "' > '" + log + "' 2>&1";
+        const std::string command =
+            std::string("'") + TB_GLSLANG_VALIDATOR + "' '" + file + "' > '" + log + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << file << ":\n" << testsupport::readFile(log);
     }
     // The check itself: a fragment shader without a float precision, which a desktop driver takes and
     // ES refuses, fails.
     const std::string bad = (dir / "bad.frag").string();
     testsupport::writeFile(bad, "#version 300 es\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
-    EXPECT_NE(std::system((std::string("'") + TB_GLSLANG_VALIDATOR + "' '" + bad + "' > /dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(
+        std::system((std::string("'") + TB_GLSLANG_VALIDATOR + "' '" + bad + "' > /dev/null 2>&1").c_str()),
+        0);
 #endif
 }
 

@@ -33,7 +33,8 @@ namespace render_test {
 inline std::string findXvfb() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
         const std::string path = std::string(dir) + "/Xvfb";
-        if (access(path.c_str(), X_OK) == 0) return path;
+        if (access(path.c_str(), X_OK) == 0)
+            return path;
     }
     return {};
 }
@@ -59,9 +60,11 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", "2400x1200x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {xvfb, "-displayfd",   fd,          "-screen",
+                                         "0",  "2400x1200x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
         const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
@@ -80,7 +83,8 @@ public:
             if (poll(&p, 1, 200) > 0) {
                 char buf[32];
                 const ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
+                if (n <= 0)
+                    break;
                 number.append(buf, size_t(n));
             }
         }
@@ -111,7 +115,8 @@ inline std::vector<std::string> windowEnvironment(const std::string& display) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            continue;
         env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);
@@ -127,12 +132,15 @@ struct RunResult {
 
 // Starts `args` (the program found on PATH when it has no slash) in the environment `env`, stdout
 // and stderr going to `logPath`; -1 when it cannot start.
-inline pid_t startProcess(std::vector<std::string> args, std::vector<std::string> env, const std::string& logPath) {
+inline pid_t startProcess(std::vector<std::string> args, std::vector<std::string> env,
+                          const std::string& logPath) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -148,7 +156,8 @@ inline pid_t startProcess(std::vector<std::string> args, std::vector<std::string
 // Waits for a started process, killing it after `timeoutSeconds`.
 inline RunResult waitProcess(pid_t pid, int timeoutSeconds) {
     RunResult result;
-    if (pid <= 0) return result;
+    if (pid <= 0)
+        return result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -165,8 +174,8 @@ inline RunResult waitProcess(pid_t pid, int timeoutSeconds) {
 }
 
 // Runs the game's executable with `args`; stdout and stderr go to `logPath`.
-inline RunResult runGame(const std::vector<std::string>& args, const std::string& display, const std::string& logPath,
-                         int timeoutSeconds = 120) {
+inline RunResult runGame(const std::vector<std::string>& args, const std::string& display,
+                         const std::string& logPath, int timeoutSeconds = 120) {
     std::vector<std::string> all = {TB_TUMBLEBERRY_EXE};
     all.insert(all.end(), args.begin(), args.end());
     std::filesystem::remove(logPath);
@@ -194,12 +203,15 @@ inline uint32_t slowCrc(const uint8_t* data, size_t n) {
     uint32_t c = 0xffffffffu;
     for (size_t i = 0; i < n; ++i) {
         c ^= data[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
     }
     return ~c;
 }
 
-inline uint32_t big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+inline uint32_t big32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // Reads an 8-bit RGB PNG whose zlib stream is made of stored blocks, checking every CRC and the
 // Adler-32. False, with `error`, for anything else.
@@ -298,11 +310,13 @@ inline bool readPng(const std::string& path, Image& image, std::string& error) {
 inline Rgb dominantColour(const Image& image) {
     std::map<Rgb, int> counts;
     for (int y = 0; y < image.height; y += 3)
-        for (int x = 0; x < image.width; x += 3) ++counts[image.at(x, y)];
+        for (int x = 0; x < image.width; x += 3)
+            ++counts[image.at(x, y)];
     Rgb best;
     int most = -1;
     for (const auto& [c, n] : counts)
-        if (n > most) most = n, best = c;
+        if (n > most)
+            most = n, best = c;
     return best;
 }
 
@@ -312,7 +326,8 @@ inline double drawnShare(const Image& image, int x0, int y0, int w, int h, Rgb b
     for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y) {
         for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x) {
             ++total;
-            if (image.at(x, y).distance(background) > 60) ++drawn;
+            if (image.at(x, y).distance(background) > 60)
+                ++drawn;
         }
     }
     return total ? double(drawn) / double(total) : 0;
@@ -325,7 +340,8 @@ protected:
     static void SetUpTestSuite() { display_ = VirtualDisplay::start(*why_); }
     static void TearDownTestSuite() { display_.reset(); }
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << *why_;
+        if (!display_)
+            GTEST_SKIP() << *why_;
         temp_ = std::make_unique<testsupport::TempDir>("tb-render");
         dir_ = temp_->string();
     }

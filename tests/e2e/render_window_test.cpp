@@ -25,7 +25,8 @@ using namespace render_test;
 
 engine::TextureRef solidTexture(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> rgba;
-    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    for (int i = 0; i < 16; ++i)
+        rgba.insert(rgba.end(), {r, g, b, 255});
     return engine::makeTexture("solid", 4, 4, std::move(rgba));
 }
 
@@ -43,8 +44,8 @@ public:
     }
 };
 
-engine::GameObject& addMesh(engine::Scene& scene, const char* name, engine::PrimitiveShape shape, engine::Vec3 at,
-                            engine::Color color, engine::GameObject* parent = nullptr) {
+engine::GameObject& addMesh(engine::Scene& scene, const char* name, engine::PrimitiveShape shape,
+                            engine::Vec3 at, engine::Color color, engine::GameObject* parent = nullptr) {
     engine::GameObject& o = scene.createObject(name, parent);
     o.setLocalPosition(at);
     auto& mesh = o.addComponent<engine::MeshRenderer>();
@@ -67,12 +68,13 @@ void buildProbeScene(engine::Scene& scene) {
     // Things in the middle that must not be drawn.
     addMesh(scene, "ZeroScale", engine::PrimitiveShape::Box, {0, 0.5f, 0}, engine::Color::rgb(20, 230, 20))
         .setLocalScale({0, 0, 0});
-    addMesh(scene, "Inactive", engine::PrimitiveShape::Cylinder, {0, 0.5f, 0}, engine::Color::rgb(230, 230, 20))
+    addMesh(scene, "Inactive", engine::PrimitiveShape::Cylinder, {0, 0.5f, 0},
+            engine::Color::rgb(230, 230, 20))
         .setActive(false);
     engine::GameObject& hiddenParent = scene.createObject("HiddenParent");
     hiddenParent.setLocalScale({0, 1, 1});
-    addMesh(scene, "UnderZeroScale", engine::PrimitiveShape::Cone, {0, 0.5f, 0}, engine::Color::rgb(20, 230, 230),
-            &hiddenParent);
+    addMesh(scene, "UnderZeroScale", engine::PrimitiveShape::Cone, {0, 0.5f, 0},
+            engine::Color::rgb(20, 230, 230), &hiddenParent);
     addMesh(scene, "Invisible", engine::PrimitiveShape::Ring, {0, 0.5f, 0}, engine::Color::rgb(230, 20, 230))
         .getComponent<engine::MeshRenderer>()
         ->visible = false;
@@ -92,7 +94,8 @@ protected:
     // The backend runs in this process, so the display and drivers go into its environment.
     static void SetUpTestSuite() {
         DisplayTest::SetUpTestSuite();
-        if (!display_) return;
+        if (!display_)
+            return;
         setenv("DISPLAY", display_->name().c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -114,8 +117,12 @@ protected:
     }
 };
 
-bool reddish(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
-bool bluish(Rgb c) { return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g; }
+bool reddish(Rgb c) {
+    return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b;
+}
+bool bluish(Rgb c) {
+    return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g;
+}
 
 TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
     engine::ScopedLogCapture log;
@@ -134,7 +141,8 @@ TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
         runtime.loadSceneNow(0);
         frames(*backend, runtime, 5);
         backend->finish(runtime);
-        const engine::Rect uiRect = runtime.ui().screenRect(*runtime.activeScene()->find("Image"), {200, 100});
+        const engine::Rect uiRect =
+            runtime.ui().screenRect(*runtime.activeScene()->find("Image"), {200, 100});
 
         Image shot;
         std::string error;
@@ -147,10 +155,13 @@ TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
             for (int x = 0; x < shot.width; ++x) {
                 const Rgb c = shot.at(x, y);
                 const bool left = x < shot.width / 2;
-                if (reddish(c)) ++(left ? redLeft : redRight);
-                if (bluish(c)) ++(left ? blueLeft : blueRight);
+                if (reddish(c))
+                    ++(left ? redLeft : redRight);
+                if (bluish(c))
+                    ++(left ? blueLeft : blueRight);
                 // Green, yellow, cyan or magenta in the middle would be an object that should be hidden.
-                if (x > 260 && x < 380 && c.distance({10, 10, 10}) > 60) ++other;
+                if (x > 260 && x < 380 && c.distance({10, 10, 10}) > 60)
+                    ++other;
             }
         }
         EXPECT_GT(redLeft, 300);
@@ -191,7 +202,9 @@ TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBrea
     EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
 }
 
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
@@ -230,7 +243,8 @@ TEST_F(WindowBackendTest, FullScreenWithoutAWindowManagerCoversTheDisplay) {
         frames(*backend, runtime, 2);
         push(keyEvent(SDL_KEYDOWN, SDLK_F11));
         push(keyEvent(SDL_KEYUP, SDLK_F11));
-        for (int i = 0; i < 60 && runtime.platform().screenWidth() != display.w; ++i) frames(*backend, runtime, 1);
+        for (int i = 0; i < 60 && runtime.platform().screenWidth() != display.w; ++i)
+            frames(*backend, runtime, 1);
         frames(*backend, runtime, 3);
         EXPECT_EQ(runtime.platform().screenWidth(), display.w);
         EXPECT_EQ(runtime.platform().screenHeight(), display.h);
@@ -242,7 +256,8 @@ TEST_F(WindowBackendTest, FullScreenWithoutAWindowManagerCoversTheDisplay) {
     ASSERT_EQ(shot.width, display.w);
     ASSERT_EQ(shot.height, display.h);
     // Every corner is the camera's background: none lies outside what the window really draws.
-    for (const auto& [x, y] : {std::pair{2, 2}, {display.w - 3, 2}, {2, display.h - 3}, {display.w - 3, display.h - 3}})
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, {display.w - 3, 2}, {2, display.h - 3}, {display.w - 3, display.h - 3}})
         EXPECT_EQ(shot.at(x, y), (Rgb{10, 10, 10})) << "at " << x << "," << y;
 }
 
@@ -308,7 +323,8 @@ TEST_F(WindowBackendTest, GamePadsArePluggedInReadThroughTheDeadZoneAndLetGoWhen
 
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
-    if (device < 0) GTEST_SKIP() << "no virtual game pads here: " << SDL_GetError();
+    if (device < 0)
+        GTEST_SKIP() << "no virtual game pads here: " << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(device);
     ASSERT_TRUE(stick) << SDL_GetError();
     const auto frame = [&] { ASSERT_TRUE(backend->beginFrame(runtime, dt)); };

@@ -24,7 +24,8 @@ using clitest::writeFile;
 // Every field of a report but the data directory, which a replay keeps apart from the player's.
 std::string withoutDataDir(std::string report) {
     const size_t at = report.find("\"data_dir\"");
-    if (at != std::string::npos) report.erase(at, report.find('\n', at) - at);
+    if (at != std::string::npos)
+        report.erase(at, report.find('\n', at) - at);
     return report;
 }
 
@@ -50,8 +51,9 @@ protected:
                   "11 submit down\n"
                   "11.05 submit up\n"
                   "12 pointer move 100 100\n");
-        const clitest::Result r = run({"--headless", "--input", path("input.txt"), "--autoplay", "--until", "finish",
-                                       "--record", path("session.rec"), "--report", path("session.json")});
+        const clitest::Result r =
+            run({"--headless", "--input", path("input.txt"), "--autoplay", "--until", "finish", "--record",
+                 path("session.rec"), "--report", path("session.json")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 };
@@ -62,8 +64,8 @@ TEST_F(ReplayTest, AScriptedSessionReplaysToTheSameReportFilesAndRecord) {
     ASSERT_EQ(field(original, "scenes_loaded"), R"(["Menu", "Level2"])");
     ASSERT_EQ(field(original, "outcome"), "\"finished\"");
 
-    const clitest::Result r = run({"--replay", path("session.rec"), "--data-dir", path("replayed"), "--report", "-",
-                                   "--record", path("again.rec")});
+    const clitest::Result r = run({"--replay", path("session.rec"), "--data-dir", path("replayed"),
+                                   "--report", "-", "--record", path("again.rec")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(withoutDataDir(r.out), withoutDataDir(original));
     // Played again while recording, it writes the very same record, byte for byte.
@@ -84,13 +86,16 @@ TEST_F(ReplayTest, ASnapshotOfASessionStillUnderWayReplaysToItsReportOfThatMomen
     std::string error;
     std::ostringstream notes;
     ASSERT_TRUE(session.open(error, notes)) << error;
-    for (int frame = 0; frame < 700; ++frame) ASSERT_TRUE(session.step());
+    for (int frame = 0; frame < 700; ++frame)
+        ASSERT_TRUE(session.step());
     const std::string snapshot = session.recordSnapshot(), then = session.report();
-    for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(session.step());  // the session goes on
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_TRUE(session.step());  // the session goes on
     ASSERT_FALSE(snapshot.empty());
     writeFile(path("snapshot.rec"), snapshot);
 
-    const clitest::Result r = run({"--replay", path("snapshot.rec"), "--data-dir", path("replayed"), "--report", "-"});
+    const clitest::Result r =
+        run({"--replay", path("snapshot.rec"), "--data-dir", path("replayed"), "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(field(r.out, "frames"), "700");
     EXPECT_EQ(withoutDataDir(r.out), withoutDataDir(then));
@@ -110,7 +115,8 @@ TEST_F(ReplayTest, AReplayNeverTouchesAPlayersSaves) {
     EXPECT_EQ(readFile(dataDir() + "/score.xml"), before);
     // The replay's own directory went with it.
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        EXPECT_EQ(entry.path().filename().string().find("tumbleberry-replay"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("tumbleberry-replay"), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
@@ -119,7 +125,8 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
     const size_t endAt = good.rfind("# end ");
     const size_t lines = size_t(std::count(good.begin(), good.end(), '\n'));
     const size_t firstFrame = good.find(" frame ");
-    const size_t firstFrameLine = size_t(std::count(good.begin(), good.begin() + ptrdiff_t(firstFrame), '\n')) + 1;
+    const size_t firstFrameLine =
+        size_t(std::count(good.begin(), good.begin() + ptrdiff_t(firstFrame), '\n')) + 1;
     auto replace = [&](const std::string& from, const std::string& to) {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);
@@ -137,17 +144,22 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
         {"a frame time changed", replace(" frame 0.016666666666666666\n", " frame 0.016666666666666667\n"),
          ":" + std::to_string(lines) + ":", "checksum"},
         {"a bad event", replace("\n0.5 ", "\n0.5 key down Nope\n0.5 "), "", "unknown key 'Nope'"},
-        {"a file outside the data directory", replace("# file levels.jv 1 Mw==", "# file ../levels.jv 1 Mw=="), "",
+        {"a file outside the data directory",
+         replace("# file levels.jv 1 Mw==", "# file ../levels.jv 1 Mw=="), "",
          "not one of the game's data files"},
-        {"damaged saved contents", replace("# file levels.jv 1 Mw==", "# file levels.jv 1 M!=="), "", "damaged"},
-        {"an event before the first frame", std::string(good).insert(good.rfind('\n', firstFrame) + 1, "0 key down Left\n"),
+        {"damaged saved contents", replace("# file levels.jv 1 Mw==", "# file levels.jv 1 M!=="), "",
+         "damaged"},
+        {"an event before the first frame",
+         std::string(good).insert(good.rfind('\n', firstFrame) + 1, "0 key down Left\n"),
          ":" + std::to_string(firstFrameLine) + ":", "before the first frame"},
-        {"a line out of time", std::string(good).insert(good.rfind('\n', firstFrame) + 1, "9 key down Left\n"),
+        {"a line out of time",
+         std::string(good).insert(good.rfind('\n', firstFrame) + 1, "9 key down Left\n"),
          ":" + std::to_string(firstFrameLine + 1) + ":", "the clock goes back"},
     };
     for (const Case& c : cases) {
         writeFile(path("bad.rec"), c.text);
-        const clitest::Result r = run({"--replay", path("bad.rec"), "--data-dir", path("out"), "--report", "-"});
+        const clitest::Result r =
+            run({"--replay", path("bad.rec"), "--data-dir", path("out"), "--report", "-"});
         EXPECT_EQ(r.exitCode, 2) << c.name;
         EXPECT_NE(r.err.find(path("bad.rec") + c.where), std::string::npos) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;

@@ -22,11 +22,14 @@ using testsupport::writeFile;
 std::string field(const std::string& report, const std::string& name) {
     const std::string key = "\"" + name + "\": ";
     const size_t at = report.find(key);
-    if (at == std::string::npos) return "";
+    if (at == std::string::npos)
+        return "";
     const size_t from = at + key.size();
     size_t to = from;
-    if (report[from] == '[') to = report.find(']', from) + 1;
-    else to = report.find_first_of(",\n}", from);
+    if (report[from] == '[')
+        to = report.find(']', from) + 1;
+    else
+        to = report.find_first_of(",\n}", from);
     return report.substr(from, to - from);
 }
 
@@ -53,19 +56,20 @@ protected:
 
 TEST_F(MenuSession, MenuToLevelOneAndOnThenHomeToTheShop) {
     // Points enough for one purchase, and no rules screen in the way.
-    writeFile(data / "score.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ScoreXml><Score>6000</Score></ScoreXml>");
-    const std::string report = run(
-        "# the level select, then Level1, played by the built-in player to its finish (about 61 s)\n"
-        "0.5 press LevelsButton\n"
-        "1.0 press LevelButton1\n"
-        "# the win panel: on to the next level\n"
-        "66 press NextButton\n"
-        "# back to the menu once the run of Level2 has begun\n"
-        "77 key down Backspace\n"
-        "77.1 key up Backspace\n"
-        "79 press ShopButton\n"
-        "80 press ScoreButton\n",
-        "--autoplay --seconds 82");
+    writeFile(data / "score.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ScoreXml><Score>6000</Score></ScoreXml>");
+    const std::string report =
+        run("# the level select, then Level1, played by the built-in player to its finish (about 61 s)\n"
+            "0.5 press LevelsButton\n"
+            "1.0 press LevelButton1\n"
+            "# the win panel: on to the next level\n"
+            "66 press NextButton\n"
+            "# back to the menu once the run of Level2 has begun\n"
+            "77 key down Backspace\n"
+            "77.1 key up Backspace\n"
+            "79 press ShopButton\n"
+            "80 press ScoreButton\n",
+            "--autoplay --seconds 82");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(field(report, "scenes_loaded"), R"(["Menu", "Level1", "Level2", "Menu"])");
     EXPECT_EQ(field(report, "scene"), "\"Menu\"");
@@ -80,18 +84,18 @@ TEST_F(MenuSession, MenuToLevelOneAndOnThenHomeToTheShop) {
 }
 
 TEST_F(MenuSession, TelevisionRemoteAloneReachesTheFirstLevelOnAFirstStart) {
-    const std::string report = run(
-        "# the rules screen of a new player closes with Submit\n"
-        "0.5 submit down\n"
-        "0.6 submit up\n"
-        "# down to the level select, open it, start the selected first level\n"
-        "1.0 axis Vertical -1\n"
-        "1.1 axis Vertical 0\n"
-        "1.5 submit down\n"
-        "1.6 submit up\n"
-        "2.0 submit down\n"
-        "2.1 submit up\n",
-        "--tv --until scene");
+    const std::string report =
+        run("# the rules screen of a new player closes with Submit\n"
+            "0.5 submit down\n"
+            "0.6 submit up\n"
+            "# down to the level select, open it, start the selected first level\n"
+            "1.0 axis Vertical -1\n"
+            "1.1 axis Vertical 0\n"
+            "1.5 submit down\n"
+            "1.6 submit up\n"
+            "2.0 submit down\n"
+            "2.1 submit up\n",
+            "--tv --until scene");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(field(report, "scenes_loaded"), R"(["Menu", "Level1"])");
     EXPECT_EQ(readFile(data / "levels.jv"), "1");
@@ -126,7 +130,8 @@ protected:
         writeFile(dir / "pillar.txt", pillar);
         std::string maps;
         for (int n = 1; n <= 15; ++n)
-            maps += " --map " + std::to_string(n) + "='" + (dir / (n == 2 ? "pillar.txt" : "empty.txt")).string() + "'";
+            maps += " --map " + std::to_string(n) + "='" +
+                    (dir / (n == 2 ? "pillar.txt" : "empty.txt")).string() + "'";
 
         // A level with a short map: two seconds of loading, the countdown, then the run to the finish
         // (16 s from its load); the win panel opens with the focus on Next.
@@ -163,7 +168,8 @@ protected:
     void expectTheWholeGame(const std::string& report) {
         ASSERT_FALSE(report.empty());
         std::string scenes = R"(["Menu", "Level1", "Level2", "Level2")";
-        for (int n = 3; n <= 15; ++n) scenes += ", \"Level" + std::to_string(n) + "\"";
+        for (int n = 3; n <= 15; ++n)
+            scenes += ", \"Level" + std::to_string(n) + "\"";
         scenes += R"(, "Congratulations", "Menu"])";
         EXPECT_EQ(field(report, "scenes_loaded"), scenes);
         EXPECT_EQ(field(report, "deaths"), "1");

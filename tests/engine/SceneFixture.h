@@ -32,7 +32,8 @@ public:
     void OnDestroy() override { note("OnDestroy"); }
 
     void note(const std::string& hook) {
-        if (journal) journal->push_back(hook + " " + name);
+        if (journal)
+            journal->push_back(hook + " " + name);
     }
 };
 
@@ -50,13 +51,15 @@ protected:
     }
 
     void frames(int count, double dt = 1.0 / 60) {
-        for (int i = 0; i < count; ++i) runtime.frame(dt);
+        for (int i = 0; i < count; ++i)
+            runtime.frame(dt);
     }
 
     // Frames until `seconds` of real time have passed.
     void runFor(double seconds, double dt = 1.0 / 60) {
         const double end = runtime.time().unscaledTime() + seconds - 1e-9;
-        while (runtime.time().unscaledTime() < end) runtime.frame(dt);
+        while (runtime.time().unscaledTime() < end)
+            runtime.frame(dt);
     }
 
     Probe& probe(engine::GameObject& object, const std::string& name) {
@@ -70,13 +73,15 @@ protected:
     std::vector<std::string> entries(const std::string& hook) const {
         std::vector<std::string> out;
         for (const auto& e : journal)
-            if (e.rfind(hook + " ", 0) == 0) out.push_back(e);
+            if (e.rfind(hook + " ", 0) == 0)
+                out.push_back(e);
         return out;
     }
 
     long indexOf(const std::string& entry) const {
         for (size_t i = 0; i < journal.size(); ++i)
-            if (journal[i] == entry) return long(i);
+            if (journal[i] == entry)
+                return long(i);
         return -1;
     }
 };

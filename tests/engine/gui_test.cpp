@@ -25,7 +25,8 @@ class Screen : public Behaviour {
 public:
     std::function<void(Gui&)> draw;
     void OnGUI() override {
-        if (draw) draw(gui());
+        if (draw)
+            draw(gui());
     }
 };
 
@@ -40,7 +41,8 @@ protected:
     // Loads a scene with one screen per draw function, in this order.
     void load(std::vector<std::function<void(Gui&)>> draws) {
         runtime.addScene("Screens", [draws](Scene& scene) {
-            for (const auto& d : draws) scene.createObject("screen").addComponent<Screen>().draw = d;
+            for (const auto& d : draws)
+                scene.createObject("screen").addComponent<Screen>().draw = d;
         });
         runtime.loadSceneNow(0);
     }
@@ -70,7 +72,8 @@ class GuiButtonClicks : public GuiFrames, public ::testing::WithParamInterface<s
 protected:
     const ClickCase& param() const { return std::get<0>(GetParam()); }
     void input(Vec2 at, bool held, bool first) {
-        if (!std::get<1>(GetParam())) return frame(at, held);
+        if (!std::get<1>(GetParam()))
+            return frame(at, held);
         runtime.input().beginFrame();
         const TouchPhase phase = !held ? TouchPhase::Ended : first ? TouchPhase::Began : TouchPhase::Moved;
         runtime.input().setTouch(Touch{7, {at.x, 2160 - at.y}, phase});
@@ -110,19 +113,20 @@ TEST_P(GuiButtonClicks, ClickNeedsPressAndReleaseInsideUnderTheMatrix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GuiButtonClicks,
-    ::testing::Combine(::testing::Values(
-        ClickCase{"InsideInside", {{3700, 150}}, {3700, 150}, true},
-        ClickCase{"TopLeftCornerToBottomRightEdge", {{3580, 40}}, {3835.5f, 295.5f}, true},
-        ClickCase{"HeldOverSeveralFramesDraggedOutAndBack",
-                  {{3700, 150}, {3000, 900}, {3600, 100}},
-                  {3650, 200},
-                  true},
-        ClickCase{"PressOutsideReleaseInside", {{3570, 150}}, {3700, 150}, false},
-        ClickCase{"PressInsideDragOutReleaseOutside", {{3700, 150}, {3700, 400}}, {3700, 400}, false},
-        ClickCase{"JustPastTheRightEdge", {{3837, 150}}, {3837, 150}, false},
-        // Unscaled layout coordinates would hit if the matrix were ignored.
-        ClickCase{"LayoutCoordinatesAreNotPixels", {{1800, 30}}, {1800, 30}, false}),
-                       ::testing::Bool()),
+    ::testing::Combine(
+        ::testing::Values(
+            ClickCase{"InsideInside", {{3700, 150}}, {3700, 150}, true},
+            ClickCase{"TopLeftCornerToBottomRightEdge", {{3580, 40}}, {3835.5f, 295.5f}, true},
+            ClickCase{"HeldOverSeveralFramesDraggedOutAndBack",
+                      {{3700, 150}, {3000, 900}, {3600, 100}},
+                      {3650, 200},
+                      true},
+            ClickCase{"PressOutsideReleaseInside", {{3570, 150}}, {3700, 150}, false},
+            ClickCase{"PressInsideDragOutReleaseOutside", {{3700, 150}, {3700, 400}}, {3700, 400}, false},
+            ClickCase{"JustPastTheRightEdge", {{3837, 150}}, {3837, 150}, false},
+            // Unscaled layout coordinates would hit if the matrix were ignored.
+            ClickCase{"LayoutCoordinatesAreNotPixels", {{1800, 30}}, {1800, 30}, false}),
+        ::testing::Bool()),
     [](const auto& info) {
         const char* how = std::get<1>(info.param) ? "ByTouch" : "ByPointer";
         return std::string(std::get<0>(info.param).name) + how;
@@ -155,11 +159,13 @@ TEST_P(GuiOverlappingButtons, OnlyTheTopButtonAnswers) {
     int hits[2] = {0, 0};
     load({[&](Gui& g) {
               g.setDepth(GetParam().firstDepth);
-              if (g.Button(Rect{100, 100, 200, 100}, std::string("first"))) ++hits[0];
+              if (g.Button(Rect{100, 100, 200, 100}, std::string("first")))
+                  ++hits[0];
           },
           [&](Gui& g) {
               g.setDepth(GetParam().secondDepth);
-              if (g.Button(Rect{150, 120, 200, 100}, std::string("second"))) ++hits[1];
+              if (g.Button(Rect{150, 120, 200, 100}, std::string("second")))
+                  ++hits[1];
           }});
     frame({0, 0}, false);
     frame({200, 150}, true);
@@ -177,8 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiOverlappingButtons,
 TEST_F(GuiFrames, PressAndReleaseInOneFrameClicksOnce) {
     int clicks = 0;
     load({[&](Gui& g) {
-        if (g.Button(Rect{0, 0, 100, 100}, std::string("a"))) ++clicks;
-        if (g.Button(Rect{0, 0, 100, 100}, std::string("b"))) ++clicks;
+        if (g.Button(Rect{0, 0, 100, 100}, std::string("a")))
+            ++clicks;
+        if (g.Button(Rect{0, 0, 100, 100}, std::string("b")))
+            ++clicks;
     }});
     frame({0, 0}, false);
     runtime.input().beginFrame();
@@ -208,7 +216,8 @@ TEST_F(GuiFrames, DrawListIsSortedByDepthThenCallOrder) {
           }});
     frame({0, 0}, false);
     std::vector<std::string> order;
-    for (const auto& c : gui().drawList()) order.push_back(c.text);
+    for (const auto& c : gui().drawList())
+        order.push_back(c.text);
     EXPECT_EQ(order, (std::vector<std::string>{"back", "hud-a", "hud-b", "hud-c", "screen-a", "screen-b"}));
 }
 
@@ -224,7 +233,9 @@ TEST_F(GuiFrames, EachScreenStartsFromTheDefaultState) {
               g.Label(Rect{0, 0, 10, 10}, "skinned");
               g.Button(Rect{0, 0, 10, 10}, std::string("skinned-button"));
           },
-          [](Gui& g) { g.Label(Rect{0, 0, 10, 10}, "plain"); }});
+          [](Gui& g) {
+              g.Label(Rect{0, 0, 10, 10}, "plain");
+          }});
     frame({0, 0}, false);
 
     const GuiDrawCommand& skinned = *gui().findText("skinned").at(0);
@@ -290,7 +301,8 @@ TEST_F(GuiFrames, LayoutButtonInAnAreaClicksUnderTheMatrix) {
         autoResize(g, runtime.platform());
         g.setDepth(-2);
         g.BeginArea(Rect{0, 450, 1920, 500});
-        if (g.LayoutButton("")) ++clicks;
+        if (g.LayoutButton(""))
+            ++clicks;
         g.EndArea();
     }});
     const Vec2 inside{200, 950};   // layout (100, 475)
@@ -311,7 +323,9 @@ TEST_F(GuiFrames, UnbalancedAreasAreLoggedAndDoNotLeakIntoTheNextScreen) {
               g.EndArea();
               g.BeginArea(Rect{500, 500, 100, 100});
           },
-          [](Gui& g) { g.Label(Rect{1, 2, 3, 4}, "next"); }});
+          [](Gui& g) {
+              g.Label(Rect{1, 2, 3, 4}, "next");
+          }});
     frame({0, 0}, false);
     EXPECT_TRUE(log.contains("EndArea without BeginArea"));
     EXPECT_TRUE(log.contains("BeginArea without EndArea"));

@@ -25,7 +25,8 @@ void runFrames(Runtime& runtime, HeadlessBackend& backend, int frames, InputScri
     for (int i = 0; i < frames; ++i) {
         double dt = 0;
         ASSERT_TRUE(backend.beginFrame(runtime, dt));
-        if (script) script->apply(runtime, backend.realTime());
+        if (script)
+            script->apply(runtime, backend.realTime());
         runtime.frame(dt);
         backend.endFrame(runtime);
     }
@@ -123,8 +124,10 @@ public:
     void FixedUpdate() override {
         Runtime& rt = gameObject().runtime();
         x += input().getAxisRaw("Horizontal") * 0.1f + (rt.randomValue() - 0.5f) * 0.01f;
-        if (rt.randomRange(0, 100) == 7) *trace << "jump@" << time().fixedStepCount() << ' ';
-        if (input().getKey(Key::Space)) *trace << "space@" << time().fixedStepCount() << ' ';
+        if (rt.randomRange(0, 100) == 7)
+            *trace << "jump@" << time().fixedStepCount() << ' ';
+        if (input().getKey(Key::Space))
+            *trace << "space@" << time().fixedStepCount() << ' ';
     }
     void OnDestroy() override { *trace << "x=" << x; }
     float x = 0;
@@ -134,13 +137,15 @@ std::string wander(unsigned seed) {
     std::ostringstream trace;
     {
         Runtime runtime(RuntimeOptions{10, seed});
-        runtime.addScene("Field", [&](Scene& scene) { scene.createObject("W").addComponent<Wanderer>().trace = &trace; });
+        runtime.addScene(
+            "Field", [&](Scene& scene) { scene.createObject("W").addComponent<Wanderer>().trace = &trace; });
         HeadlessBackend backend;
         backend.attach(runtime);
         std::string error;
-        auto script = InputScript::parse("0.5 axis Horizontal 1\n1 axis Horizontal -0.5\n1.2 key down Space\n"
-                                         "1.3 key up Space\n2 axis Horizontal 0\n",
-                                         "wander.txt", error);
+        auto script = InputScript::parse(
+            "0.5 axis Horizontal 1\n1 axis Horizontal -0.5\n1.2 key down Space\n"
+            "1.3 key up Space\n2 axis Horizontal 0\n",
+            "wander.txt", error);
         EXPECT_TRUE(script.has_value()) << error;
         runtime.loadSceneNow(0);
         runFrames(runtime, backend, 180, &*script);

@@ -22,7 +22,8 @@ public:
     std::function<void(Faulty&)> fault;
     bool done = false;
     void Update() override {
-        if (done || !fault) return;
+        if (done || !fault)
+            return;
         done = true;
         fault(*this);
     }

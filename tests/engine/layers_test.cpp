@@ -28,7 +28,8 @@ std::vector<Include> includesUnder(const fs::path& root, const std::string& fold
     std::vector<Include> found;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
         const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
         std::ifstream in(entry.path());
         std::string text;
         for (int n = 1; std::getline(in, text); ++n) {
@@ -42,7 +43,8 @@ std::vector<Include> includesUnder(const fs::path& root, const std::string& fold
 
 bool startsWithAny(const std::string& s, const std::vector<std::string>& prefixes) {
     for (const std::string& p : prefixes)
-        if (s.rfind(p, 0) == 0) return true;
+        if (s.rfind(p, 0) == 0)
+            return true;
     return false;
 }
 
@@ -50,7 +52,8 @@ std::vector<std::string> violations(const fs::path& root, const std::string& fol
                                     const std::vector<std::string>& forbidden) {
     std::vector<std::string> out;
     for (const Include& inc : includesUnder(root, folder))
-        if (startsWithAny(inc.target, forbidden)) out.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
+        if (startsWithAny(inc.target, forbidden))
+            out.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
     return out;
 }
 
@@ -69,8 +72,10 @@ class LayersTest : public ::testing::TestWithParam<Rule> {};
 
 TEST_P(LayersTest, NoFileIncludesALayerItMustNotKnow) {
     const Rule rule = GetParam();
-    ASSERT_FALSE(includesUnder(TB_SOURCE_DIR, rule.folder).empty()) << "no sources read under " << rule.folder;
-    for (const std::string& v : violations(TB_SOURCE_DIR, rule.folder, *rule.forbidden)) ADD_FAILURE() << v;
+    ASSERT_FALSE(includesUnder(TB_SOURCE_DIR, rule.folder).empty())
+        << "no sources read under " << rule.folder;
+    for (const std::string& v : violations(TB_SOURCE_DIR, rule.folder, *rule.forbidden))
+        ADD_FAILURE() << v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LayersTest,
@@ -85,14 +90,20 @@ TEST(LayersScanTest, FindsStrayIncludesInEveryForm) {
     const fs::path root = dir.path();
     fs::create_directories(root / "engine" / "core");
     fs::create_directories(root / "game" / "run");
-    testsupport::writeFile(root / "engine" / "core" / "A.h", "#pragma once\n#include \"engine/core/Math.h\"\n  #  include \"game/run/Score.h\"\n");
-    testsupport::writeFile(root / "game" / "run" / "B.cpp", "#include <glm/glm.hpp>\n#include <SDL.h>\n#include<epoxy/gl.h>\n// #include is fine in prose\n"
-                           "#include \"tests/support/EventTestSeam.h\"\n");
+    testsupport::writeFile(
+        root / "engine" / "core" / "A.h",
+        "#pragma once\n#include \"engine/core/Math.h\"\n  #  include \"game/run/Score.h\"\n");
+    testsupport::writeFile(
+        root / "game" / "run" / "B.cpp",
+        "#include <glm/glm.hpp>\n#include <SDL.h>\n#include<epoxy/gl.h>\n// #include is fine in prose\n"
+        "#include \"tests/support/EventTestSeam.h\"\n");
     testsupport::writeFile(root / "game" / "run" / "notes.txt", "#include <SDL.h>\n");
-    EXPECT_EQ(violations(root, "engine", kGameLayers), std::vector<std::string>{"engine/core/A.h:3 includes game/run/Score.h"});
-    EXPECT_EQ(violations(root, "game", kPlatformLibraries),
-              (std::vector<std::string>{"game/run/B.cpp:2 includes SDL.h", "game/run/B.cpp:3 includes epoxy/gl.h",
-                                        "game/run/B.cpp:5 includes tests/support/EventTestSeam.h"}));
+    EXPECT_EQ(violations(root, "engine", kGameLayers),
+              std::vector<std::string>{"engine/core/A.h:3 includes game/run/Score.h"});
+    EXPECT_EQ(
+        violations(root, "game", kPlatformLibraries),
+        (std::vector<std::string>{"game/run/B.cpp:2 includes SDL.h", "game/run/B.cpp:3 includes epoxy/gl.h",
+                                  "game/run/B.cpp:5 includes tests/support/EventTestSeam.h"}));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ public:
     bool spawnNow = false;
     Ref<GameObject> spawned;
     void Update() override {
-        if (!spawnNow) return;
+        if (!spawnNow)
+            return;
         spawnNow = false;
         spawned = instantiate(prefab, Vec3(1, 2, 3), identityRotation()).ref();
     }
@@ -59,11 +60,14 @@ public:
     Behaviour* behaviour = nullptr;
     bool openNow = false;
     void open() {
-        if (panel) panel->setActive(true);
-        if (behaviour) behaviour->setEnabled(true);
+        if (panel)
+            panel->setActive(true);
+        if (behaviour)
+            behaviour->setEnabled(true);
     }
     void Update() override {
-        if (openNow) open();
+        if (openNow)
+            open();
         openNow = false;
     }
     void OnClick() override { open(); }
@@ -84,12 +88,14 @@ TEST_F(LifecycleTest, SceneLoadSetsEveryoneUpBeforeAnyStart) {
         probe(off, "D").setEnabled(false);
     });
     // Set-up in creation order right at the load, each OnEnable after its Awake; nothing started.
-    const Journal atLoad{"Awake A", "OnEnable A", "Awake B", "OnEnable B", "Awake C", "OnEnable C", "Awake D"};
+    const Journal atLoad{"Awake A", "OnEnable A", "Awake B", "OnEnable B",
+                         "Awake C", "OnEnable C", "Awake D"};
     EXPECT_EQ(journal, atLoad);
 
     frames(2);
     const long lastAwake = indexOf("Awake D");
-    for (const char* name : {"Start A", "Start B", "Start C"}) EXPECT_GT(indexOf(name), lastAwake) << name;
+    for (const char* name : {"Start A", "Start B", "Start C"})
+        EXPECT_GT(indexOf(name), lastAwake) << name;
     // Start comes before the first fixed step and before the first frame of every behaviour.
     EXPECT_LT(indexOf("Start C"), indexOf("FixedUpdate A"));
     EXPECT_LT(indexOf("Start C"), indexOf("Update A"));
@@ -309,8 +315,10 @@ TEST_F(LifecycleTest, ABehaviourWokenDuringTheUpdatePhaseFirstUpdatesInTheNextFr
     const struct Case {
         Wake wake;
         From from;
-    } cases[] = {{Wake::Activate, From::Update}, {Wake::Enable, From::Update},
-                 {Wake::Activate, From::Click}, {Wake::Enable, From::Click}};
+    } cases[] = {{Wake::Activate, From::Update},
+                 {Wake::Enable, From::Update},
+                 {Wake::Activate, From::Click},
+                 {Wake::Enable, From::Click}};
     for (const Case& c : cases) {
         Opener* opener = nullptr;
         Probe* woken = nullptr;
@@ -336,8 +344,10 @@ TEST_F(LifecycleTest, ABehaviourWokenDuringTheUpdatePhaseFirstUpdatesInTheNextFr
         frames(1);
         journal.clear();
 
-        if (c.from == From::Update) opener->openNow = true;
-        else runtime.ui().press("Open");
+        if (c.from == From::Update)
+            opener->openNow = true;
+        else
+            runtime.ui().press("Open");
         frames(1);
         const std::string what = std::string(c.wake == Wake::Activate ? "activated" : "enabled") +
                                  (c.from == From::Update ? " from Update" : " from a click");
@@ -356,7 +366,8 @@ TEST_F(LifecycleTest, ABehaviourWokenByAFixedStepUpdatesInThatFrame) {
     public:
         Ref<GameObject> panel;
         void FixedUpdate() override {
-            if (panel) panel->setActive(true);
+            if (panel)
+                panel->setActive(true);
             panel = nullptr;
         }
     };

@@ -12,7 +12,8 @@ using engine::PerfMonitor;
 TEST(PerfMonitor, KeepsTheLastSecondOfFramesWithItsWorst) {
     PerfMonitor perf;
     perf.frameDone(0.5, 0.001, 0.002);  // a hitch that falls out of the window
-    for (int i = 0; i < 60; ++i) perf.frameDone(1.0 / 60, 0.003, 0.004);
+    for (int i = 0; i < 60; ++i)
+        perf.frameDone(1.0 / 60, 0.003, 0.004);
     EXPECT_NEAR(perf.framesPerSecond(), 60, 1e-6);
     EXPECT_NEAR(perf.meanFrameSeconds(), 1.0 / 60, 1e-9);
     EXPECT_NEAR(perf.worstFrameSeconds(), 1.0 / 60, 1e-9);

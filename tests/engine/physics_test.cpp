@@ -21,7 +21,8 @@ public:
     std::function<void(Collider&)> onTrigger;
     void OnTriggerEnter(Collider& other) override {
         contacts.push_back("trigger " + other.gameObject().tag());
-        if (onTrigger) onTrigger(other);
+        if (onTrigger)
+            onTrigger(other);
     }
     void OnCollisionEnter(const Collision& collision) override {
         contacts.push_back("collision " + collision.tag());
@@ -46,7 +47,8 @@ protected:
         c.size = Vec3(0.6f);
         c.isTrigger = trigger;
         auto& l = o.addComponent<ContactLog>();
-        if (log) *log = &l;
+        if (log)
+            *log = &l;
         return o;
     }
 
@@ -72,7 +74,8 @@ TEST_F(PhysicsTest, ContactBeginsOncePerTouchOnBothSides) {
     ContactLog* pickupLog = nullptr;
     box("points", Vec3(0, 0, 5), true, &pickupLog);
     moveTo(Vec3(0, 0, 0));
-    for (float z = 4.5f; z <= 5.5f; z += 0.25f) moveTo(Vec3(0, 0, z));  // overlapping for several steps
+    for (float z = 4.5f; z <= 5.5f; z += 0.25f)
+        moveTo(Vec3(0, 0, z));  // overlapping for several steps
     EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
     EXPECT_EQ(pickupLog->contacts, (Contacts{"trigger Player"}));
     EXPECT_EQ(runtime.physics().touchingCount(), 1u);
@@ -108,7 +111,8 @@ TEST_F(PhysicsTest, OnlyPairsWithABodyAndOnlyLiveCollidersTouch) {
     shrunk.setLocalScale(Vec3(0));
     GameObject& hidden = box("Bomba", Vec3(0, 0, 15), true);
     hidden.setActive(false);
-    for (float z : {5.0f, 10.0f, 15.0f, 0.0f}) moveTo(Vec3(0, 0, z));
+    for (float z : {5.0f, 10.0f, 15.0f, 0.0f})
+        moveTo(Vec3(0, 0, z));
     EXPECT_TRUE(runnerLog->contacts.empty());
     EXPECT_TRUE(wallLog->contacts.empty());
 
@@ -170,7 +174,8 @@ TEST_F(PhysicsTest, CallbacksMayRearrangeTheWorldWhileContactsAreTold) {
     ContactLog* secondLog = nullptr;
     GameObject& first = box("points", Vec3(0, 0, 5), true, &firstLog);
     GameObject& second = box("EnergiaO2", Vec3(0, 0.2f, 5), true, &secondLog);
-    const Prefab effect{"Effect", [](GameObject& root) { root.addComponent<BoxCollider>().isTrigger = true; }};
+    const Prefab effect{"Effect",
+                        [](GameObject& root) { root.addComponent<BoxCollider>().isTrigger = true; }};
     runnerLog->onTrigger = [&](Collider& other) {
         GameObject& g = other.gameObject();
         other.setEnabled(false);

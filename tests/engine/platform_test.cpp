@@ -25,13 +25,16 @@ using testsupport::writeFile;
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+        if (const char* old = std::getenv(name))
+            old_ = old;
         had_ = std::getenv(name) != nullptr;
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -47,12 +50,16 @@ TEST(UrlOpenerTest, TheGameGoesOnWhileTheBrowserRuns) {
     const std::string release = (dir.path() / "release").string();
     const std::string result = (dir.path() / "result").string();
     const std::string script = (dir.path() / "browser.sh").string();
-    writeFile(script, "#!/bin/sh\n"
-                      "for i in $(seq 1 100); do\n"
-                      "  if [ -e '" + release + "' ]; then echo \"released $1\" > '" + result + "'; exit 0; fi\n"
-                      "  sleep 0.1\n"
-                      "done\n"
-                      "echo 'gave up' > '" + result + "'\n");
+    writeFile(script,
+              "#!/bin/sh\n"
+              "for i in $(seq 1 100); do\n"
+              "  if [ -e '" +
+                  release + "' ]; then echo \"released $1\" > '" + result +
+                  "'; exit 0; fi\n"
+                  "  sleep 0.1\n"
+                  "done\n"
+                  "echo 'gave up' > '" +
+                  result + "'\n");
     ::chmod(script.c_str(), 0755);
     ScopedEnv browser("BROWSER", script);
 
@@ -76,7 +83,8 @@ TEST(AudioCountsTest, CountsAreKeptForEverySoundAndTheRecordOnlyWhenAskedAndBoun
 
     audio.keepHistory(true);
     const size_t extra = 5;
-    for (size_t i = 0; i < engine::Audio::kHistoryKept + extra; ++i) audio.play(i % 2 ? pong : ping);
+    for (size_t i = 0; i < engine::Audio::kHistoryKept + extra; ++i)
+        audio.play(i % 2 ? pong : ping);
     EXPECT_EQ(audio.playedCount(), engine::Audio::kHistoryKept + extra + 1);
     EXPECT_EQ(audio.countPlayed("ping") + audio.countPlayed("pong"), audio.playedCount());
     EXPECT_EQ(audio.countPlayed("pong"), (engine::Audio::kHistoryKept + extra) / 2);

@@ -50,22 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"0.5 key down", 1, "'key' needs"},
         BadLine{"0.5 key down Left Right", 1, "unexpected 'Right'"},
         BadLine{"soon key down Left", 1, "the time 'soon' is not a number"},
-        BadLine{"-1 key down Left", 1, "before the start"},
-        BadLine{"nan key down Left", 1, "not a number"},
-        BadLine{"2.5", 1, "an event is missing"},
-        BadLine{"1 jump", 1, "unknown event 'jump'"},
-        BadLine{"1 pad down 16", 1, "pad button '16'"},
-        BadLine{"1 pad up A", 1, "pad button 'A'"},
+        BadLine{"-1 key down Left", 1, "before the start"}, BadLine{"nan key down Left", 1, "not a number"},
+        BadLine{"2.5", 1, "an event is missing"}, BadLine{"1 jump", 1, "unknown event 'jump'"},
+        BadLine{"1 pad down 16", 1, "pad button '16'"}, BadLine{"1 pad up A", 1, "pad button 'A'"},
         BadLine{"1 axis Diagonal 1", 1, "unknown axis 'Diagonal'"},
         BadLine{"1 axis Horizontal 1.5", 1, "axis value '1.5'"},
-        BadLine{"1 axis Vertical", 1, "'axis' needs"},
-        BadLine{"1 submit pressed", 1, "got 'pressed'"},
+        BadLine{"1 axis Vertical", 1, "'axis' needs"}, BadLine{"1 submit pressed", 1, "got 'pressed'"},
         BadLine{"1 touch flying 0 10 10", 1, "unknown touch phase 'flying'"},
         BadLine{"1 touch began -2 10 10", 1, "finger id '-2'"},
-        BadLine{"1 touch began 0 10", 1, "'touch' needs"},
-        BadLine{"1 touch moved 0 ten 10", 1, "x 'ten'"},
-        BadLine{"1 click 10 top", 1, "y 'top'"},
-        BadLine{"1 click 10", 1, "'click' needs"},
+        BadLine{"1 touch began 0 10", 1, "'touch' needs"}, BadLine{"1 touch moved 0 ten 10", 1, "x 'ten'"},
+        BadLine{"1 click 10 top", 1, "y 'top'"}, BadLine{"1 click 10", 1, "'click' needs"},
         BadLine{"1 press", 1, "'press' needs a name"},
         BadLine{"1 call shareScore now", 1, "unexpected 'now'"},
         // Windows line ends are not part of the words.
@@ -90,7 +84,8 @@ TEST(ScriptParse, ReadsEveryEventKindInTimeOrder) {
     ASSERT_EQ(events.size(), 9u);
     // Sorted by time; events of the same time keep the order they were written in.
     std::vector<int> lines;
-    for (const auto& e : events) lines.push_back(e.line);
+    for (const auto& e : events)
+        lines.push_back(e.line);
     EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 2}));
 
     const auto& axis = std::get<InputScript::AxisEvent>(events[2].action);
@@ -121,20 +116,28 @@ public:
     void Update() override {
         const Input& in = input();
         const std::string f = std::to_string(time().frameCount()) + " ";
-        for (Key k : in.keysDownThisFrame()) out->push_back(f + "down " + std::string(keyName(k)));
-        if (in.getKeyUp(Key::Left)) out->push_back(f + "up Left");
-        if (in.getPadButtonDown(6)) out->push_back(f + "pad 6");
-        if (in.getButtonDown("Submit")) out->push_back(f + "submit down");
-        if (in.getButtonUp("Submit")) out->push_back(f + "submit up");
-        if (in.pointerPressed()) out->push_back(f + "pointer pressed");
-        if (in.pointerReleased()) out->push_back(f + "pointer released");
+        for (Key k : in.keysDownThisFrame())
+            out->push_back(f + "down " + std::string(keyName(k)));
+        if (in.getKeyUp(Key::Left))
+            out->push_back(f + "up Left");
+        if (in.getPadButtonDown(6))
+            out->push_back(f + "pad 6");
+        if (in.getButtonDown("Submit"))
+            out->push_back(f + "submit down");
+        if (in.getButtonUp("Submit"))
+            out->push_back(f + "submit up");
+        if (in.pointerPressed())
+            out->push_back(f + "pointer pressed");
+        if (in.pointerReleased())
+            out->push_back(f + "pointer released");
         for (const Touch& t : in.touches())
             if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)
                 out->push_back(f + "touch " + std::to_string(t.fingerId) +
                                (t.phase == TouchPhase::Began ? " began " : " ended ") +
                                std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)));
         const float h = in.getAxisRaw("Horizontal");
-        if (h != lastAxis_) out->push_back(f + "axis " + std::to_string(h).substr(0, 5));
+        if (h != lastAxis_)
+            out->push_back(f + "axis " + std::to_string(h).substr(0, 5));
         lastAxis_ = h;
     }
 
@@ -145,7 +148,9 @@ private:
 class Clicked : public Behaviour, public ClickHandler {
 public:
     std::vector<std::string>* out = nullptr;
-    void OnClick() override { out->push_back(std::to_string(time().frameCount()) + " OnClick " + gameObject().name()); }
+    void OnClick() override {
+        out->push_back(std::to_string(time().frameCount()) + " OnClick " + gameObject().name());
+    }
 };
 
 class ScriptApply : public ::testing::Test {
@@ -253,12 +258,14 @@ TEST_F(ScriptApply, TouchesKeepTheirFingerUntilTheyEnd) {
 TEST_F(ScriptApply, LiveTouchesAreBoundedAsOnADevice) {
     load();
     std::string text;
-    for (int id = 1; id <= 500; ++id) text += "0 touch began " + std::to_string(id) + " 10 10\n";
+    for (int id = 1; id <= 500; ++id)
+        text += "0 touch began " + std::to_string(id) + " 10 10\n";
     text += "0.05 touch moved 3 40 40\n0.05 touch ended 4 40 40\n0.1 touch began 900 50 50\n";
     InputScript script = parse(text.c_str());
     const auto finger = [&](int id) -> const Touch* {
         for (const Touch& t : runtime.input().touches())
-            if (t.fingerId == id) return &t;
+            if (t.fingerId == id)
+                return &t;
         return nullptr;
     };
     run(script, 2);

@@ -22,7 +22,9 @@ template <class... Args>
 using StaticEvent = engine::StaticEvent<Source, Args...>;
 
 template <class E>
-concept RaisableByAnyone = requires(const E& event) { event.raise(); };
+concept RaisableByAnyone = requires(const E& event) {
+    event.raise();
+};
 struct OpenEvent {
     void raise() const {}
 };
@@ -34,8 +36,12 @@ TEST(StaticEventTest, RaisesInSubscriptionOrderWithArguments) {
     Source::raise(changed, 1, 2);  // empty: nothing happens
     std::vector<std::string> calls;
     int a = 0, b = 0;
-    changed.add(&a, [&](int total, int different) { calls.push_back("a " + std::to_string(total) + " " + std::to_string(different)); });
-    changed.add(&b, [&](int total, int different) { calls.push_back("b " + std::to_string(total) + " " + std::to_string(different)); });
+    changed.add(&a, [&](int total, int different) {
+        calls.push_back("a " + std::to_string(total) + " " + std::to_string(different));
+    });
+    changed.add(&b, [&](int total, int different) {
+        calls.push_back("b " + std::to_string(total) + " " + std::to_string(different));
+    });
     Source::raise(changed, 12, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a 12 2", "b 12 2"}));
 
@@ -73,7 +79,8 @@ TEST(StaticEventTest, NestedRaiseFromAHandler) {
     int owner = 0;
     event.add(&owner, [&](int depth) {
         seen.push_back(depth);
-        if (depth < 2) Source::raise(event, depth + 1);
+        if (depth < 2)
+            Source::raise(event, depth + 1);
     });
     Source::raise(event, 0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));

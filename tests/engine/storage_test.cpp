@@ -40,7 +40,8 @@ protected:
     }
     size_t warnings() {
         size_t n = 0;
-        for (const auto& e : log.sink().entries()) n += e.level >= engine::LogLevel::Warning;
+        for (const auto& e : log.sink().entries())
+            n += e.level >= engine::LogLevel::Warning;
         return n;
     }
 };
@@ -114,7 +115,8 @@ TEST_F(StorageTest, FailingSaveIsToldOnceAndAgainWhenItWorks) {
     // A link into a folder that is not there yet: every save fails until it is made.
     fs::create_symlink(temp / "later" / "score.xml", temp / "score.xml");
     log.sink().clear();
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(storage.save("score.xml", "x"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(storage.save("score.xml", "x"));
     EXPECT_EQ(warnings(), 1u);
     EXPECT_TRUE(log.contains("cannot save score.xml"));
     fs::create_directory(temp / "later");
@@ -149,7 +151,8 @@ TEST_F(StorageTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int i = 0;; ++i) Storage::writeAll(path("score.xml"), i % 2 ? a : b);
+            for (int i = 0;; ++i)
+                Storage::writeAll(path("score.xml"), i % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
         ::kill(pid, SIGKILL);

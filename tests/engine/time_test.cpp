@@ -31,7 +31,8 @@ TEST_P(FixedStepTest, StepsAndGameTime) {
     runtime.addScene("T", [](Scene& s) { s.createObject("Empty"); });
     runtime.loadSceneNow(0);
     runtime.time().setTimeScale(row.scale);
-    for (int i = 0; i < row.frames; ++i) runtime.frame(row.frame);
+    for (int i = 0; i < row.frames; ++i)
+        runtime.frame(row.frame);
     EXPECT_EQ(runtime.time().fixedStepCount(), row.steps);
     EXPECT_NEAR(runtime.time().time(), row.gameTime, 1e-6);
     // The fixed clock never runs ahead of the game clock, nor more than a step behind it, also when
@@ -76,7 +77,8 @@ TEST_F(TimeTest, FixedStepSeesFixedDurationAndRealTimeIsKeptApart) {
     runtime.time().setTimeScale(0.5f);
     frames(120);
     ASSERT_EQ(clock->deltas.size(), 50u);
-    for (float d : clock->deltas) EXPECT_FLOAT_EQ(d, 0.02f);
+    for (float d : clock->deltas)
+        EXPECT_FLOAT_EQ(d, 0.02f);
     EXPECT_NEAR(clock->times.back(), 50 * 0.02, 1e-5);
     EXPECT_NEAR(runtime.time().unscaledTime(), 2.0, 1e-9);
     EXPECT_NEAR(runtime.time().time(), 1.0, 1e-6);
@@ -107,7 +109,8 @@ public:
     Routine everyFrame() {
         for (;;) {
             ++steps;
-            if (stopSelf) stopAllRoutines();
+            if (stopSelf)
+                stopAllRoutines();
             co_await NextFrame{};
         }
     }

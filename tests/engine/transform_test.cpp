@@ -49,17 +49,18 @@ TEST_P(EulerTest, AxesAndRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EulerTest,
-    ::testing::Values(EulerRow{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                      // Half a turn about the vertical: the track's +z becomes -z.
-                      EulerRow{{0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
-                      // A quarter turn right, and a pitch down (x first positive looks down).
-                      EulerRow{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}}, EulerRow{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
-                      // Roll leaves forward alone.
-                      EulerRow{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
-                      // Roll first, then pitch, then yaw: yaw is outermost.
-                      EulerRow{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
-                      EulerRow{{-30, 0, 0}, {0, 0.5f, 0.8660254f}, {0, 0.8660254f, -0.5f}},
-                      EulerRow{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}, {-0.4355957f, 0.4330127f, 0.7891491f}}));
+    ::testing::Values(
+        EulerRow{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        // Half a turn about the vertical: the track's +z becomes -z.
+        EulerRow{{0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
+        // A quarter turn right, and a pitch down (x first positive looks down).
+        EulerRow{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}}, EulerRow{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+        // Roll leaves forward alone.
+        EulerRow{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
+        // Roll first, then pitch, then yaw: yaw is outermost.
+        EulerRow{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
+        EulerRow{{-30, 0, 0}, {0, 0.5f, 0.8660254f}, {0, 0.8660254f, -0.5f}},
+        EulerRow{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}, {-0.4355957f, 0.4330127f, 0.7891491f}}));
 
 TEST(EulerTest, ReadBackAnglesAreTheOnesWritten) {
     for (Vec3 d : {Vec3(30, 45, 60), Vec3(350, 10, 0), Vec3(10, 270, 5), Vec3(0, 180, 0)})
@@ -197,12 +198,14 @@ TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
     };
     auto fresh = [](const GameObject* o) {
         Mat4 m = o->localMatrix();
-        for (const GameObject* p = o->parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        for (const GameObject* p = o->parent(); p; p = p->parent())
+            m = p->localMatrix() * m;
         return m;
     };
     auto freshRotation = [](const GameObject* o) {
         Quat q = o->localRotation();
-        for (const GameObject* p = o->parent(); p; p = p->parent()) q = p->localRotation() * q;
+        for (const GameObject* p = o->parent(); p; p = p->parent())
+            q = p->localRotation() * q;
         return q;
     };
     for (const Change& change : changes) {
@@ -217,7 +220,8 @@ TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
             SCOPED_TRACE(o->name());
             const Mat4 m = fresh(o);
             for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r) EXPECT_NEAR(o->localToWorldMatrix()[c][r], m[c][r], 1e-4f);
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_NEAR(o->localToWorldMatrix()[c][r], m[c][r], 1e-4f);
             expectNear(o->inverseTransformPoint(Vec3(m * Vec4(1, 2, 3, 1))), Vec3(1, 2, 3), 1e-3f);
             expectSameRotation(o->rotation(), freshRotation(o));
         }

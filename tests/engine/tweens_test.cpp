@@ -130,7 +130,8 @@ TEST_F(TweensTest, CallbacksMayStartAndStopTweens) {
                 ++calls;
                 last = v;
                 tweens().stopAll(*this);
-                if (calls < 20) go(v);
+                if (calls < 20)
+                    go(v);
             });
         }
     };
@@ -183,11 +184,12 @@ TEST_F(TweensTest, PingPongNeedleWaitsThenRunsEachLegBack) {
         float y;
     };
     // Sampled mid-phase so the frame grid does not matter.
-    const Sample samples[] = {{0.25, 1}, {0.45, 1}, {0.9, 8}, {1.25, 8}, {1.65, 1},
-                              {2.05, 1}, {2.5, 8},  {3.3, 1}};
+    const Sample samples[] = {{0.25, 1}, {0.45, 1}, {0.9, 8}, {1.25, 8},
+                              {1.65, 1}, {2.05, 1}, {2.5, 8}, {3.3, 1}};
     const double t0 = runtime.time().time();
     for (const Sample& s : samples) {
-        while (runtime.time().time() - t0 < s.at) runtime.frame(1.0 / 100);
+        while (runtime.time().time() - t0 < s.at)
+            runtime.frame(1.0 / 100);
         EXPECT_NEAR(mover->position().y, s.y, 0.02f) << "at " << s.at;
         EXPECT_EQ(mover->position().x, 2);
         EXPECT_EQ(mover->position().z, 30);
@@ -218,7 +220,8 @@ TEST_F(TweensTest, FollowEasesTowardThePointWhileFacingTheTarget) {
     for (int i = 0; i < 250; ++i) {  // 5 s
         const Vec3 before = camera.position();
         Tweens::follow(camera, marker, 5, player, 5, 0.02f);
-        if (i == 0) firstStep = glm::length(camera.position() - before);
+        if (i == 0)
+            firstStep = glm::length(camera.position() - before);
     }
     const float start = glm::length(marker - Vec3(0, 3, -6));
     EXPECT_LT(firstStep, 0.05f * start) << "eases in rather than jumping";

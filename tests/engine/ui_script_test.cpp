@@ -30,7 +30,8 @@ public:
     void OnGUI() override {
         gui().setMatrix(glm::scale(Mat4(1.0f), Vec3(float(platform().screenWidth()) / 1920.0f,
                                                     float(platform().screenHeight()) / 1080.0f, 1.0f)));
-        if (gui().Button(Rect{1320, 880, 550, 150}, std::string(""))) ++clicks;
+        if (gui().Button(Rect{1320, 880, 550, 150}, std::string("")))
+            ++clicks;
     }
 };
 

@@ -94,7 +94,8 @@ protected:
     static int clicksOn(const GameObject& o) { return o.getComponent<ClickCounter>()->clicks; }
     static std::vector<int> countersOn(const GameObject& o) {
         std::vector<int> out;
-        for (const ClickCounter* c : o.getComponents<ClickCounter>()) out.push_back(c->clicks);
+        for (const ClickCounter* c : o.getComponents<ClickCounter>())
+            out.push_back(c->clicks);
         return out;
     }
 
@@ -259,7 +260,8 @@ TEST_P(UiPlacement, WidgetsAddUpTheirPanelsAndFitTheScreen) {
     const auto items = runtime.ui().drawItems();
     auto itemOf = [&](const GameObject* o) {
         for (const UiDrawItem& i : items)
-            if (i.object == o) return i;
+            if (i.object == o)
+                return i;
         ADD_FAILURE() << "no item for " << o->name();
         return UiDrawItem{};
     };
@@ -279,9 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScreenCase{"Reference", 1920, 1080, {1080, 510, 80, 40}, {260, 800, 200, 80}, 40},
                       // One factor for both axes, the canvas centred: wide screens keep their height,
                       // a phone held upright its width.
-                      ScreenCase{"WideKeepsTheHeight", 2400, 1080, {1320, 510, 80, 40}, {500, 800, 200, 80}, 40},
-                      ScreenCase{"UprightPhoneKeepsTheWidth", 1080, 2340, {607.5f, 1153.125f, 45, 22.5f},
-                                 {146.25f, 1316.25f, 112.5f, 45}, 23},
+                      ScreenCase{
+                          "WideKeepsTheHeight", 2400, 1080, {1320, 510, 80, 40}, {500, 800, 200, 80}, 40},
+                      ScreenCase{"UprightPhoneKeepsTheWidth",
+                                 1080,
+                                 2340,
+                                 {607.5f, 1153.125f, 45, 22.5f},
+                                 {146.25f, 1316.25f, 112.5f, 45},
+                                 23},
                       ScreenCase{"Double", 3840, 2160, {2160, 1020, 160, 80}, {520, 1600, 400, 160}, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -304,7 +311,8 @@ TEST_F(UiFrames, DrawItemsFollowTheHierarchyAndCanvasOrder) {
     idle();
     std::vector<std::string> names;
     const auto items = runtime.ui().drawItems();
-    for (const UiDrawItem& i : items) names.push_back(i.object->name());
+    for (const UiDrawItem& i : items)
+        names.push_back(i.object->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Panel", "A", "A-label", "B", "Over"}));
     const UiButton defaults;
     EXPECT_TRUE(items[1].highlighted);
@@ -334,7 +342,8 @@ TEST_F(UiFrames, CanvasesAddedLateOrDestroyedKeepTheDrawingOrder) {
     idle();
     auto names = [this] {
         std::vector<std::string> out;
-        for (const UiDrawItem& i : runtime.ui().drawItems()) out.push_back(i.object->name());
+        for (const UiDrawItem& i : runtime.ui().drawItems())
+            out.push_back(i.object->name());
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"In first", "In second", "In nested"}));

@@ -24,7 +24,8 @@ TEST(Pictures, AreWholeDistinctAndMadeOnce) {
         ASSERT_GT(t->height, 0);
         EXPECT_EQ(t->pixels().size(), size_t(t->width) * size_t(t->height) * 4);
         bool visible = false;
-        for (size_t i = 3; i < t->pixels().size() && !visible; i += 4) visible = t->pixels()[i] > 0;
+        for (size_t i = 3; i < t->pixels().size() && !visible; i += 4)
+            visible = t->pixels()[i] > 0;
         EXPECT_TRUE(visible) << "a picture that shows nothing";
         ids.insert(t->id);
         names.insert(t->name);
@@ -54,7 +55,8 @@ TEST(Sounds, AreShortAudibleUnclippedAndStartAndEndSilently) {
         EXPECT_GT(clip->lengthSeconds(), 0.03f);
         EXPECT_LT(clip->lengthSeconds(), 1.5f);
         int peak = 0;
-        for (int16_t s : clip->pcm()) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : clip->pcm())
+            peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 8000) << "too quiet to hear";
         EXPECT_LT(peak, 32000) << "clips";
         EXPECT_LT(std::abs(int(clip->pcm().front())), 200) << "starts with a click";
@@ -72,7 +74,8 @@ TEST(Sounds, AreShortAudibleUnclippedAndStartAndEndSilently) {
 TEST(Sounds, WhatHurtsIsLouderThanWhatIsCollectedAndTheClickIsSoftest) {
     auto peak = [](const engine::AudioClipRef& clip) {
         int p = 0;
-        for (int16_t s : clip->pcm()) p = std::max(p, std::abs(int(s)));
+        for (int16_t s : clip->pcm())
+            p = std::max(p, std::abs(int(s)));
         return p;
     };
     const content::Sounds& s = content::sounds();
@@ -82,7 +85,8 @@ TEST(Sounds, WhatHurtsIsLouderThanWhatIsCollectedAndTheClickIsSoftest) {
     for (size_t i = 1; i < loudestFirst.size(); ++i)
         for (const auto& louder : loudestFirst[i - 1])
             for (const auto& softer : loudestFirst[i])
-                EXPECT_GT(peak(louder), peak(softer)) << louder->name << " should be louder than " << softer->name;
+                EXPECT_GT(peak(louder), peak(softer))
+                    << louder->name << " should be louder than " << softer->name;
 }
 
 TEST(Styles, EachCallHandsOutItsOwnSoATintDoesNotLeak) {

@@ -13,13 +13,13 @@
 
 #include "content/Content.h"
 #include "content/Templates.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/GameObject.h"
+#include "game/run/LevelMap.h"
 #include "game/run/RunScript.h"
 #include "tests/support/Files.h"
-#include "game/run/LevelMap.h"
 
 namespace {
 
@@ -32,16 +32,19 @@ struct ParsedLevel {
 
 ParsedLevel parse(int level) {
     ParsedLevel out{level, {}};
-    for (const std::string& entry : LevelMap::splitCells(content::loadMapText(content::ContentOptions{}, level))) {
+    for (const std::string& entry :
+         LevelMap::splitCells(content::loadMapText(content::ContentOptions{}, level))) {
         LevelMap::CellFields f{};
-        if (LevelMap::parseCell(entry, content::kTerrainCount, content::kTrackObjectCount, f).empty()) out.cells.push_back(f);
+        if (LevelMap::parseCell(entry, content::kTerrainCount, content::kTrackObjectCount, f).empty())
+            out.cells.push_back(f);
     }
     return out;
 }
 
 // What cannot be run through: pillars and the obstacles (a bullet may miss, or bounce).
 bool blocks(int kind) {
-    return kind == content::kPillar || kind == content::kObstacle || kind == content::kArmoured || kind == content::kHard;
+    return kind == content::kPillar || kind == content::kObstacle || kind == content::kArmoured ||
+           kind == content::kHard;
 }
 
 class ShippedMap : public ::testing::TestWithParam<int> {};
@@ -55,7 +58,8 @@ TEST_P(ShippedMap, EveryCellIsWellFormed) {
     for (const std::string& entry : LevelMap::splitCells(text)) {
         LevelMap::CellFields f{};
         if (LevelMap::parseCell(entry, content::kTerrainCount, content::kTrackObjectCount, f).empty()) {
-            EXPECT_NE(f[0], content::kStartSegment) << "Level" << level << ": a start segment in mid-track: " << entry;
+            EXPECT_NE(f[0], content::kStartSegment)
+                << "Level" << level << ": a start segment in mid-track: " << entry;
         }
     }
 }
@@ -83,10 +87,12 @@ TEST_P(ShippedMap, OxygenComesBeforeTheTankRunsDry) {
         for (int r = 0; r < 3; ++r, ++rowIndex) {
             const double t = rowIndex * kSecondsPerRow;
             bool oxygen = false;
-            for (int l = 0; l < 3; ++l) oxygen |= map.cells[c][size_t(1 + 3 * r + l)] == content::kOxygen;
-            if (!oxygen) continue;
-            EXPECT_LT(t - lastRefill, tank) << "Level" << map.level << ": no oxygen for " << t - lastRefill
-                                            << " s before cell " << c + 1;
+            for (int l = 0; l < 3; ++l)
+                oxygen |= map.cells[c][size_t(1 + 3 * r + l)] == content::kOxygen;
+            if (!oxygen)
+                continue;
+            EXPECT_LT(t - lastRefill, tank)
+                << "Level" << map.level << ": no oxygen for " << t - lastRefill << " s before cell " << c + 1;
             lastRefill = t;
             tank = kRefill;
         }
@@ -95,7 +101,9 @@ TEST_P(ShippedMap, OxygenComesBeforeTheTankRunsDry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedMap, ::testing::Range(1, content::kLevelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST(ShippedMaps, RiseFromAGentleStartToLongHardLevels) {
     const ParsedLevel first = parse(1), last = parse(content::kLevelCount);
@@ -104,7 +112,8 @@ TEST(ShippedMaps, RiseFromAGentleStartToLongHardLevels) {
     auto hazardsPerCell = [](const ParsedLevel& m) {
         int n = 0;
         for (const auto& f : m.cells)
-            for (int i = 1; i < LevelMap::kFieldCount; ++i) n += blocks(f[size_t(i)]) || f[size_t(i)] == content::kBomb;
+            for (int i = 1; i < LevelMap::kFieldCount; ++i)
+                n += blocks(f[size_t(i)]) || f[size_t(i)] == content::kBomb;
         return double(n) / double(m.cells.size());
     };
     EXPECT_LT(hazardsPerCell(first) * 2, hazardsPerCell(last));
@@ -122,14 +131,17 @@ TEST(ShippedMaps, EachLevelIsAStepUpNotALeap) {
         for (const auto& f : map.cells)
             for (int i = 1; i < LevelMap::kFieldCount; ++i) {
                 killers += blocks(f[size_t(i)]);
-                if (f[size_t(i)] > 0) kinds.insert(f[size_t(i)]);
+                if (f[size_t(i)] > 0)
+                    kinds.insert(f[size_t(i)]);
             }
         const double perCell = double(killers) / double(map.cells.size());
         int fresh = 0;
-        for (int k : kinds) fresh += !known.contains(k);
+        for (int k : kinds)
+            fresh += !known.contains(k);
         known.merge(kinds);
         if (level > 1) {
-            EXPECT_LE(perCell - previous, 0.2) << "Level" << level << " leaps to " << perCell << " killers per cell from " << previous;
+            EXPECT_LE(perCell - previous, 0.2)
+                << "Level" << level << " leaps to " << perCell << " killers per cell from " << previous;
             EXPECT_LE(fresh, 1) << "Level" << level << " brings " << fresh << " new kinds at once";
         }
         previous = perCell;
@@ -140,9 +152,11 @@ TEST(ShippedMaps, UseEveryKindOfTrackObject) {
     std::set<int> seen;
     for (int level = 1; level <= content::kLevelCount; ++level)
         for (const auto& f : parse(level).cells)
-            for (int i = 1; i < LevelMap::kFieldCount; ++i) seen.insert(f[size_t(i)]);
+            for (int i = 1; i < LevelMap::kFieldCount; ++i)
+                seen.insert(f[size_t(i)]);
     for (int kind = 1; kind < content::kTrackObjectCount; ++kind)
-        EXPECT_TRUE(seen.contains(kind)) << "no map places track object " << kind << " (" << content::trackObjectTag(kind) << ")";
+        EXPECT_TRUE(seen.contains(kind))
+            << "no map places track object " << kind << " (" << content::trackObjectTag(kind) << ")";
 }
 
 TEST(MapText, OverrideWinsAndAMissingFileReadsAsEmpty) {

@@ -45,8 +45,10 @@ TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOn
     EXPECT_FALSE(runtime.audio().musicPaused());
 
     // The finish is raised at every fixed step from then on; the jingle still plays once.
-    for (int i = 0; i < 60 * 30 && runtime.audio().jingles().empty(); ++i) frame();
-    ASSERT_TRUE(game::PlayerMovement::instance && game::PlayerMovement::instance->isFinish) << "Level3 was not finished";
+    for (int i = 0; i < 60 * 30 && runtime.audio().jingles().empty(); ++i)
+        frame();
+    ASSERT_TRUE(game::PlayerMovement::instance && game::PlayerMovement::instance->isFinish)
+        << "Level3 was not finished";
     frames(3);
     EXPECT_EQ(runtime.audio().music(), "");
     EXPECT_EQ(runtime.audio().jingles(), (std::vector<std::string>{"finish jingle"}));
@@ -65,14 +67,16 @@ TEST_F(MusicSceneTest, TheCongratulationsFanfarePlaysBeforeTheMenuTune) {
 
 double rms(const engine::AudioClip& clip) {
     double sum = 0;
-    for (int16_t s : clip.samples) sum += double(s) * s;
+    for (int16_t s : clip.samples)
+        sum += double(s) * s;
     return std::sqrt(sum / double(clip.samples.size())) / 32767.0;
 }
 
 TEST(MusicTracks, LoopsJoinWithoutAClickAndSitUnderTheEffects) {
     const content::Music& m = content::music();
     double quietestEffect = 1;
-    for (const auto& effect : content::allSounds()) quietestEffect = std::min(quietestEffect, rms(*effect));
+    for (const auto& effect : content::allSounds())
+        quietestEffect = std::min(quietestEffect, rms(*effect));
     std::vector<engine::MusicTrack> loops = m.levelTunes;
     loops.push_back(m.menuTheme);
     for (const auto& track : loops) {
@@ -84,7 +88,8 @@ TEST(MusicTracks, LoopsJoinWithoutAClickAndSitUnderTheEffects) {
         for (size_t i = 1; i < clip->samples.size(); ++i)
             largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
         EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep) << track.name;
-        EXPECT_GT(std::abs(clip->samples.front()), 0) << track.name << " starts from silence: the tails did not wrap";
+        EXPECT_GT(std::abs(clip->samples.front()), 0)
+            << track.name << " starts from silence: the tails did not wrap";
         EXPECT_LT(rms(*clip) * engine::Audio::kMusicLevel, quietestEffect) << track.name;
     }
 }

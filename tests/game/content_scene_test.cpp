@@ -40,7 +40,8 @@ std::multiset<std::tuple<int, int, int, int>> look(const GameObject& o) {
     std::multiset<std::tuple<int, int, int, int>> out;
     if (auto* m = o.getComponent<engine::MeshRenderer>())
         out.insert({int(m->shape), int(m->color.r * 255), int(m->color.g * 255), int(m->color.b * 255)});
-    for (const GameObject* child : o.children()) out.merge(look(*child));
+    for (const GameObject* child : o.children())
+        out.merge(look(*child));
     return out;
 }
 
@@ -64,7 +65,8 @@ TEST(BuildList, MenuThenFifteenLevelsThenCongratulations) {
     const auto& list = runtime.buildList();
     ASSERT_EQ(list.size(), size_t(content::kCongratulationsIndex) + 1);
     EXPECT_EQ(list[0].name, "Menu");
-    for (int n = 1; n <= content::kLevelCount; ++n) EXPECT_EQ(list[size_t(n)].name, "Level" + std::to_string(n));
+    for (int n = 1; n <= content::kLevelCount; ++n)
+        EXPECT_EQ(list[size_t(n)].name, "Level" + std::to_string(n));
     EXPECT_EQ(list[size_t(content::kCongratulationsIndex)].name, "Congratulations");
 }
 
@@ -76,10 +78,10 @@ TEST_F(Templates, EveryTrackObjectHasItsTagContactKindAndSize) {
         float height;  // where the track builder places it
     };
     const Row rows[] = {
-        {content::kPoints, "points", true, 0.67f},      {content::kOxygen, "EnergiaO2", true, 0.67f},
-        {content::kShield, "Protect", true, 0.67f},     {content::kBomb, "Bomba", true, 0.67f},
-        {content::kObstacle, "Enemies", false, 0.67f},  {content::kPillar, "Stlp", false, 1.0f},
-        {content::kPointsPair, "points", true, 0.67f},  {content::kArmoured, "Enemies2", false, 0.67f},
+        {content::kPoints, "points", true, 0.67f},     {content::kOxygen, "EnergiaO2", true, 0.67f},
+        {content::kShield, "Protect", true, 0.67f},    {content::kBomb, "Bomba", true, 0.67f},
+        {content::kObstacle, "Enemies", false, 0.67f}, {content::kPillar, "Stlp", false, 1.0f},
+        {content::kPointsPair, "points", true, 0.67f}, {content::kArmoured, "Enemies2", false, 0.67f},
         {content::kHard, "Enemies3", false, 0.67f},
     };
     ASSERT_EQ(templates.enemies.size(), size_t(content::kTrackObjectCount));
@@ -125,22 +127,28 @@ TEST_F(Templates, EveryKindLooksDifferent) {
 // danger. The body is the first part each is built from.
 TEST_F(Templates, WhatKillsStandsApartFromTheBerryAndTheGround) {
     auto firstColour = [](const GameObject& o, auto& self) -> const engine::Color* {
-        if (auto* m = o.getComponent<engine::MeshRenderer>()) return &m->color;
+        if (auto* m = o.getComponent<engine::MeshRenderer>())
+            return &m->color;
         for (const GameObject* child : o.children())
-            if (const engine::Color* c = self(*child, self)) return c;
+            if (const engine::Color* c = self(*child, self))
+                return c;
         return nullptr;
     };
     auto distance = [](engine::Color a, engine::Color b) {
-        return 255 * std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+        return 255 *
+               std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
     };
     std::vector<engine::Color> backdrops = {content::palette::berry};
     for (const engine::PrefabRef& terrain : templates.terrain)
         backdrops.push_back(*firstColour(*place(terrain, {0, 0, 0}).findChild("Ground"), firstColour));
-    for (int kind : {content::kBomb, content::kObstacle, content::kPillar, content::kArmoured, content::kHard}) {
+    for (int kind :
+         {content::kBomb, content::kObstacle, content::kPillar, content::kArmoured, content::kHard}) {
         SCOPED_TRACE(content::trackObjectTag(kind));
-        const engine::Color* body = firstColour(place(templates.enemies[size_t(kind)], {0, 0.67f, 0}), firstColour);
+        const engine::Color* body =
+            firstColour(place(templates.enemies[size_t(kind)], {0, 0.67f, 0}), firstColour);
         ASSERT_NE(body, nullptr);
-        for (const engine::Color& backdrop : backdrops) EXPECT_GT(distance(*body, backdrop), 70.0f);
+        for (const engine::Color& backdrop : backdrops)
+            EXPECT_GT(distance(*body, backdrop), 70.0f);
     }
 }
 
@@ -150,7 +158,8 @@ TEST_F(Templates, EffectsEndThemselves) {
         SCOPED_TRACE(effect->name);
         engine::Ref<GameObject> ref = place(effect, {0, 1, 0}).ref();
         EXPECT_NE(ref.get()->getComponent<engine::ParticleBurst>(), nullptr);
-        for (int i = 0; i < 160; ++i) runtime.frame(0.02);  // 3.2 s
+        for (int i = 0; i < 160; ++i)
+            runtime.frame(0.02);  // 3.2 s
         EXPECT_TRUE(ref == nullptr) << "still there after 3 s";
     }
 }
@@ -161,7 +170,8 @@ TEST_F(Templates, GroundSegmentsAreOneCellLongAndTheStartOneHasARunUp) {
         GameObject& o = place(templates.terrain[i], {0, 0, 0});
         GameObject* ground = o.findChild("Ground");
         ASSERT_NE(ground, nullptr);
-        EXPECT_NEAR(ground->localScale().z, 11.9f, 1e-4f) << "segment " << i << " must meet the next one exactly";
+        EXPECT_NEAR(ground->localScale().z, 11.9f, 1e-4f)
+            << "segment " << i << " must meet the next one exactly";
         EXPECT_NEAR(ground->position().y + ground->localScale().y / 2, 0.3f, 1e-4f);
         EXPECT_EQ(o.findChild("Run-up") != nullptr, i == size_t(content::kStartSegment));
     }
@@ -185,7 +195,8 @@ TEST_F(LevelSceneLayout, LanesLineUpWithTheTrackColumnsAndTheModelMovesBetweenTh
     ASSERT_EQ(pm->PlayerPath.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(pm->PlayerPath[i]);
-        EXPECT_EQ(pm->PlayerPath[i]->parent(), pm->Player->parent()) << "lane moves are local to the model's parent";
+        EXPECT_EQ(pm->PlayerPath[i]->parent(), pm->Player->parent())
+            << "lane moves are local to the model's parent";
         EXPECT_FLOAT_EQ(pm->PlayerPath[i]->position().x, float(i) - 1.0f);
     }
     // What meets the track objects moves with the model, not with the root the track builder pushes.
@@ -241,7 +252,8 @@ TEST_F(LevelSceneLayout, BulletsStartClearOfTheCharacterAndTheCameraLooksDownThe
 
 TEST_F(Templates, TheRoadsideTreeStandsUprightOnTheGroundPlane) {
     // Placed the way the track builder places it: beside the track, two units up, turned.
-    GameObject& tree = runtime.instantiate(*templates.efects[0], {3, 2, 12}, engine::quatFromEuler({-30, 100, 0}));
+    GameObject& tree =
+        runtime.instantiate(*templates.efects[0], {3, 2, 12}, engine::quatFromEuler({-30, 100, 0}));
     const GameObject* trunk = tree.findInHierarchy("Trunk");
     ASSERT_NE(trunk, nullptr);
     EXPECT_GT(trunk->up().y, 0.999f) << "the tree leans";
@@ -249,7 +261,8 @@ TEST_F(Templates, TheRoadsideTreeStandsUprightOnTheGroundPlane) {
     EXPECT_NEAR(foot, 0.3f, 0.01f) << "the trunk does not reach the ground";
     const GameObject* mound = tree.findInHierarchy("Mound");
     ASSERT_NE(mound, nullptr);
-    EXPECT_NEAR(mound->position().y + mound->localScale().y / 2, 0.3f, 0.01f) << "the earth under it is not level with the track";
+    EXPECT_NEAR(mound->position().y + mound->localScale().y / 2, 0.3f, 0.01f)
+        << "the earth under it is not level with the track";
     EXPECT_NEAR(mound->position().x, trunk->position().x, 1e-3f);
     EXPECT_NEAR(mound->position().z, trunk->position().z, 1e-3f);
 }

@@ -51,7 +51,8 @@ TEST_F(ProgressBar, NothingIsVisibleBeforeTheSlideStarts) {
     GuiPosition::IsShowing = true;
     steps(100);
     EXPECT_EQ(bar->run, 0);
-    for (const auto& c : runtime.gui().drawList()) EXPECT_LE(c.rect.x + c.rect.width, 0);
+    for (const auto& c : runtime.gui().drawList())
+        EXPECT_LE(c.rect.x + c.rect.width, 0);
 }
 
 class ControlImages : public GameFixture {

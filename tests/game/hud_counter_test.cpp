@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/audio/Audio.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ TEST_F(Countdown, HandlerThatRestartsTheCountdownFromOnStartIsNotCutShort) {
 
 TEST_F(Countdown, IdleCounterDrawsOnlyAnEmptyText) {
     run(10);
-    for (const auto& c : runtime.gui().drawList()) EXPECT_EQ(c.text, "");
+    for (const auto& c : runtime.gui().drawList())
+        EXPECT_EQ(c.text, "");
 }
 
 TEST_F(Countdown, LeavingTheSceneStopsACountdownSoItCannotGoOnInTheNext) {

@@ -16,6 +16,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/common/ProcessState.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -24,7 +25,6 @@
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
 #include "game/progress/Score.h"
-#include "game/common/ProcessState.h"
 #include "game/run/PlayerMovement.h"
 
 namespace hudtest {
@@ -41,7 +41,9 @@ inline engine::GuiStyleRef style(const std::string& name) {
     return s;
 }
 
-inline void resetGameStatics() { game::resetProcessState(); }
+inline void resetGameStatics() {
+    game::resetProcessState();
+}
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -59,7 +61,8 @@ protected:
 
     // Each frame is exactly one fixed step.
     void steps(int count) {
-        for (int i = 0; i < count; ++i) runtime.frame(kStep);
+        for (int i = 0; i < count; ++i)
+            runtime.frame(kStep);
     }
     void seconds(double s) { steps(int(s / kStep + 0.5)); }
 
@@ -79,7 +82,8 @@ protected:
     std::vector<const engine::GuiDrawCommand*> drawsOf(const engine::TextureRef& t) {
         std::vector<const engine::GuiDrawCommand*> out;
         for (const auto& c : runtime.gui().drawList())
-            if (c.texture == t) out.push_back(&c);
+            if (c.texture == t)
+                out.push_back(&c);
         return out;
     }
 };

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/tween/Tweens.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_P(HudScaling, ReferenceRectanglesAreStretchedToTheScreenOnEachAxis) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScaling,
                          ::testing::Values(ScreenCase{1920, 1080, 1, 1}, ScreenCase{3840, 2160, 2, 2},
-                                           ScreenCase{960, 540, 0.5f, 0.5f}, ScreenCase{2400, 1080, 1.25f, 1}));
+                                           ScreenCase{960, 540, 0.5f, 0.5f},
+                                           ScreenCase{2400, 1080, 1.25f, 1}));
 
 TEST_F(GameFixture, AutoResizeIsSetAlsoWhileAnElementIsHidden) {
     runtime.platform().setScreenSize(2400, 1080);
@@ -142,7 +143,8 @@ TEST_F(HudSlide, BackInOutSlideOvershootsItsEndByAboutTenPercent) {
 TEST_F(HudSlide, NothingIsVisibleBeforeTheSlideBegins) {
     GuiScore::IsShowing = true;
     steps(10);
-    for (const auto& c : runtime.gui().drawList()) EXPECT_LT(c.rect.x + c.rect.width, 0) << c.text;
+    for (const auto& c : runtime.gui().drawList())
+        EXPECT_LT(c.rect.x + c.rect.width, 0) << c.text;
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_P(PauseButtonClicks, EachButtonRaisesOnlyItsOwnEvent) {
 INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtonClicks,
                          ::testing::Values(ClickCase{{1850, 80}, {"pause"}}, ClickCase{{1720, 80}, {"menu"}},
                                            ClickCase{{1590, 80}, {"mute"}},
-                                           ClickCase{{1789, 80}, {}},  // the 2-unit gap between pause and menu
+                                           ClickCase{{1789, 80},
+                                                     {}},  // the 2-unit gap between pause and menu
                                            ClickCase{{960, 540}, {}}));
 
 TEST_F(PauseButtons, WhileTheSoundIsOffTheMuteButtonShowsMuteOffWhenItHasOne) {

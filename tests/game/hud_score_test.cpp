@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/tween/Tweens.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -20,12 +20,14 @@ protected:
 
     void loadWithPoints(int points) {
         Score::Points = points;
-        load([&](engine::Scene& s) {
-            score = &addElement<GuiScore>(s);
-            score->Points = texture("points");
-            score->ScoreStyleZ0 = back;
-            score->ScoreStyleZ1 = front;
-        }, "Level7");
+        load(
+            [&](engine::Scene& s) {
+                score = &addElement<GuiScore>(s);
+                score->Points = texture("points");
+                score->ScoreStyleZ0 = back;
+                score->ScoreStyleZ1 = front;
+            },
+            "Level7");
     }
     void slideIn() {
         GuiScore::IsShowing = true;
@@ -34,7 +36,8 @@ protected:
     // The front-layer draw of `text` in the last pass.
     const engine::GuiDrawCommand* frontDraw(const std::string& text) {
         for (const auto* c : runtime.gui().findText(text))
-            if (c->style.name == "front") return c;
+            if (c->style.name == "front")
+                return c;
         return nullptr;
     }
 };
@@ -68,7 +71,8 @@ TEST_F(ScoreDisplay, ALongNumberIsDrawnSmallerSoItNeverReachesTheLevelName) {
         ASSERT_EQ(draws.size(), 2u);
         for (const auto* d : draws) {
             // From the number's left edge to the level name's: 250 units, less a margin.
-            EXPECT_LE(float(d->style.fontSize) * GuiScore::kDigitWidth * float(shown.size()), GuiScore::kScoreGap);
+            EXPECT_LE(float(d->style.fontSize) * GuiScore::kDigitWidth * float(shown.size()),
+                      GuiScore::kScoreGap);
             if (shown.size() <= 4) {
                 EXPECT_EQ(d->style.fontSize, 72);
             }

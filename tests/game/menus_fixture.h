@@ -19,9 +19,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
+#include "game/common/ProcessState.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Score.h"
-#include "game/common/ProcessState.h"
 #include "game/run/PlayerMovement.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScoreXml.h"
@@ -30,7 +30,9 @@ namespace menutest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-inline void resetStatics() { game::resetProcessState(); }
+inline void resetStatics() {
+    game::resetProcessState();
+}
 
 using testsupport::readFile;
 using testsupport::scoreXml;
@@ -57,18 +59,21 @@ protected:
 
     // The game's own scenes, "Menu" loaded.
     void startGame(const std::string& scene = "Menu") {
-        if (runtime.buildList().empty()) content::registerScenes(runtime, options);
+        if (runtime.buildList().empty())
+            content::registerScenes(runtime, options);
         runtime.loadSceneNow(runtime.buildIndexOf(scene));
     }
 
     // One frame; `feed` sets this frame's input after last frame's edges have been cleared.
     void frame(const std::function<void(engine::Input&)>& feed = {}) {
         runtime.input().beginFrame();
-        if (feed) feed(runtime.input());
+        if (feed)
+            feed(runtime.input());
         runtime.frame(kFrame);
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
+        for (int i = 0; i < count; ++i)
+            frame();
     }
     void seconds(double s) { frames(int(s / kFrame + 0.5)); }
 
@@ -129,7 +134,8 @@ protected:
     // The widget button whose hover highlight is on, by object name ("" when none or several).
     std::string highlighted(const std::string& under) const {
         engine::GameObject* root = find(under);
-        if (!root) return "";
+        if (!root)
+            return "";
         std::string found;
         int count = 0;
         std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
@@ -137,7 +143,8 @@ protected:
                 found = o.name();
                 ++count;
             }
-            for (engine::GameObject* c : o.children()) walk(*c);
+            for (engine::GameObject* c : o.children())
+                walk(*c);
         };
         walk(*root);
         return count == 1 ? found : "";

@@ -16,7 +16,8 @@ protected:
     void openLevelSelect(const std::string& levels) {
         writeFile(file("levels.jv"), levels);
         writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
-        if (runtime.buildList().empty()) content::registerScenes(runtime, content::ContentOptions{});
+        if (runtime.buildList().empty())
+            content::registerScenes(runtime, content::ContentOptions{});
         runtime.loadSceneNow(0);
         frames(2);
         press("LevelsButton");
@@ -32,7 +33,8 @@ TEST_F(LevelSelect, GridIsNumberedInReadingOrderAndLockedAboveTheUnlockedLevel) 
         int unlocked;
     };
     // A file that does not parse counts as 1, and so does one below 1: Level1 is never locked.
-    const Case cases[] = {{"1", 1}, {"3", 3}, {" 3\n", 3}, {"abc", 1}, {"0", 1}, {"-2", 1}, {"15", 15}, {"16", 15}};
+    const Case cases[] = {{"1", 1}, {"3", 3},  {" 3\n", 3}, {"abc", 1},
+                          {"0", 1}, {"-2", 1}, {"15", 15},  {"16", 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("levels.jv = '") + c.file + "'");
         openLevelSelect(c.file);
@@ -67,7 +69,8 @@ TEST_F(LevelSelect, ALockedLevelAnswersAPressAndIsDrawnDimmedWithItsPadlockClear
     openLevelSelect("3");
     const auto item = [&](const std::string& button) {
         for (const engine::UiDrawItem& i : runtime.ui().drawItems())
-            if (i.object == find(button)) return i;
+            if (i.object == find(button))
+                return i;
         return engine::UiDrawItem{};
     };
     EXPECT_EQ(item("LevelButton3").tint, engine::Color::white());
@@ -82,9 +85,11 @@ TEST_F(LevelSelect, ALockedLevelAnswersAPressAndIsDrawnDimmedWithItsPadlockClear
         const engine::UiText& text = *label.getComponent<engine::UiText>();
         const engine::Rect box = runtime.ui().screenRect(label, text.size);
         const float scale = box.height / text.size.y;
-        const float w = 0.6f * float(text.fontSize) * float(text.text.size()) * scale, h = 0.75f * float(text.fontSize) * scale;
+        const float w = 0.6f * float(text.fontSize) * float(text.text.size()) * scale,
+                    h = 0.75f * float(text.fontSize) * scale;
         const engine::Rect digits{box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
-        const engine::Rect padlock = runtime.ui().screenRect(lock, lock.getComponent<engine::UiImage>()->size);
+        const engine::Rect padlock =
+            runtime.ui().screenRect(lock, lock.getComponent<engine::UiImage>()->size);
         const bool apart = padlock.x >= digits.x + digits.width || padlock.x + padlock.width <= digits.x ||
                            padlock.y >= digits.y + digits.height || padlock.y + padlock.height <= digits.y;
         EXPECT_TRUE(apart);
@@ -133,10 +138,10 @@ TEST_F(LevelSelect, EachEdgeWrapsWithinItsOwnRowOrColumn) {
         {{U, D}, "LevelButton1"},
         {{D, D, D}, "BackButton"},
         {{D, D, D, D}, "LevelButton1"},
-        {{U, L}, "BackButton"},  // left from the first fixed button stays on it (one fixed button)
-        {{U, R}, "BackButton"},  // right past the last fixed button wraps to the first
-        {{R, R, U}, "BackButton"},
-        {{R, R, U, D}, "LevelButton1"},  // the column was cut to the fixed row's width
+        {{U, L}, "BackButton"},     // left from the first fixed button stays on it (one fixed button)
+        {{U, R}, "BackButton"},     // right past the last fixed button wraps to the first
+        {{R, R, U}, "BackButton"},  // the column was cut to the fixed row's width
+        {{R, R, U, D}, "LevelButton1"},
     };
     for (const Case& c : cases) {
         openLevelSelect("15");
@@ -151,7 +156,8 @@ TEST_F(LevelSelect, EachEdgeWrapsWithinItsOwnRowOrColumn) {
 
 TEST_F(LevelSelect, HeldAxisMovesOnceAndSubmitActsOnRelease) {
     openLevelSelect("15");
-    for (int i = 0; i < 10; ++i) frame([](engine::Input& in) { in.setAxis("Horizontal", 1); });
+    for (int i = 0; i < 10; ++i)
+        frame([](engine::Input& in) { in.setAxis("Horizontal", 1); });
     EXPECT_EQ(selected(), "LevelButton2");
     // Back to exactly 0 on both axes before the next step counts.
     push(0.5f, 0);
@@ -178,7 +184,8 @@ TEST_F(LevelSelect, ReopeningStartsTheSelectionAgainAtTheFirstButton) {
     EXPECT_EQ(selected(), "LevelButton1");
     // Built once: reopening adds no second grid.
     int copies = 0;
-    for (const auto& o : runtime.activeScene()->objects()) copies += o->name() == "LevelButton1";
+    for (const auto& o : runtime.activeScene()->objects())
+        copies += o->name() == "LevelButton1";
     EXPECT_EQ(copies, 1);
 }
 

@@ -109,10 +109,12 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
     startGame();
     frames(2);
     const auto selectOnMain = [&](const std::string& name) {
-        for (int i = 0; i < 4 && highlighted("MainPanel") != name; ++i) push(1, 0);
+        for (int i = 0; i < 4 && highlighted("MainPanel") != name; ++i)
+            push(1, 0);
         ASSERT_EQ(highlighted("MainPanel"), name);
     };
-    for (const auto& [button, panel] : {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+    for (const auto& [button, panel] :
+         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
         // The first opening, and a second one after going back: the panel is awake by then.
         for (int round = 0; round < 2; ++round) {
             selectOnMain(button);
@@ -137,7 +139,8 @@ TEST_F(MainMenu, BackKeysLeadFromASubPanelToTheMainPanelWithTheFocusOnItsButton)
     const std::function<void()> backs[] = {[&] { keyTap(engine::Key::Backspace); },
                                            [&] { keyTap(engine::Key::Escape); }, [&] { padTap(6); }};
     const char* names[] = {"Backspace", "Escape", "pad 6"};
-    for (const auto& [button, panel] : {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+    for (const auto& [button, panel] :
+         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
         for (size_t k = 0; k < std::size(backs); ++k) {
             SCOPED_TRACE(std::string(panel) + ", " + names[k]);
             press(button);

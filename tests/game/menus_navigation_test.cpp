@@ -32,7 +32,8 @@ protected:
     // A scene of its own holding a panel of `buttons` buttons "B0".."Bn-1" under a navigator of
     // `rows` x `columns`; "Menu" (build index 0) is an empty scene to go back to.
     void build(int buttons, int rows, int columns) {
-        if (runtime.buildList().empty()) runtime.addScene("Menu", [](engine::Scene&) {});
+        if (runtime.buildList().empty())
+            runtime.addScene("Menu", [](engine::Scene&) {});
         const std::string name = "Grid" + std::to_string(runtime.buildList().size());
         runtime.addScene(name, [=, this](engine::Scene& scene) {
             engine::GameObject& canvas = scene.createObject("Canvas");
@@ -72,11 +73,11 @@ TEST_F(GridNavigation, WrapsThroughTheGridAsInTheTables) {
         // 2 x 3: buttons listed row by row.
         {6, 2, 3, {D}, "B3"},
         {6, 2, 3, {D, R, R}, "B5"},
-        {6, 2, 3, {R, R, R}, "B0"},  // right from the last column: the first cell
-        {6, 2, 3, {D, L}, "B5"},     // left from the first column: the last cell
-        {6, 2, 3, {D, D}, "B1"},     // down from the last row: the top of the next column
-        {6, 2, 3, {R, U}, "B3"},     // up from the first row: the bottom of the previous column
-        {6, 2, 3, {U}, "B5"},        // up from the first column's top: the last cell
+        {6, 2, 3, {R, R, R}, "B0"},     // right from the last column: the first cell
+        {6, 2, 3, {D, L}, "B5"},        // left from the first column: the last cell
+        {6, 2, 3, {D, D}, "B1"},        // down from the last row: the top of the next column
+        {6, 2, 3, {R, U}, "B3"},        // up from the first row: the bottom of the previous column
+        {6, 2, 3, {U}, "B5"},           // up from the first column's top: the last cell
         {6, 2, 3, {D, R, R, D}, "B0"},  // down from the last column's bottom: the first cell
         // 2 x 2.
         {4, 2, 2, {R, R}, "B0"},
@@ -104,7 +105,8 @@ TEST_F(GridNavigation, InvalidGridFailsTheStartUpAndSelectsNothing) {
         int buttons, rows, columns;
         bool valid;
     };
-    const Case cases[] = {{3, 2, 2, false}, {3, 1, 2, false}, {4, 0, 2, false}, {4, 2, 0, false}, {4, 2, 2, true}};
+    const Case cases[] = {
+        {3, 2, 2, false}, {3, 1, 2, false}, {4, 0, 2, false}, {4, 2, 0, false}, {4, 2, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.buttons) + " buttons, " + std::to_string(c.rows) + " x " +
                      std::to_string(c.columns));
@@ -132,7 +134,8 @@ TEST_F(GridNavigation, SubmitClicksOnReleaseAndBackspaceLoadsTheMenuOnKeyDown) {
 
 TEST_F(GridNavigation, HoldingAnAxisMovesOnceUntilBothAxesRestAtZero) {
     build(3, 1, 3);
-    for (int i = 0; i < 5; ++i) frame([](engine::Input& in) { in.setAxis("Horizontal", 1); });
+    for (int i = 0; i < 5; ++i)
+        frame([](engine::Input& in) { in.setAxis("Horizontal", 1); });
     EXPECT_EQ(highlighted("Panel"), "B1");
     // Switching axes without passing through rest does not count as a new push.
     frame([](engine::Input& in) {
@@ -172,7 +175,8 @@ protected:
             levels = panel.componentRef(grid);
         });
         for (int level = 1; level <= 16; ++level)
-            runtime.addScene(level == 16 ? "Congratulations" : "Level" + std::to_string(level), [](engine::Scene&) {});
+            runtime.addScene(level == 16 ? "Congratulations" : "Level" + std::to_string(level),
+                             [](engine::Scene&) {});
         runtime.loadSceneNow(0);
         frame();
     }

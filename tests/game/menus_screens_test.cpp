@@ -40,7 +40,8 @@ protected:
     }
     const engine::GuiDrawCommand* overlay() {
         for (const auto& c : runtime.gui().drawList())
-            if (c.texture == picture) return &c;
+            if (c.texture == picture)
+                return &c;
         return nullptr;
     }
 };
@@ -78,7 +79,8 @@ TEST_F(FaderTest, FadeOutsStopAtTheirOpacityLogItAndRaiseFadeOutDoneOnce) {
         float stop;
         double reachedBy;
     };
-    for (const Case c : {Case{&game::Fader::FadeOut, 0.95f, 0.97}, Case{&game::Fader::FadeOut50, 0.5f, 0.52}}) {
+    for (const Case c :
+         {Case{&game::Fader::FadeOut, 0.95f, 0.97}, Case{&game::Fader::FadeOut50, 0.5f, 0.52}}) {
         SCOPED_TRACE(c.stop);
         seconds(1.2);
         fadeOuts = 0;
@@ -118,7 +120,8 @@ protected:
     }
     bool rulesDrawn() {
         for (const auto& c : runtime.gui().drawList())
-            if (c.texture == content::textures().rules) return true;
+            if (c.texture == content::textures().rules)
+                return true;
         return false;
     }
 };
@@ -160,8 +163,10 @@ TEST_F(RulesScreen, ExplainsTheControlsThePlayerHolds) {
         openMenu(0);
         std::string text;
         for (const auto& command : runtime.gui().drawList())
-            if (command.kind == engine::DrawKind::Label) text += command.text + "\n";
-        for (const std::string& word : c.says) EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+            if (command.kind == engine::DrawKind::Label)
+                text += command.text + "\n";
+        for (const std::string& word : c.says)
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
         EXPECT_EQ(text.find(c.never), std::string::npos) << text;
         resetStatics();
     }
@@ -171,7 +176,8 @@ TEST_F(RulesScreen, ItsCloseButtonShowsTheFocusUntilThePointerIsUsed) {
     openMenu(0);
     const auto focused = [&] {
         for (const auto& c : runtime.gui().drawList())
-            if (c.kind == engine::DrawKind::Button) return c.focused;
+            if (c.kind == engine::DrawKind::Button)
+                return c.focused;
         return false;
     };
     EXPECT_TRUE(focused());
@@ -207,8 +213,10 @@ TEST_F(RulesScreen, RemoteClosesItWithoutTheSameKeyReachingTheMenu) {
     for (bool viaSubmit : {true, false}) {
         SCOPED_TRACE(viaSubmit ? "Submit" : "Backspace");
         openMenu(0);
-        if (viaSubmit) submit();
-        else keyTap(engine::Key::Backspace);
+        if (viaSubmit)
+            submit();
+        else
+            keyTap(engine::Key::Backspace);
         frames(3);
         EXPECT_FALSE(rulesDrawn());
         // NewGame is the selected button: a second reading of the Submit would have started Level1.
@@ -229,7 +237,10 @@ TEST_F(Congratulations, EveryWayHomeLeadsToTheMenu) {
         const char* name;
         std::function<void()> leave;
     } ways[] = {
-        {"button", [this] { clickAt({960, 700}); }},  // anywhere in (0, 450, 1920, 500)
+        {"button",
+         [this] {
+             clickAt({960, 700});
+         }},  // anywhere in (0, 450, 1920, 500)
         {"Backspace", [this] { frame([](engine::Input& in) { in.setKey(engine::Key::Backspace, true); }); }},
         {"Escape", [this] { frame([](engine::Input& in) { in.setKey(engine::Key::Escape, true); }); }},
         {"pad 6", [this] { frame([](engine::Input& in) { in.setPadButton(6, true); }); }},
@@ -253,7 +264,8 @@ TEST_F(Congratulations, ItsButtonShowsTheFocusUntilThePointerIsUsed) {
     frames(2);
     const auto button = [&]() -> const engine::GuiDrawCommand* {
         for (const auto& c : runtime.gui().drawList())
-            if (c.kind == engine::DrawKind::Button) return &c;
+            if (c.kind == engine::DrawKind::Button)
+                return &c;
         return nullptr;
     };
     ASSERT_TRUE(button());
@@ -284,7 +296,8 @@ protected:
                 win.WinPanel = panel.ref();
             });
         }
-        if (withCongratulations) runtime.addScene("Congratulations", [](engine::Scene&) {});
+        if (withCongratulations)
+            runtime.addScene("Congratulations", [](engine::Scene&) {});
     }
     void loadLevel(int index) {
         runtime.loadSceneNow(index);
@@ -293,7 +306,8 @@ protected:
     game::winpanel& win() { return *find("Win")->getComponent<game::winpanel>(); }
     engine::GameObject* panel() {
         for (const auto& o : runtime.activeScene()->objects())
-            if (o->name() == "WinPanel") return o.get();
+            if (o->name() == "WinPanel")
+                return o.get();
         return nullptr;
     }
 };
@@ -307,7 +321,8 @@ TEST_F(WinPanel, HiddenUntilTheFinishThenShowsThePointsOfTheLevel) {
 
     game::Score::Points = 7000;
     game::Score::PointsInLevel = 321;
-    for (int i = 0; i < 3; ++i) engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);  // repeated at every step
+    for (int i = 0; i < 3; ++i)
+        engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);  // repeated at every step
     EXPECT_TRUE(panel()->activeSelf());
     EXPECT_EQ(win().Points->getComponent<engine::UiText>()->text, "321");
 }
@@ -350,7 +365,8 @@ protected:
         startGame("Level1");
         for (int i = 0; i < 60 * 30; ++i) {
             frame();
-            if (engine::GameObject* panel = find("WinPanel"); panel && panel->activeInHierarchy()) break;
+            if (engine::GameObject* panel = find("WinPanel"); panel && panel->activeInHierarchy())
+                break;
         }
         ASSERT_TRUE(find("WinPanel") && find("WinPanel")->activeInHierarchy()) << "Level1 was not finished";
         frames(2);
@@ -364,9 +380,25 @@ TEST_F(GameWinPanel, OpensWithTheFocusOnNextAndWorksByRemote) {
         const char* scene;
     } cases[] = {
         {"OK", [this] { submit(); }, "Level2"},
-        {"left, OK", [this] { push(-1, 0); submit(); }, "Menu"},
-        {"left, left, OK", [this] { push(-1, 0); push(-1, 0); submit(); }, "Level1"},
-        {"right wraps, OK", [this] { push(1, 0); submit(); }, "Level1"},
+        {"left, OK",
+         [this] {
+             push(-1, 0);
+             submit();
+         },
+         "Menu"},
+        {"left, left, OK",
+         [this] {
+             push(-1, 0);
+             push(-1, 0);
+             submit();
+         },
+         "Level1"},
+        {"right wraps, OK",
+         [this] {
+             push(1, 0);
+             submit();
+         },
+         "Level1"},
         {"Backspace", [this] { keyTap(engine::Key::Backspace); }, "Menu"},
         {"Escape", [this] { keyTap(engine::Key::Escape); }, "Menu"},
         {"pad 6", [this] { padTap(6); }, "Menu"},

@@ -25,15 +25,18 @@ protected:
     std::vector<std::string> litButtons() {
         std::vector<std::string> lit;
         for (const engine::UiDrawItem& item : runtime.ui().drawItems())
-            if (item.kind == engine::UiDrawItem::Kind::Button && item.highlighted) lit.push_back(item.object->name());
+            if (item.kind == engine::UiDrawItem::Kind::Button && item.highlighted)
+                lit.push_back(item.object->name());
         return lit;
     }
     // How many of a button's pips are lit (white).
     int litPips(const std::string& button) {
         int lit = 0;
         for (int m = 1; m <= 4; ++m)
-            lit += find(button)->findChild("Level" + std::to_string(m))->getComponent<engine::UiImage>()->color ==
-                   engine::Color::white();
+            lit += find(button)
+                       ->findChild("Level" + std::to_string(m))
+                       ->getComponent<engine::UiImage>()
+                       ->color == engine::Color::white();
         return lit;
     }
 };
@@ -64,7 +67,9 @@ TEST_F(Shop, PurchaseNeedsMoreThanThePriceAndEveryPressIsSaved) {
 
 TEST_F(Shop, ARefusedPurchaseSaysHowManyPointsAreMissingForAFewSeconds) {
     openShop(4200, 0, 3);
-    auto priceLine = [&] { return find("ShopPanel")->findChild("Price")->getComponent<engine::UiText>()->text; };
+    auto priceLine = [&] {
+        return find("ShopPanel")->findChild("Price")->getComponent<engine::UiText>()->text;
+    };
     const std::string price = priceLine();
     press("ScoreButton");
     EXPECT_EQ(priceLine(), "NOT ENOUGH POINTS: 801 MORE POINTS NEEDED");
@@ -100,7 +105,8 @@ TEST_F(Shop, EachButtonBuysItsOwnUpgrade) {
 
 TEST_F(Shop, FourthPurchaseIsRefusedWithAllPipsLit) {
     openShop(5001 * 4);
-    for (int i = 0; i < 3; ++i) press("AmmoButton");
+    for (int i = 0; i < 3; ++i)
+        press("AmmoButton");
     frames(2);
     EXPECT_EQ(game::Score::ShootSpeedIndex, 3);
     EXPECT_EQ(litPips("AmmoButton"), 4);
@@ -150,7 +156,8 @@ TEST_F(Shop, ThePointersHoverIsAMarkOfItsOwnAndSubmitBuysTheSelection) {
     std::string under;
     for (const char* name : {"ScoreButton", "EnergyButton", "AmmoButton", "BackButton"}) {
         engine::GameObject& o = *find(name);
-        if (runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size).contains(upgrades)) under = name;
+        if (runtime.ui().screenRect(o, o.getComponent<engine::UiButton>()->size).contains(upgrades))
+            under = name;
     }
     ASSERT_FALSE(under.empty()) << "the shop has no button where UPGRADES was";
     ASSERT_NE(under, "ScoreButton") << "the case needs the pointer off the first button";

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/physics/Physics.h"
 #include "game/objects/Bullet.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ TEST_F(Bullets, PickupsBombsAndPillarsLetTheBulletPassUnchanged) {
     ASSERT_TRUE(bullet);
     EXPECT_GT(b.position().z, z - 1.5f + 0.5f);
     EXPECT_EQ(velocityOf(b), engine::Vec3(0, 0, 30));
-    for (const auto& o : placed) EXPECT_TRUE(o && !o->destroyQueued());
+    for (const auto& o : placed)
+        EXPECT_TRUE(o && !o->destroyQueued());
     EXPECT_EQ(Score::Points, 0);
     EXPECT_EQ(Score::Energy, 30);
     EXPECT_FALSE(PlayerMovement::dead);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/objects/Enemies.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ protected:
             e.effectShield = named("effectShield");
             e.effectKyslik = named("effectKyslik");
         });
-        Score::subscribeOnScoreChanged(this, [this](int total, int diff) { pointChanges.emplace_back(total, diff); });
+        Score::subscribeOnScoreChanged(
+            this, [this](int total, int diff) { pointChanges.emplace_back(total, diff); });
         Score::subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
         PlayerMovement::OnDead.add(this, [this] { ++deaths; });
         steps(1);
@@ -67,7 +68,8 @@ protected:
     engine::GameObject* find(const std::string& name) { return runtime.activeScene()->find(name); }
     size_t countNamed(const std::string& name) {
         size_t n = 0;
-        for (const auto& o : runtime.activeScene()->objects()) n += o->name() == name && !o->destroyQueued();
+        for (const auto& o : runtime.activeScene()->objects())
+            n += o->name() == name && !o->destroyQueued();
         return n;
     }
     size_t played(const std::string& clip) { return runtime.audio().countPlayed(clip); }

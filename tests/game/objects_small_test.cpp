@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "tests/game/hud_fixture.h"
 #include "engine/core/Renderables.h"
 #include "game/objects/AnimatorDelay.h"
 #include "game/objects/Disable.h"
 #include "game/objects/Ihla.h"
 #include "game/objects/Rotate.h"
 #include "game/objects/csGold.h"
+#include "tests/game/hud_fixture.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ using namespace hudtest;
 // Same rotation (q and -q are one rotation).
 ::testing::AssertionResult sameRotation(engine::Quat a, engine::Quat b) {
     const float d = std::abs(glm::dot(a, b));
-    if (d > 0.9999f) return ::testing::AssertionSuccess();
+    if (d > 0.9999f)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "rotations differ, |dot| = " << d;
 }
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Directions, RotateSpin,
     ::testing::Values(RotateCase{{0, 0, 0}, engine::identityRotation()},
                       RotateCase{{1, 0, 0}, glm::angleAxis(200 * engine::kDegToRad, engine::Vec3(1, 0, 0))},
-                      RotateCase{{0, -1, 0}, glm::angleAxis(-200 * engine::kDegToRad, engine::Vec3(0, 1, 0))}));
+                      RotateCase{{0, -1, 0},
+                                 glm::angleAxis(-200 * engine::kDegToRad, engine::Vec3(0, 1, 0))}));
 
 TEST_F(GameFixture, GoldSpinsFiveRadiansASecondAboutTheWorldsVerticalThroughItsPivot) {
     engine::GameObject* o = nullptr;
@@ -73,9 +75,10 @@ TEST_F(GameFixture, NeedlePausesShootsUpToEightPausesAndDropsBackForever) {
         float y;
     };
     // Each leg: 0.5 s still, then 0.3 s of exponential ease-out.
-    for (const Sample& s : {Sample{0.44, 2}, Sample{0.84, 8}, Sample{1.24, 8}, Sample{1.64, 2}, Sample{2.04, 2},
-                            Sample{2.44, 8}}) {
-        while (runtime.time().time() < s.at - 1e-9) steps(1);
+    for (const Sample& s : {Sample{0.44, 2}, Sample{0.84, 8}, Sample{1.24, 8}, Sample{1.64, 2},
+                            Sample{2.04, 2}, Sample{2.44, 8}}) {
+        while (runtime.time().time() < s.at - 1e-9)
+            steps(1);
         EXPECT_NEAR(o->position().y, s.y, 0.05) << "at " << s.at << " s";
         EXPECT_FLOAT_EQ(o->position().x, 1);
         EXPECT_FLOAT_EQ(o->position().z, 7);

@@ -31,7 +31,9 @@ protected:
     }
     void TearDown() override { Score::resetForTests(); }
     std::string read(const std::string& name) const { return testsupport::readFile(temp / name); }
-    void write(const std::string& name, const std::string& text) const { testsupport::writeFile(temp / name, text); }
+    void write(const std::string& name, const std::string& text) const {
+        testsupport::writeFile(temp / name, text);
+    }
 };
 
 using testsupport::scoreXml;
@@ -78,11 +80,12 @@ TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
          "<Score> +42 </Score></ScoreXml>\r\n",
          42, 2},
         {"missing ShootSpeedIndex", "<ScoreXml><Score>5</Score></ScoreXml>", 5, 0},
-        {"a comment inside a number", "<ScoreXml><Score>1<!--c-->4</Score><ShootSpeedIndex><![CDATA[2]]></ShootSpeedIndex></ScoreXml>",
-         14, 2},
+        {"a comment inside a number",
+         "<ScoreXml><Score>1<!--c-->4</Score><ShootSpeedIndex><![CDATA[2]]></ShootSpeedIndex></ScoreXml>", 14,
+         2},
         {"byte-order mark", "\xEF\xBB\xBF" + scoreXml(9, 0, 0, 3), 9, 3},
-        {"encoding named otherwise", "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3,
-         0},
+        {"encoding named otherwise",
+         "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3, 0},
     };
     for (const Row& row : rows) {
         Score::Points = 999;
@@ -148,8 +151,10 @@ TEST_F(ProgressFiles, ScoreFileThatDoesNotLoadIsNeverSavedOver) {
         SCOPED_TRACE(row.name);
         testsupport::TempDir data("tb-held");
         const bool folder = std::string(row.name).find("folder") != std::string::npos;
-        if (folder) std::filesystem::create_directory(data / "score.xml");
-        else testsupport::writeFile(data / "score.xml", row.text);
+        if (folder)
+            std::filesystem::create_directory(data / "score.xml");
+        else
+            testsupport::writeFile(data / "score.xml", row.text);
         engine::Platform platform;
         platform.setDataDirectory(data.string());
         Score::resetForTests();
@@ -203,14 +208,18 @@ TEST_F(ProgressFiles, LevelsFileParsing) {
         const char* text;
         int level;
     };
-    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 1}, Row{"-4", 1}, Row{"12", 12}, Row{"\xEF\xBB\xBF" "5", 5},
+    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 1}, Row{"-4", 1}, Row{"12", 12},
+                    Row{"\xEF\xBB\xBF"
+                        "5",
+                        5},
                     Row{"", 1}}) {
         write("levels.jv", row.text);
         log.sink().clear();
         game::Levels::LoadLevels(dir);
         EXPECT_EQ(game::Levels::MaxAllowLevel(), row.level) << row.text;
         EXPECT_EQ(read("levels.jv"), row.text) << "never rewritten when it exists";
-        EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-') << row.text;
+        EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-')
+            << row.text;
     }
     game::Levels::SaveLevels(9);
     EXPECT_EQ(game::Levels::MaxAllowLevel(), 1) << "the empty file of the last row";
@@ -232,7 +241,8 @@ TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
     EXPECT_EQ(Score::Points, 77);
     EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
     size_t warnings = 0;
-    for (const auto& e : log.sink().entries()) warnings += e.level >= engine::LogLevel::Warning;
+    for (const auto& e : log.sink().entries())
+        warnings += e.level >= engine::LogLevel::Warning;
     EXPECT_EQ(warnings, 1u);
 }
 
@@ -252,8 +262,9 @@ TEST(NumberText, OneDecimalRoundsHalfAwayFromZero) {
         float value;
         const char* text;
     };
-    for (Row row : {Row{10.0f, "10.0"}, Row{4.2f, "4.2"}, Row{7.25f, "7.3"}, Row{0.25f, "0.3"}, Row{7.35f, "7.4"},
-                    Row{9.96f, "10.0"}, Row{0.05f, "0.1"}, Row{0.04f, "0.0"}, Row{0.0f, "0.0"}, Row{123.45f, "123.5"}})
+    for (Row row :
+         {Row{10.0f, "10.0"}, Row{4.2f, "4.2"}, Row{7.25f, "7.3"}, Row{0.25f, "0.3"}, Row{7.35f, "7.4"},
+          Row{9.96f, "10.0"}, Row{0.05f, "0.1"}, Row{0.04f, "0.0"}, Row{0.0f, "0.0"}, Row{123.45f, "123.5"}})
         EXPECT_EQ(game::formatOneDecimal(row.value), row.text) << row.value;
 }
 

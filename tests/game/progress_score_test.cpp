@@ -26,7 +26,8 @@ protected:
         raised.clear();
         auto record = [this](const char* name) {
             return [this, name](int total, int different) {
-                raised.push_back(std::string(name) + " " + std::to_string(total) + " " + std::to_string(different));
+                raised.push_back(std::string(name) + " " + std::to_string(total) + " " +
+                                 std::to_string(different));
             };
         };
         Score::subscribeOnScoreChanged(this, record("score"));
@@ -69,7 +70,15 @@ TEST_F(ScoreEvents, EnergyIsCappedIntoOnePointAndFlooredIntoOnEnergyZero) {
     };
     const Row rows[] = {
         {"multiplied gain", 30, 1, 0, 10, 50, 20, 0, {"energy 50 20"}},
-        {"overflow is one multiplied point, raised first", 95, 0, 1, 10, 100, 0, 2, {"score 2 2", "energy 100 0"}},
+        {"overflow is one multiplied point, raised first",
+         95,
+         0,
+         1,
+         10,
+         100,
+         0,
+         2,
+         {"score 2 2", "energy 100 0"}},
         {"any overflow, one point", 90, 3, 0, 50, 100, 0, 1, {"score 1 1", "energy 100 0"}},
         {"floor keeps the requested change", 2, 0, 0, -5, 0, -5, 0, {"zero 0 0", "energy 0 -5"}},
         {"zero at zero raises again", 0, 0, 0, 0, 0, 0, 0, {"zero 0 0", "energy 0 0"}},
@@ -84,7 +93,8 @@ TEST_F(ScoreEvents, EnergyIsCappedIntoOnePointAndFlooredIntoOnEnergyZero) {
         EXPECT_EQ(Score::Energy, row.expectedEnergy) << row.name;
         EXPECT_EQ(Score::EnergyDiferent, row.expectedDifferent) << row.name;
         EXPECT_EQ(Score::Points, row.expectedPoints) << row.name;
-        EXPECT_EQ(Score::PointsInLevel, row.expectedPoints) << row.name << ": the overflow point counts into the level";
+        EXPECT_EQ(Score::PointsInLevel, row.expectedPoints)
+            << row.name << ": the overflow point counts into the level";
         EXPECT_EQ(raised, row.events) << row.name;
     }
 }

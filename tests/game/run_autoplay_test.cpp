@@ -28,7 +28,8 @@ std::string obstacleCourse() {
         cell(),
     };
     std::string map;
-    for (const auto& c : cells) map += c + "-\n";
+    for (const auto& c : cells)
+        map += c + "-\n";
     return map;
 }
 
@@ -71,7 +72,8 @@ TEST_F(AutoPlayTest, FinishesTheCourseAlive) {
     EXPECT_GT(out.points, 0);
     // It steered: more than one lane was used.
     int changes = 0;
-    for (size_t i = 1; i < out.lanes.size(); ++i) changes += out.lanes[i] != out.lanes[i - 1];
+    for (size_t i = 1; i < out.lanes.size(); ++i)
+        changes += out.lanes[i] != out.lanes[i - 1];
     EXPECT_GE(changes, 3);
 }
 

@@ -37,8 +37,8 @@ inline constexpr double kStep = 0.02;
 
 // Tags of the track objects by index, as the game's content orders them.
 inline const std::vector<std::string>& enemyTags() {
-    static const std::vector<std::string> tags = {"",      "points", "EnergiaO2", "Protect", "Bomba",
-                                                  "Enemies", "Stlp", "points",    "Enemies2", "Enemies3"};
+    static const std::vector<std::string> tags = {"",        "points", "EnergiaO2", "Protect",  "Bomba",
+                                                  "Enemies", "Stlp",   "points",    "Enemies2", "Enemies3"};
     return tags;
 }
 
@@ -62,13 +62,15 @@ inline engine::AudioClipRef clip(const std::string& name) {
 // "a,b,c,..." of ten fields; `grid` row by row, ground model 1.
 inline std::string cell(std::vector<int> grid = {0, 0, 0, 0, 0, 0, 0, 0, 0}, int ground = 1) {
     std::string s = std::to_string(ground);
-    for (int g : grid) s += "," + std::to_string(g);
+    for (int g : grid)
+        s += "," + std::to_string(g);
     return s;
 }
 
 inline std::string emptyMap(int cells) {
     std::string s;
-    for (int i = 0; i < cells; ++i) s += cell() + "-\n";
+    for (int i = 0; i < cells; ++i)
+        s += cell() + "-\n";
     return s;
 }
 
@@ -139,7 +141,8 @@ protected:
         character.addComponent<engine::Rigidbody>().isKinematic = true;
         character.addComponent<engine::BoxCollider>().size = {0.6f, 1.0f, 0.6f};
         auto& rules = character.addComponent<game::Enemies>();
-        for (int i = 0; i < 7; ++i) rules.Zvuky.push_back(clip("contact" + std::to_string(i)));
+        for (int i = 0; i < 7; ++i)
+            rules.Zvuky.push_back(clip("contact" + std::to_string(i)));
         scene.createObject("Blana", &character).setActive(false);
         scene.createObject("Hviezdicky", &character).setActive(false);
         auto& spawn = scene.createObject("ShotSpawn", &character);
@@ -183,20 +186,23 @@ protected:
         runtime.frame(dt);
     }
     void frames(int count, double dt = kStep) {
-        for (int i = 0; i < count; ++i) frame(dt);
+        for (int i = 0; i < count; ++i)
+            frame(dt);
     }
     // Frames until `done` holds (true) or `limit` frames have passed (false).
     template <class F>
     bool until(F done, int limit = 20000) {
         for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
+            if (done())
+                return true;
             frame();
         }
         return done();
     }
     // Through the loading delay and the countdown, into running.
     void startRunning() {
-        ASSERT_TRUE(until([&] { return pm && !pm->pause && pm->allowButton; }, 2000)) << "the run never started";
+        ASSERT_TRUE(until([&] { return pm && !pm->pause && pm->allowButton; }, 2000))
+            << "the run never started";
     }
     // One frame with input applied first, the way a backend feeds it.
     template <class F>

@@ -31,7 +31,8 @@ protected:
     size_t drawn(const std::string& text) { return runtime.gui().findText(text).size(); }
     size_t drawsOfLoading() {
         size_t n = 0;
-        for (const auto& c : runtime.gui().drawList()) n += c.texture && c.texture->name == "loading";
+        for (const auto& c : runtime.gui().drawList())
+            n += c.texture && c.texture->name == "loading";
         return n;
     }
     std::string lastUrl() {
@@ -84,11 +85,13 @@ TEST_F(LevelTest, CountdownStartsAfterTwoRealSecondsWhateverTheTimeScale) {
     while (!pm->allowButton && gameTime() - go < 10) {
         frame();
         for (const char* text : {"3", "2", "1", "GO!"})
-            if (drawn(text) && (shown.empty() || shown.back().first != text)) shown.emplace_back(text, gameTime() - go);
+            if (drawn(text) && (shown.empty() || shown.back().first != text))
+                shown.emplace_back(text, gameTime() - go);
     }
     ASSERT_EQ(shown.size(), 4u);
     // Each step of 1.5 s ends at the first fixed step past it: allow that step per interval.
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(shown[i].second, 1.5 * double(i), 0.03 * double(i) + 0.03) << shown[i].first;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(shown[i].second, 1.5 * double(i), 0.03 * double(i) + 0.03) << shown[i].first;
     EXPECT_NEAR(gameTime() - go, 6.0, 0.15) << "OnStart one step of 1.5 s after GO!";
     EXPECT_FALSE(pm->pause);
     EXPECT_TRUE(track->allowRun);
@@ -100,7 +103,8 @@ TEST_F(LevelTest, KeysAndAxesChangeLaneOncePerPress) {
     startRunning();
     EXPECT_EQ(pm->currentPathIndex, 1);
     // Held for many frames: one lane.
-    for (int i = 0; i < 10; ++i) frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
+    for (int i = 0; i < 10; ++i)
+        frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
     EXPECT_EQ(pm->currentPathIndex, 2);
     frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, false); });
     frameWith([](engine::Input& in) { in.setKey(engine::Key::Right, true); });
@@ -134,7 +138,10 @@ TEST_F(LevelTest, TouchZonesOnAPhone) {
         int shots;
     };
     // Each tap from lane 1 with a fresh shot interval.
-    const Row rows[] = {{{100, 500}, 0, 0}, {{700, 500}, 2, 0}, {{1500, 500}, 1, 1}, {{1500, 1000}, 1, 0},
+    const Row rows[] = {{{100, 500}, 0, 0},
+                        {{700, 500}, 2, 0},
+                        {{1500, 500}, 1, 1},
+                        {{1500, 1000}, 1, 0},
                         {{960, 500}, 1, 0}};
     for (const Row& row : rows) {
         pm->currentPathIndex = 1;
@@ -227,9 +234,12 @@ TEST_F(LevelTest, EscapeBackspaceAndPadBackLeaveForTheMenu) {
         loadMap(emptyMap(30));
         startRunning();
         frameWith([way](engine::Input& in) {
-            if (way == 0) in.setKey(engine::Key::Escape, true);
-            if (way == 1) in.setKey(engine::Key::Backspace, true);
-            if (way == 2) in.setPadButton(6, true);
+            if (way == 0)
+                in.setKey(engine::Key::Escape, true);
+            if (way == 1)
+                in.setKey(engine::Key::Backspace, true);
+            if (way == 2)
+                in.setPadButton(6, true);
         });
         EXPECT_EQ(runtime.activeSceneName(), "Menu") << way;
         runtime.input().reset();
@@ -268,7 +278,8 @@ TEST_F(LevelTest, EnergyRunningOutKillsAndTheLevelRestartsFiveSecondsLater) {
     EXPECT_EQ(pm->currentPathIndex, 1);
     const engine::Vec3 cameraAt = camera->position();
     frames(50);
-    EXPECT_LT(glm::distance(camera->position(), marker->position()), glm::distance(cameraAt, marker->position()));
+    EXPECT_LT(glm::distance(camera->position(), marker->position()),
+              glm::distance(cameraAt, marker->position()));
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(played("death"), 1u);
 
@@ -342,10 +353,12 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     startRunning();
     Score::Energy = 100;
     PlayerMovement::Protect();
-    ASSERT_TRUE(until([] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
+    ASSERT_TRUE(until(
+        [] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
     const double left = PlayerMovement::endProtect - gameTime();
     clickPause();
-    const double frozen = PlayerMovement::endProtect - runtime.time().fixedTime();  // after the click's frames
+    const double frozen =
+        PlayerMovement::endProtect - runtime.time().fixedTime();  // after the click's frames
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
     frames(500);  // ten real seconds
     EXPECT_EQ(drawn("4.2"), 0u) << "the countdown is not drawn while paused";
@@ -353,7 +366,8 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(left, 4.2, 0.021);
     // Read on the fixed clock: the paused frames moved the frame clock a little ahead of it.
-    EXPECT_NEAR(PlayerMovement::endProtect - runtime.time().fixedTime(), frozen, 0.021) << "give or take one fixed step";
+    EXPECT_NEAR(PlayerMovement::endProtect - runtime.time().fixedTime(), frozen, 0.021)
+        << "give or take one fixed step";
     EXPECT_TRUE(PlayerMovement::IsBlanaActive);
 }
 
@@ -497,9 +511,11 @@ TEST_F(FinishTest, UnlockNeverLowersTheSavedLevel) {
         const char* scene;
         const char* expected;
     };
-    for (Row row : {Row{"3", "Level1", "3"}, Row{"3", "Level3", "4"}, Row{"abc", "Level2", "3"}, Row{nullptr, "Level4", "5"}}) {
+    for (Row row : {Row{"3", "Level1", "3"}, Row{"3", "Level3", "4"}, Row{"abc", "Level2", "3"},
+                    Row{nullptr, "Level4", "5"}}) {
         std::filesystem::remove(dataDir + "/levels.jv");
-        if (row.saved) write("levels.jv", row.saved);
+        if (row.saved)
+            write("levels.jv", row.saved);
         loadMap(emptyMap(1), row.scene);
         startRunning();
         ASSERT_TRUE(until([&] { return pm->isFinish; }, 1000)) << row.scene;

@@ -21,7 +21,8 @@ protected:
     // Index of the character's segment in the live list, -1 when absent.
     int currentIndex() const {
         for (size_t i = 0; i < track->cells.size(); ++i)
-            if (track->cells[i] == track->playerCell) return int(i);
+            if (track->cells[i] == track->playerCell)
+                return int(i);
         return -1;
     }
     float frontZ() const { return track->cells.front()->CellPosition.z; }
@@ -37,7 +38,8 @@ TEST_F(TrackTest, ThirtyCellMapSetsUpFiveSegments) {
     EXPECT_FLOAT_EQ(track->oneStep, 3.0f);
     ASSERT_EQ(track->cells.size(), 5u);
     EXPECT_EQ(track->indexCell, 4);
-    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(track->cells[i]->CellPosition.z, 11.9f * float(i), 1e-4) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(track->cells[i]->CellPosition.z, 11.9f * float(i), 1e-4) << i;
     EXPECT_EQ(track->playerCell, track->cells.front());
     EXPECT_FALSE(track->allowRun);
     // Standing at timer 0.1 of the start segment, 0.7 up.
@@ -162,7 +164,8 @@ TEST_F(TrackTest, EveryEighthMapCellCarriesTheDecoration) {
         const RunScript::Cell& c = *track->cells[i];
         const bool expected = i % 8 == 0;  // map cells 8 and 16, counting from 1
         ASSERT_EQ(c.m_deco.size(), expected ? 1u : 0u) << "map cell " << i;
-        if (!expected) continue;
+        if (!expected)
+            continue;
         const engine::GameObject& d = *c.m_deco[0];
         EXPECT_NEAR(d.position().x, 3, 1e-4);
         EXPECT_NEAR(d.position().y, 2, 1e-4);
@@ -173,9 +176,11 @@ TEST_F(TrackTest, EveryEighthMapCellCarriesTheDecoration) {
 }
 
 TEST_F(TrackTest, WindowsLineEndsReadLikeLineFeeds) {
-    const std::string lf = cell({0, 0, 0, 0, 5, 0, 0, 0, 0}) + "-\n" + cell({7, 0, 0, 0, 0, 0, 0, 0, 6}) + "-\n";
+    const std::string lf =
+        cell({0, 0, 0, 0, 5, 0, 0, 0, 0}) + "-\n" + cell({7, 0, 0, 0, 0, 0, 0, 0, 6}) + "-\n";
     std::string crlf;
-    for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (char ch : lf)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     EXPECT_EQ(LevelMap::splitCells(crlf).size(), LevelMap::splitCells(lf).size());
     EXPECT_EQ(LevelMap::validate(crlf, 1), "");
 
@@ -228,7 +233,8 @@ TEST(LevelMapTest, ValidateNamesLevelCellAndProblem) {
         // A "-" ends the cell, so a negative number falls apart into two short cells.
         {"1,0,0,0,0,0,0,0,0,-1", "level 3, cell 1: 9 fields instead of 10"},
     };
-    for (const Row& row : rows) EXPECT_EQ(LevelMap::validate(row.text, 3), row.expected) << row.text;
+    for (const Row& row : rows)
+        EXPECT_EQ(LevelMap::validate(row.text, 3), row.expected) << row.text;
 }
 
 TEST(LevelMapTest, LevelNumberFromSceneName) {
@@ -237,8 +243,8 @@ TEST(LevelMapTest, LevelNumberFromSceneName) {
         bool ok;
         int number;
     };
-    for (Row row : {Row{"Level3", true, 3}, Row{"Level15", true, 15}, Row{"LevelLevel2", true, 2}, Row{"Menu", false, 0},
-                    Row{"Level", false, 0}, Row{"Level3b", false, 0}}) {
+    for (Row row : {Row{"Level3", true, 3}, Row{"Level15", true, 15}, Row{"LevelLevel2", true, 2},
+                    Row{"Menu", false, 0}, Row{"Level", false, 0}, Row{"Level3b", false, 0}}) {
         int n = 0;
         EXPECT_EQ(LevelMap::levelNumberOf(row.name, n), row.ok) << row.name;
         if (row.ok) {
@@ -253,13 +259,15 @@ TEST(LevelMapTest, ShippedMapsAreWellFormed) {
     int checked = 0;
     for (int level = 1; level <= 15; ++level) {
         const auto path = dir / ("level" + std::to_string(level) + ".txt");
-        if (!std::filesystem::exists(path)) continue;
+        if (!std::filesystem::exists(path))
+            continue;
         const std::string text = testsupport::readFile(path);
         EXPECT_EQ(LevelMap::validate(text, level), "");
         EXPECT_FALSE(LevelMap::splitCells(text).empty()) << path;
         ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no level maps under " << dir;
+    if (checked == 0)
+        GTEST_SKIP() << "no level maps under " << dir;
 }
 
 }  // namespace

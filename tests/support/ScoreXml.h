@@ -11,10 +11,18 @@ inline std::string scoreXml(int points, int scoreIndex, int energyIndex, int sho
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<ScoreXml xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "  <Score>" + std::to_string(points) + "</Score>\n"
-           "  <ScoreMultiplerIndex>" + std::to_string(scoreIndex) + "</ScoreMultiplerIndex>\n"
-           "  <EnergyMultiplerIndex>" + std::to_string(energyIndex) + "</EnergyMultiplerIndex>\n"
-           "  <ShootSpeedIndex>" + std::to_string(shootIndex) + "</ShootSpeedIndex>\n"
+           "  <Score>" +
+           std::to_string(points) +
+           "</Score>\n"
+           "  <ScoreMultiplerIndex>" +
+           std::to_string(scoreIndex) +
+           "</ScoreMultiplerIndex>\n"
+           "  <EnergyMultiplerIndex>" +
+           std::to_string(energyIndex) +
+           "</EnergyMultiplerIndex>\n"
+           "  <ShootSpeedIndex>" +
+           std::to_string(shootIndex) +
+           "</ShootSpeedIndex>\n"
            "</ScoreXml>";
 }
 

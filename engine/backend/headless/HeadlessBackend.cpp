@@ -11,7 +11,9 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(options) {
     renderer_.keepWidgets = options_.keepWidgets;
 }
 
-HeadlessBackend::~HeadlessBackend() { detach(); }
+HeadlessBackend::~HeadlessBackend() {
+    detach();
+}
 
 void HeadlessBackend::attach(Runtime& runtime) {
     detach();
@@ -26,7 +28,8 @@ void HeadlessBackend::attach(Runtime& runtime) {
 }
 
 void HeadlessBackend::detach() {
-    if (!attached_) return;
+    if (!attached_)
+        return;
     // The runtime keeps plain pointers to our device and renderer; take them back before we go.
     attached_->audio().setDevice(nullptr);
     attached_->setRenderer(nullptr);
@@ -52,12 +55,15 @@ bool HeadlessBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
 
 void HeadlessBackend::endFrame(Runtime&) {}
 
-void HeadlessBackend::finish(Runtime&) { detach(); }
+void HeadlessBackend::finish(Runtime&) {
+    detach();
+}
 
 // Counted in whole frames rather than summed, so the clock never drifts from frames / fps.
 double HeadlessBackend::realTime() const {
     if (options_.replaying) {
-        if (replayOver_) return options_.endTime;
+        if (replayOver_)
+            return options_.endTime;
         return frames_ > 0 ? options_.recordedFrames[size_t(frames_ - 1)].time : 0;
     }
     return double(frames_) / options_.fps;
@@ -65,7 +71,8 @@ double HeadlessBackend::realTime() const {
 
 void HeadlessBackend::RecordingRenderer::render(Runtime& runtime) {
     ++rendered;
-    if (keepWidgets) widgets = runtime.ui().drawItems();
+    if (keepWidgets)
+        widgets = runtime.ui().drawItems();
 }
 
 }  // namespace engine

@@ -21,12 +21,14 @@ std::filesystem::path executableDir() {
 
 std::unique_ptr<engine::Backend> loadWindowBackend(const WindowOptions& options, std::string& error) {
     std::vector<std::filesystem::path> candidates;
-    if (const auto dir = executableDir(); !dir.empty()) candidates.push_back(dir / TB_WINDOW_MODULE_NAME);
+    if (const auto dir = executableDir(); !dir.empty())
+        candidates.push_back(dir / TB_WINDOW_MODULE_NAME);
     candidates.emplace_back(TB_WINDOW_MODULE_BUILT_AT);
     std::string reasons;
     for (const auto& path : candidates) {
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
+        if (!std::filesystem::exists(path, ec))
+            continue;
         // Never unloaded: SDL and the GL driver keep threads and exit handlers of their own.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!module) {
@@ -41,7 +43,8 @@ std::unique_ptr<engine::Backend> loadWindowBackend(const WindowOptions& options,
         }
         return entry()(options, error);
     }
-    error = reasons.empty() ? std::string("the window module ") + TB_WINDOW_MODULE_NAME + " is missing" : reasons;
+    error =
+        reasons.empty() ? std::string("the window module ") + TB_WINDOW_MODULE_NAME + " is missing" : reasons;
     return nullptr;
 }
 

@@ -28,7 +28,8 @@ public:
     GLuint get() const { return name_; }
     explicit operator bool() const { return name_ != 0; }
     void reset() {
-        if (name_) Delete(name_);
+        if (name_)
+            Delete(name_);
         name_ = 0;
     }
 
@@ -37,11 +38,21 @@ private:
 };
 
 namespace gldelete {
-inline void buffer(GLuint n) { glDeleteBuffers(1, &n); }
-inline void vertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
-inline void texture(GLuint n) { glDeleteTextures(1, &n); }
-inline void program(GLuint n) { glDeleteProgram(n); }
-inline void shader(GLuint n) { glDeleteShader(n); }
+inline void buffer(GLuint n) {
+    glDeleteBuffers(1, &n);
+}
+inline void vertexArray(GLuint n) {
+    glDeleteVertexArrays(1, &n);
+}
+inline void texture(GLuint n) {
+    glDeleteTextures(1, &n);
+}
+inline void program(GLuint n) {
+    glDeleteProgram(n);
+}
+inline void shader(GLuint n) {
+    glDeleteShader(n);
+}
 }  // namespace gldelete
 
 using GlBuffer = GlName<gldelete::buffer>;

@@ -21,7 +21,8 @@ namespace engine::sdl {
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    if (!r->init(error)) return nullptr;
+    if (!r->init(error))
+        return nullptr;
     return r;
 }
 
@@ -29,11 +30,14 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
     meshProgram_ = buildMeshProgram(error);
-    if (!meshProgram_) return false;
+    if (!meshProgram_)
+        return false;
     uiProgram_ = buildUiProgram(error);
-    if (!uiProgram_) return false;
+    if (!uiProgram_)
+        return false;
     skyProgram_ = buildSkyProgram(error);
-    if (!skyProgram_) return false;
+    if (!skyProgram_)
+        return false;
     skyScreen_ = glGetUniformLocation(skyProgram_.get(), "uScreen");
     const GLuint mp = meshProgram_.get();
     meshViewProj_ = glGetUniformLocation(mp, "uViewProjection");
@@ -56,8 +60,8 @@ bool GlRenderer::init(std::string& error) {
         m.indexCount = GLsizei(data.indices.size());
         glBindVertexArray(m.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -122,7 +126,8 @@ void GlRenderer::render(Runtime& runtime) {
     const Camera* camera = nullptr;
     if (Scene* scene = runtime.activeScene()) {
         for (const auto& object : scene->objects()) {
-            if (!object->activeInHierarchy()) continue;
+            if (!object->activeInHierarchy())
+                continue;
             if (auto* c = object->getComponent<Camera>()) {
                 camera = c;
                 break;
@@ -138,8 +143,9 @@ void GlRenderer::render(Runtime& runtime) {
         const Quat q = glm::normalize(glm::quat_cast(axes));
         view.eye = Vec3(world[3]);
         view.view = glm::lookAtLH(view.eye, view.eye + q * Vec3(0, 0, 1), q * Vec3(0, 1, 0));
-        view.projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width_) / float(height_),
-                                                camera->nearPlane, camera->farPlane);
+        view.projection =
+            glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width_) / float(height_),
+                                  camera->nearPlane, camera->farPlane);
         view.viewProjection = view.projection * view.view;
         const Mat4& m = view.viewProjection;
         const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
@@ -148,7 +154,8 @@ void GlRenderer::render(Runtime& runtime) {
         view.have = true;
         background = camera->background;
         // Under a sky the clear is the land's colour; the sky itself is painted above the horizon only.
-        if (camera->skyTop.a > 0 && camera->groundColor.a > 0) background = camera->groundColor;
+        if (camera->skyTop.a > 0 && camera->groundColor.a > 0)
+            background = camera->groundColor;
     }
     glClearColor(background.r, background.g, background.b, 1);
     glDepthMask(GL_TRUE);
@@ -181,8 +188,10 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
     // The horizon is where a far point straight ahead at eye height lands on the screen.
     const Vec3 forward = Vec3(glm::inverse(view.view)[2]);
     Vec3 flat(forward.x, 0, forward.z);
-    if (glm::length(flat) < 1e-4f) flat = Vec3(0, 0, 1);
-    const Vec4 clip = view.projection * view.view * Vec4(view.eye + glm::normalize(flat) * camera.farPlane * 0.95f, 1);
+    if (glm::length(flat) < 1e-4f)
+        flat = Vec3(0, 0, 1);
+    const Vec4 clip =
+        view.projection * view.view * Vec4(view.eye + glm::normalize(flat) * camera.farPlane * 0.95f, 1);
     const float ndcY = clip.w > 0 ? clip.y / clip.w : 1;
     const float h = float(height_);
     const float horizon = std::clamp((1 - ndcY) / 2 * h, 1.0f, h - 1);
@@ -201,7 +210,8 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
     const Color cs[] = {top, glow, low, land};
     std::vector<UiVertex> strip;
     for (int i = 0; i < 3; ++i) {
-        if (ys[i + 1] <= ys[i]) continue;
+        if (ys[i + 1] <= ys[i])
+            continue;
         const Color a = cs[i], b = cs[i + 1];
         const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1};
         const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1}, p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1};
@@ -231,7 +241,8 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    if (glGetError() != GL_NO_ERROR)
+        return false;
     rgb.resize(size_t(width_) * size_t(height_) * 3);
     // GL rows start at the bottom; the picture's rows start at the top.
     for (int y = 0; y < height_; ++y) {

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/GlHandles.h"
@@ -86,8 +86,8 @@ private:
     void quad(GLuint texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     // The focus mark around a button of that corner radius (pixels), rounded as the button is.
     void focusFrame(Rect r, float cornerRadius);
-    void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap, TextAnchor anchor,
-              Color c);
+    void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap,
+              TextAnchor anchor, Color c);
     void flush2D();
     void drawSky(const Camera& camera, const View& view);
 

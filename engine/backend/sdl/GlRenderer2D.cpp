@@ -47,7 +47,8 @@ void GlRenderer::focusFrame(Rect r, float cornerRadius) {
                                   std::max(int(std::ceil(t)) + 1, int(std::min(r.width, r.height) / 2)));
     const int thickness = std::max(1, int(std::lround(t)));
     TextureRef& ring = rings_[{radius, thickness}];
-    if (!ring) ring = ringTexture(radius, thickness);
+    if (!ring)
+        ring = ringTexture(radius, thickness);
     const GLuint tex = textureFor(ring);
     const float R = float(radius);
     const float x1 = r.x + R, x2 = r.x + r.width - R, y1 = r.y + R, y2 = r.y + r.height - R;
@@ -67,7 +68,8 @@ GLuint GlRenderer::textureFor(const TextureRef& texture) {
         texture->pixels().size() < size_t(texture->width) * size_t(texture->height) * 4)
         return 0;
     auto it = textures_.find(texture->id);
-    if (it != textures_.end() && it->second.source.lock() == texture) return it->second.texture.get();
+    if (it != textures_.end() && it->second.source.lock() == texture)
+        return it->second.texture.get();
     UploadedTexture up{texture, makeTexture()};
     glBindTexture(GL_TEXTURE_2D, up.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -83,8 +85,10 @@ GLuint GlRenderer::textureFor(const TextureRef& texture) {
 }
 
 void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float u1, float v1) {
-    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-    if (texture == 0) texture = white_.get();
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0)
+        return;
+    if (texture == 0)
+        texture = white_.get();
     if (texture != uiTexture_) {
         flush2D();
         uiTexture_ = texture;
@@ -97,7 +101,8 @@ void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float
 }
 
 void GlRenderer::flush2D() {
-    if (uiVertices_.empty()) return;
+    if (uiVertices_.empty())
+        return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -118,17 +123,20 @@ void GlRenderer::flush2D() {
 
 void GlRenderer::text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap,
                       TextAnchor anchor, Color c) {
-    if (s.empty() || c.a <= 0 || pixelSize <= 0) return;
+    if (s.empty() || c.a <= 0 || pixelSize <= 0)
+        return;
     const int column = int(anchor) % 3;  // 0 left, 1 centre, 2 right
     const int row = int(anchor) / 3;     // 0 upper, 1 middle, 2 lower
     const int wrapWidth = wrap ? int(r.width / std::max(stretchX, 0.01f)) : 0;
     const TextTexture t = text_->get(s, pixelSize, bold, wrapWidth, column);
-    if (!t.texture) return;
+    if (!t.texture)
+        return;
     const float w = float(t.width) * stretchX, h = float(t.height);
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) / 2 : r.y + r.height - h;
     // Whole pixels keep unstretched glyphs crisp.
-    if (std::abs(stretchX - 1) < 0.001f) x = std::round(x);
+    if (std::abs(stretchX - 1) < 0.001f)
+        x = std::round(x);
     y = std::round(y);
     quad(t.texture, {x, y, w, h}, c);
 }
@@ -178,9 +186,10 @@ void GlRenderer::drawGui(Runtime& runtime) {
                 quad(textureFor(cmd.texture), r, tint);
                 break;
             case DrawKind::Label:
-                if (state.background) quad(textureFor(state.background), r, tint);
-                text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, cmd.style.alignment,
-                     times(state.textColor, tint));
+                if (state.background)
+                    quad(textureFor(state.background), r, tint);
+                text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap,
+                     cmd.style.alignment, times(state.textColor, tint));
                 break;
             case DrawKind::Box:
             case DrawKind::Button: {
@@ -188,8 +197,10 @@ void GlRenderer::drawGui(Runtime& runtime) {
                     quad(textureFor(state.background), r, tint);
                 } else if (!cmd.texture) {
                     // A text button or box without a picture still needs a face to be seen.
-                    quad(0, r, times(cmd.kind == DrawKind::Box ? Color{0, 0, 0, 0.55f} : Color{0.16f, 0.12f, 0.22f, 0.85f},
-                                     tint));
+                    quad(0, r,
+                         times(cmd.kind == DrawKind::Box ? Color{0, 0, 0, 0.55f}
+                                                         : Color{0.16f, 0.12f, 0.22f, 0.85f},
+                               tint));
                 }
                 if (const GLuint image = textureFor(cmd.texture)) {
                     // Image buttons keep their picture's proportions inside the rectangle in layout
@@ -206,7 +217,8 @@ void GlRenderer::drawGui(Runtime& runtime) {
                     fitted.rect = {l.x + (l.width - w) / 2, l.y + (l.height - h) / 2, w, h};
                     quad(image, screenRectOf(fitted), tint);
                 }
-                const TextAnchor anchor = cmd.kind == DrawKind::Box ? TextAnchor::UpperCenter : cmd.style.alignment;
+                const TextAnchor anchor =
+                    cmd.kind == DrawKind::Box ? TextAnchor::UpperCenter : cmd.style.alignment;
                 text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, anchor,
                      times(state.textColor, tint));
                 if (cmd.kind == DrawKind::Button && cmd.hover && !cmd.style.hover.background && !cmd.texture)
@@ -226,12 +238,15 @@ void GlRenderer::drawPerfOverlay(Runtime& runtime) {
     const int pixels = std::max(12, height_ / 36);
     const float lineHeight = float(pixels) * 1.25f, margin = float(pixels) * 0.5f;
     float widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, float(text_->get(line, pixels, false, 0, 0).width));
+    for (const std::string& line : lines)
+        widest = std::max(widest, float(text_->get(line, pixels, false, 0, 0).width));
     const Rect box{margin, margin, widest + margin * 2, lineHeight * float(lines.size()) + margin * 2};
     quad(0, box, Color::rgb(0, 0, 0, 0.7f));
     for (size_t i = 0; i < lines.size(); ++i)
-        text(lines[i], {box.x + margin, box.y + margin + lineHeight * float(i), box.width - 2 * margin, lineHeight},
-             pixels, 1, false, false, TextAnchor::UpperLeft, i == 0 ? Color::rgb(140, 255, 140) : Color::white());
+        text(lines[i],
+             {box.x + margin, box.y + margin + lineHeight * float(i), box.width - 2 * margin, lineHeight},
+             pixels, 1, false, false, TextAnchor::UpperLeft,
+             i == 0 ? Color::rgb(140, 255, 140) : Color::white());
 }
 
 }  // namespace engine::sdl

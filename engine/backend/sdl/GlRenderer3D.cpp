@@ -23,7 +23,8 @@ float maxAxisScale(const Mat4& m) {
 
 bool degenerate(const Mat4& m) {
     constexpr float kTiny = 1e-6f;
-    return glm::length(Vec3(m[0])) < kTiny || glm::length(Vec3(m[1])) < kTiny || glm::length(Vec3(m[2])) < kTiny;
+    return glm::length(Vec3(m[0])) < kTiny || glm::length(Vec3(m[1])) < kTiny ||
+           glm::length(Vec3(m[2])) < kTiny;
 }
 
 // A small integer hash, so particle pieces fly the same way on every run.
@@ -35,25 +36,33 @@ uint32_t mix(uint32_t x) {
     x ^= x >> 16;
     return x;
 }
-float unitRandom(uint32_t seed, uint32_t salt) { return float(mix(seed * 0x9e3779b9U + salt) & 0xffffff) / float(0x1000000); }
+float unitRandom(uint32_t seed, uint32_t salt) {
+    return float(mix(seed * 0x9e3779b9U + salt) & 0xffffff) / float(0x1000000);
+}
 
 }  // namespace
 
 void GlRenderer::collectScene(Runtime& runtime, const View& view) {
-    for (auto& list : opaque_) list.clear();
+    for (auto& list : opaque_)
+        list.clear();
     transparent_.clear();
     Scene* scene = runtime.activeScene();
-    if (!scene) return;
-    for (GameObject* root : scene->roots()) visit(runtime, *root, Mat4(1), view);
+    if (!scene)
+        return;
+    for (GameObject* root : scene->roots())
+        visit(runtime, *root, Mat4(1), view);
 }
 
 void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentWorld, const View& view) {
-    if (!object.activeSelf()) return;
+    if (!object.activeSelf())
+        return;
     Mat4 world = parentWorld * object.drawnLocalMatrix(alpha_);
     // A zero scale hides the object and, through the product, everything under it.
-    if (degenerate(world)) return;
+    if (degenerate(world))
+        return;
     for (const auto& component : object.components()) {
-        if (auto* animator = dynamic_cast<const Animator*>(component.get()); animator && animator->enabled()) {
+        if (auto* animator = dynamic_cast<const Animator*>(component.get());
+            animator && animator->enabled()) {
             world = world * animator->pose;
             break;
         }
@@ -61,17 +70,21 @@ void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentW
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            if (mesh->visible) addInstance(mesh->shape, world, mesh->color, mesh->emissive, view, true);
+            if (mesh->visible)
+                addInstance(mesh->shape, world, mesh->color, mesh->emissive, view, true);
         } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
-            if (burst->enabled()) addBurst(runtime, *burst, world, view);
+            if (burst->enabled())
+                addBurst(runtime, *burst, world, view);
         }
     }
-    for (GameObject* child : object.children()) visit(runtime, *child, world, view);
+    for (GameObject* child : object.children())
+        visit(runtime, *child, world, view);
 }
 
-void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive, const View& view,
-                             bool cull) {
-    if (color.a <= 0.001f) return;
+void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color color, float emissive,
+                             const View& view, bool cull) {
+    if (color.a <= 0.001f)
+        return;
     const Vec3 centre(model[3]);
     if (cull) {
         const float radius = 0.87f * maxAxisScale(model);
@@ -95,7 +108,8 @@ void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color colo
 
 void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view) {
     const double t = runtime.time().time() - burst.startTime();
-    if (t < 0 || t > burst.lifetime || burst.count <= 0 || burst.lifetime <= 0) return;
+    if (t < 0 || t > burst.lifetime || burst.count <= 0 || burst.lifetime <= 0)
+        return;
     const float ft = float(t);
     const float life = ft / burst.lifetime;
     const Vec3 origin(world[3]);
@@ -110,7 +124,8 @@ void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Ma
         const float speed = burst.speed * (0.5f + 0.5f * unitRandom(seed, salt + 2));
         const Vec3 p = origin + dir * speed * ft + Vec3(0, 0.5f * burst.gravity * ft * ft, 0);
         const float size = burst.size * (1 - 0.7f * life);
-        const Vec3 spinAxis = glm::normalize(Vec3(unitRandom(seed, salt + 3) - 0.5f, 0.5f, unitRandom(seed, salt + 4)));
+        const Vec3 spinAxis =
+            glm::normalize(Vec3(unitRandom(seed, salt + 3) - 0.5f, 0.5f, unitRandom(seed, salt + 4)));
         Mat4 m = glm::translate(Mat4(1), p);
         m = glm::rotate(m, ft * 9.0f + unitRandom(seed, salt + 5) * 6.0f, spinAxis);
         m = glm::scale(m, Vec3(size));
@@ -120,7 +135,8 @@ void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Ma
 }
 
 void GlRenderer::drawInstances(PrimitiveShape shape, const Instance* instances, size_t count) {
-    if (count == 0) return;
+    if (count == 0)
+        return;
     const MeshBuffers& m = meshes_[size_t(shape)];
     glBindVertexArray(m.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
@@ -139,9 +155,11 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
     Color fogColor = Color::rgb(20, 12, 24);
     if (Scene* scene = runtime.activeScene()) {
         for (const auto& object : scene->objects()) {
-            if (!object->activeInHierarchy()) continue;
+            if (!object->activeInHierarchy())
+                continue;
             if (auto* light = object->getComponent<Light>()) {
-                if (glm::length(light->direction) > 0) toLight = -glm::normalize(light->direction);
+                if (glm::length(light->direction) > 0)
+                    toLight = -glm::normalize(light->direction);
                 lightColor = light->color;
                 intensity = light->intensity;
                 ambient = light->ambient;
@@ -149,7 +167,8 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
             }
         }
         for (const auto& object : scene->objects()) {
-            if (!object->activeInHierarchy()) continue;
+            if (!object->activeInHierarchy())
+                continue;
             if (auto* camera = object->getComponent<Camera>()) {
                 fog = Vec2(camera->fogStart, camera->fogEnd);
                 fogColor = camera->background;
@@ -167,12 +186,14 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
     glUseProgram(meshProgram_.get());
     glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3f(meshLightDir_, toLight.x, toLight.y, toLight.z);
-    glUniform3f(meshLightColor_, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    glUniform3f(meshLightColor_, lightColor.r * intensity, lightColor.g * intensity,
+                lightColor.b * intensity);
     glUniform3f(meshAmbient_, ambient.r, ambient.g, ambient.b);
     glUniform2f(meshFog_, fog.x, fog.y);
     glUniform3f(meshFogColor_, fogColor.r, fogColor.g, fogColor.b);
     glUniform3f(meshEye_, view.eye.x, view.eye.y, view.eye.z);
-    for (size_t s = 0; s < opaque_.size(); ++s) drawInstances(PrimitiveShape(s), opaque_[s].data(), opaque_[s].size());
+    for (size_t s = 0; s < opaque_.size(); ++s)
+        drawInstances(PrimitiveShape(s), opaque_[s].data(), opaque_[s].size());
     // Behind everything opaque and under everything see-through: only the pixels left bare pay for it.
     if (sky_) {
         drawSky(*sky_, view);
@@ -186,7 +207,8 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent_) drawInstances(t.shape, &t.instance, 1);
+        for (const Transparent& t : transparent_)
+            drawInstances(t.shape, &t.instance, 1);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);

@@ -139,9 +139,11 @@ GlShader compile(GLenum kind, const char* body, std::string& error) {
 
 GlProgram link(const char* vertex, const char* fragment, std::string& error) {
     GlShader vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return {};
+    if (!vs)
+        return {};
     GlShader fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) return {};
+    if (!fs)
+        return {};
     GlProgram program(glCreateProgram());
     glAttachShader(program.get(), vs.get());
     glAttachShader(program.get(), fs.get());
@@ -159,15 +161,21 @@ GlProgram link(const char* vertex, const char* fragment, std::string& error) {
 
 }  // namespace
 
-GlProgram buildMeshProgram(std::string& error) { return link(kMeshVertex, kMeshFragment, error); }
+GlProgram buildMeshProgram(std::string& error) {
+    return link(kMeshVertex, kMeshFragment, error);
+}
 
-GlProgram buildUiProgram(std::string& error) { return link(kUiVertex, kUiFragment, error); }
+GlProgram buildUiProgram(std::string& error) {
+    return link(kUiVertex, kUiFragment, error);
+}
 
-GlProgram buildSkyProgram(std::string& error) { return link(kSkyVertex, kSkyFragment, error); }
+GlProgram buildSkyProgram(std::string& error) {
+    return link(kSkyVertex, kSkyFragment, error);
+}
 
 std::vector<ShaderSource> shaderSources() {
-    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex}, {"ui", false, kUiFragment},
-            {"sky", true, kSkyVertex}, {"sky", false, kSkyFragment}};
+    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex},
+            {"ui", false, kUiFragment},  {"sky", true, kSkyVertex},      {"sky", false, kSkyFragment}};
 }
 
 }  // namespace engine::sdl

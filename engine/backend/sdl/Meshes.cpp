@@ -9,7 +9,8 @@ namespace {
 // Adds a triangle, turning it round if its winding disagrees with the outward direction given.
 void addTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
     const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
-    if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0) std::swap(b, c);
+    if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0)
+        std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -57,8 +58,10 @@ MeshData sphere() {
             const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + 1;
             const uint32_t c = a + uint32_t(segments + 1), d = c + 1;
             const Vec3 out = m.vertices[a].position + m.vertices[d].position;
-            if (r > 0) addTriangle(m, a, b, d, out);
-            if (r < rings - 1) addTriangle(m, a, d, c, out);
+            if (r > 0)
+                addTriangle(m, a, b, d, out);
+            if (r < rings - 1)
+                addTriangle(m, a, d, c, out);
         }
     }
     return m;
@@ -79,10 +82,12 @@ MeshData revolved(float bottomRadius, float topRadius) {
         const uint32_t d = addVertex(m, d0 * topRadius + Vec3(0, 0.5f, 0), n0);
         const Vec3 out = d0 + d1;
         addTriangle(m, a, b, c, out);
-        if (topRadius > 0) addTriangle(m, a, c, d, out);
+        if (topRadius > 0)
+            addTriangle(m, a, c, d, out);
         for (int cap = 0; cap < 2; ++cap) {
             const float radius = cap == 0 ? bottomRadius : topRadius;
-            if (radius <= 0) continue;
+            if (radius <= 0)
+                continue;
             const float y = cap == 0 ? -0.5f : 0.5f;
             const Vec3 n(0, cap == 0 ? -1 : 1, 0);
             const uint32_t centre = addVertex(m, Vec3(0, y, 0), n);
@@ -129,12 +134,18 @@ MeshData ring() {
 
 MeshData buildPrimitive(PrimitiveShape shape) {
     switch (shape) {
-        case PrimitiveShape::Box: return box();
-        case PrimitiveShape::Sphere: return sphere();
-        case PrimitiveShape::Cylinder: return revolved(0.5f, 0.5f);
-        case PrimitiveShape::Plane: return plane();
-        case PrimitiveShape::Ring: return ring();
-        case PrimitiveShape::Cone: return revolved(0.5f, 0);
+        case PrimitiveShape::Box:
+            return box();
+        case PrimitiveShape::Sphere:
+            return sphere();
+        case PrimitiveShape::Cylinder:
+            return revolved(0.5f, 0.5f);
+        case PrimitiveShape::Plane:
+            return plane();
+        case PrimitiveShape::Ring:
+            return ring();
+        case PrimitiveShape::Cone:
+            return revolved(0.5f, 0);
     }
     return box();
 }

@@ -20,7 +20,9 @@ constexpr int kMusicChannel = 0;
 constexpr int kJingleChannel = 1;
 constexpr int kReservedChannels = 2;
 
-int mixVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixVolume(float volume) {
+    return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // The sound libraries below SDL print their own complaints straight to stderr while they look for a
 // device (eight lines on a machine without one). While the device opens, stderr goes into a pipe; what
@@ -30,7 +32,8 @@ public:
     StderrCaught() {
 #ifndef __EMSCRIPTEN__
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0)
+            return;
         // Never block the writer: what does not fit is dropped.
         fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
         fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
@@ -39,7 +42,8 @@ public:
         if (saved_ < 0 || dup2(fds[1], STDERR_FILENO) < 0) {
             close(fds[0]);
             close(fds[1]);
-            if (saved_ >= 0) close(saved_);
+            if (saved_ >= 0)
+                close(saved_);
             saved_ = -1;
             return;
         }
@@ -47,7 +51,9 @@ public:
         read_ = fds[0];
 #endif
     }
-    ~StderrCaught() { release(); }
+    ~StderrCaught() {
+        release();
+    }
     StderrCaught(const StderrCaught&) = delete;
     StderrCaught& operator=(const StderrCaught&) = delete;
 
@@ -55,13 +61,15 @@ public:
     std::string release() {
         std::string said;
 #ifndef __EMSCRIPTEN__
-        if (saved_ < 0) return said;
+        if (saved_ < 0)
+            return said;
         std::fflush(stderr);
         dup2(saved_, STDERR_FILENO);
         close(saved_);
         saved_ = -1;
         char buffer[1024];
-        for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+        for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, size_t(n));
         close(read_);
         read_ = -1;
 #endif
@@ -96,8 +104,10 @@ SdlAudioDevice::SdlAudioDevice() {
         }
     }
     const std::string said = caught.release();
-    if (!said.empty()) Log::debug("the sound libraries said: " + said);
-    if (!open_) Log::warning("no sound device (" + reason + "): the game plays without sound");
+    if (!said.empty())
+        Log::debug("the sound libraries said: " + said);
+    if (!open_)
+        Log::warning("no sound device (" + reason + "): the game plays without sound");
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -106,18 +116,22 @@ SdlAudioDevice::~SdlAudioDevice() {
         chunks_.clear();
         Mix_CloseAudio();
     }
-    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioStarted_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
     // The name alone could be shared by two different sounds; length and rate tell them apart.
-    const std::string key = clip.name + "#" + std::to_string(clip.pcm().size()) + "@" +
-                            std::to_string(clip.sampleRate);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk.get();
-    if (clip.pcm().empty() || clip.sampleRate <= 0) return nullptr;
+    const std::string key =
+        clip.name + "#" + std::to_string(clip.pcm().size()) + "@" + std::to_string(clip.sampleRate);
+    if (auto it = chunks_.find(key); it != chunks_.end())
+        return it->second.chunk.get();
+    if (clip.pcm().empty() || clip.sampleRate <= 0)
+        return nullptr;
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) <
+        0) {
         Log::warning("cannot convert the sound " + clip.name + ": " + SDL_GetError());
         return nullptr;
     }
@@ -143,17 +157,21 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
 }
 
 void SdlAudioDevice::play(const AudioClip& clip, float volume) {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
+    if (!chunk)
+        return;
     // The volume belongs to this one playing, so it is set on a free channel before it starts.
     int channel = freeEffectChannel();
     if (channel < 0) {
         const int now = Mix_AllocateChannels(-1);
-        if (now >= kMaxChannels) return;  // a crowd of sounds: the newest one gives way
+        if (now >= kMaxChannels)
+            return;  // a crowd of sounds: the newest one gives way
         Mix_AllocateChannels(now + 8);
         channel = freeEffectChannel();
-        if (channel < 0) return;
+        if (channel < 0)
+            return;
     }
     Mix_Volume(channel, mixVolume(volume));
     Mix_PlayChannel(channel, chunk, 0);
@@ -163,36 +181,46 @@ int SdlAudioDevice::freeEffectChannel() const {
     // The music's and the jingles' channels are never handed to an effect.
     const int count = Mix_AllocateChannels(-1);
     for (int c = kReservedChannels; c < count; ++c)
-        if (!Mix_Playing(c)) return c;
+        if (!Mix_Playing(c))
+            return c;
     return -1;
 }
 
 void SdlAudioDevice::playMusic(const AudioClip& clip, float volume) {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
+    if (!chunk)
+        return;
     Mix_Volume(kMusicChannel, mixVolume(volume));
     Mix_PlayChannel(kMusicChannel, chunk, -1);
 }
 
 void SdlAudioDevice::stopMusic() {
-    if (open_) Mix_HaltChannel(kMusicChannel);
+    if (open_)
+        Mix_HaltChannel(kMusicChannel);
 }
 
 void SdlAudioDevice::pauseMusic(bool paused) {
-    if (!open_) return;
-    if (paused) Mix_Pause(kMusicChannel);
-    else Mix_Resume(kMusicChannel);
+    if (!open_)
+        return;
+    if (paused)
+        Mix_Pause(kMusicChannel);
+    else
+        Mix_Resume(kMusicChannel);
 }
 
 void SdlAudioDevice::setMusicVolume(float volume) {
-    if (open_) Mix_Volume(kMusicChannel, mixVolume(volume));
+    if (open_)
+        Mix_Volume(kMusicChannel, mixVolume(volume));
 }
 
 void SdlAudioDevice::playJingle(const AudioClip& clip, float volume) {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
+    if (!chunk)
+        return;
     Mix_Volume(kJingleChannel, mixVolume(volume));
     Mix_PlayChannel(kJingleChannel, chunk, 0);
 }

@@ -37,7 +37,8 @@ class SdlSession {
 public:
     bool start(std::string& error);
     ~SdlSession() {
-        if (started_) SDL_Quit();
+        if (started_)
+            SDL_Quit();
     }
 
 private:

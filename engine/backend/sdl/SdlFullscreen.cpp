@@ -16,22 +16,27 @@ namespace {
 bool windowManagerRuns(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
     Display* display = info.info.x11.display;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
+    if (check == None)
+        return false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
     const bool named = status == Success && type == XA_WINDOW && count == 1;
-    if (data) XFree(data);
+    if (data)
+        XFree(data);
     return named;
 }
 #else
-bool windowManagerRuns(SDL_Window*) { return true; }
+bool windowManagerRuns(SDL_Window*) {
+    return true;
+}
 #endif
 
 }  // namespace

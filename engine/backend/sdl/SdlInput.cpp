@@ -12,50 +12,93 @@ constexpr float kStickDeadZone = 0.25f;
 
 bool mapKey(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_BACKSPACE: key = Key::Backspace; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_a: key = Key::A; return true;
-        case SDLK_d: key = Key::D; return true;
-        case SDLK_w: key = Key::W; return true;
-        case SDLK_s: key = Key::S; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_a:
+            key = Key::A;
+            return true;
+        case SDLK_d:
+            key = Key::D;
+            return true;
+        case SDLK_w:
+            key = Key::W;
+            return true;
+        case SDLK_s:
+            key = Key::S;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Return; return true;
-        case SDLK_F11: key = Key::F11; return true;
-        case SDLK_p: key = Key::P; return true;
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_F11:
+            key = Key::F11;
+            return true;
+        case SDLK_p:
+            key = Key::P;
+            return true;
         // What a remote's pause and menu buttons arrive as, in a window and in a browser.
         case SDLK_PAUSE:
         case SDLK_AUDIOPLAY:
         case SDLK_MENU:
-        case SDLK_APPLICATION: key = Key::Pause; return true;
-        case SDLK_F3: key = Key::F3; return true;
-        default: return false;
+        case SDLK_APPLICATION:
+            key = Key::Pause;
+            return true;
+        case SDLK_F3:
+            key = Key::F3;
+            return true;
+        default:
+            return false;
     }
 }
 
 // The game's pad numbering: A 0, B 1, X 2, Y 3, LB 4, RB 5, Back 6, Start 7. -1 for the rest.
 int padNumber(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        case SDL_CONTROLLER_BUTTON_BACK: return 6;
-        case SDL_CONTROLLER_BUTTON_START: return 7;
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_B:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_X:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return 5;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 6;
+        case SDL_CONTROLLER_BUTTON_START:
+            return 7;
+        default:
+            return -1;
     }
 }
 
 float stickValue(Sint16 raw) {
     const float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
     const float magnitude = std::abs(v);
-    if (magnitude < kStickDeadZone) return 0;
+    if (magnitude < kStickDeadZone)
+        return 0;
     return std::copysign((magnitude - kStickDeadZone) / (1 - kStickDeadZone), v);
 }
 
@@ -73,8 +116,10 @@ bool isInputEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION: return true;
-        default: return false;
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -87,14 +132,18 @@ Vec2 SdlBackend::windowToPixels(int x, int y) const {
 }
 
 int SdlBackend::touchIdFor(SDL_FingerID id, bool create) {
-    if (auto it = fingerIds_.find(id); it != fingerIds_.end()) return it->second;
-    if (!create) return -1;
+    if (auto it = fingerIds_.find(id); it != fingerIds_.end())
+        return it->second;
+    if (!create)
+        return -1;
     // Finger 0 is the mouse; touchscreen fingers take the lowest free number above it.
     int n = 1;
     for (bool taken = true; taken; ++n) {
         taken = false;
-        for (const auto& [sdlId, number] : fingerIds_) taken = taken || number == n;
-        if (!taken) break;
+        for (const auto& [sdlId, number] : fingerIds_)
+            taken = taken || number == n;
+        if (!taken)
+            break;
     }
     fingerIds_[id] = n;
     return n;
@@ -104,8 +153,10 @@ bool SdlBackend::applyTouch(Runtime& runtime, int finger, TouchPhase phase, Vec2
     const Vec2 position(topLeft.x, float(drawableHeight_) - topLeft.y);
     auto seen = changed_.touches.find(finger);
     if (phase == TouchPhase::Moved) {
-        if (seen != changed_.touches.end() && seen->second == TouchPhase::Ended) return false;
-        if (!touchPositions_.count(finger)) return true;  // motion of a touch we never saw begin
+        if (seen != changed_.touches.end() && seen->second == TouchPhase::Ended)
+            return false;
+        if (!touchPositions_.count(finger))
+            return true;  // motion of a touch we never saw begin
         // A touch that began this frame stays "began" while it moves on.
         const TouchPhase shown = seen != changed_.touches.end() ? seen->second : TouchPhase::Moved;
         runtime.input().setTouch({finger, position, shown});
@@ -113,12 +164,16 @@ bool SdlBackend::applyTouch(Runtime& runtime, int finger, TouchPhase phase, Vec2
         touchPositions_[finger] = position;
         return true;
     }
-    if (seen != changed_.touches.end()) return false;
-    if (phase == TouchPhase::Ended && !touchPositions_.count(finger)) return true;
+    if (seen != changed_.touches.end())
+        return false;
+    if (phase == TouchPhase::Ended && !touchPositions_.count(finger))
+        return true;
     runtime.input().setTouch({finger, position, phase});
     changed_.touches[finger] = phase;
-    if (phase == TouchPhase::Ended) touchPositions_.erase(finger);
-    else touchPositions_[finger] = position;
+    if (phase == TouchPhase::Ended)
+        touchPositions_.erase(finger);
+    else
+        touchPositions_[finger] = position;
     return true;
 }
 
@@ -129,11 +184,15 @@ bool SdlBackend::steers(const SDL_Event& e) {
             return !e.key.repeat && (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_a || k == SDLK_d);
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_FINGERDOWN: return true;
+        case SDL_FINGERDOWN:
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            return e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-        case SDL_CONTROLLERAXISMOTION: return e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-        default: return false;
+            return e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
+                   e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case SDL_CONTROLLERAXISMOTION:
+            return e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        default:
+            return false;
     }
 }
 
@@ -144,25 +203,33 @@ bool SdlBackend::applyInput(Runtime& runtime, const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
-            if (e.key.repeat || !mapKey(e.key.keysym.sym, key)) return true;
+            if (e.key.repeat || !mapKey(e.key.keysym.sym, key))
+                return true;
             const bool down = e.type == SDL_KEYDOWN;
-            if (input.getKey(key) == down) return true;
-            if (changed_.keys[size_t(key)]) return false;
+            if (input.getKey(key) == down)
+                return true;
+            if (changed_.keys[size_t(key)])
+                return false;
             changed_.keys[size_t(key)] = true;
             input.setKey(key, down);
-            if (down && key == Key::F11) toggleFullscreen();
+            if (down && key == Key::F11)
+                toggleFullscreen();
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.button != SDL_BUTTON_LEFT)
+                return true;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (input.pointerHeld() == down) return true;
-            if (changed_.pointer) return false;
+            if (input.pointerHeld() == down)
+                return true;
+            if (changed_.pointer)
+                return false;
             const Vec2 p = windowToPixels(e.button.x, e.button.y);
             // A touchscreen already reports its fingers; its copy as a mouse only moves the pointer.
             const bool realMouse = e.button.which != SDL_TOUCH_MOUSEID;
-            if (phone && realMouse && !applyTouch(runtime, 0, down ? TouchPhase::Began : TouchPhase::Ended, p))
+            if (phone && realMouse &&
+                !applyTouch(runtime, 0, down ? TouchPhase::Began : TouchPhase::Ended, p))
                 return false;
             changed_.pointer = true;
             input.setPointer(p);
@@ -182,54 +249,80 @@ bool SdlBackend::applyInput(Runtime& runtime, const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             const bool begin = e.type == SDL_FINGERDOWN;
             const int finger = touchIdFor(e.tfinger.fingerId, begin);
-            if (finger < 0) return true;
+            if (finger < 0)
+                return true;
             const Vec2 p(e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_));
-            const TouchPhase phase = begin                         ? TouchPhase::Began
+            const TouchPhase phase = begin                    ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                   : TouchPhase::Moved;
-            if (!applyTouch(runtime, finger, phase, p)) return false;
-            if (phase == TouchPhase::Ended) fingerIds_.erase(e.tfinger.fingerId);
+                                                              : TouchPhase::Moved;
+            if (!applyTouch(runtime, finger, phase, p))
+                return false;
+            if (phase == TouchPhase::Ended)
+                fingerIds_.erase(e.tfinger.fingerId);
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = pads_.find(e.cbutton.which);
-            if (it == pads_.end()) return true;
+            if (it == pads_.end())
+                return true;
             Pad& pad = it->second;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad.left = down; updatePadAxes(runtime); return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad.right = down; updatePadAxes(runtime); return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: pad.up = down; updatePadAxes(runtime); return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad.down = down; updatePadAxes(runtime); return true;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    pad.left = down;
+                    updatePadAxes(runtime);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    pad.right = down;
+                    updatePadAxes(runtime);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    pad.up = down;
+                    updatePadAxes(runtime);
+                    return true;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    pad.down = down;
+                    updatePadAxes(runtime);
+                    return true;
+                default:
+                    break;
             }
             const int number = padNumber(e.cbutton.button);
-            if (number < 0) return true;
+            if (number < 0)
+                return true;
             bool anyHeld = down;
             for (const auto& [id, other] : pads_)
-                if (id != e.cbutton.which) anyHeld = anyHeld || other.buttons[size_t(number)];
-            if (anyHeld != input.getPadButton(number) && changed_.pad[size_t(number)]) return false;
+                if (id != e.cbutton.which)
+                    anyHeld = anyHeld || other.buttons[size_t(number)];
+            if (anyHeld != input.getPadButton(number) && changed_.pad[size_t(number)])
+                return false;
             pad.buttons[size_t(number)] = down;
             syncPadButton(runtime, number);
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto it = pads_.find(e.caxis.which);
-            if (it == pads_.end()) return true;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.stickX = e.caxis.value;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.stickY = e.caxis.value;
-            else return true;
+            if (it == pads_.end())
+                return true;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                it->second.stickX = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                it->second.stickY = e.caxis.value;
+            else
+                return true;
             updatePadAxes(runtime);
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
 void SdlBackend::syncPadButton(Runtime& runtime, int number) {
     bool held = false;
-    for (const auto& [id, pad] : pads_) held = held || pad.buttons[size_t(number)];
+    for (const auto& [id, pad] : pads_)
+        held = held || pad.buttons[size_t(number)];
     if (held != runtime.input().getPadButton(number)) {
         changed_.pad[size_t(number)] = true;
         runtime.input().setPadButton(number, held);
@@ -243,12 +336,16 @@ void SdlBackend::updatePadAxes(Runtime& runtime) {
         const float ph = pad.left != pad.right ? (pad.right ? 1.0f : -1.0f) : stickValue(pad.stickX);
         // The stick reads positive downward; "Vertical" is positive upward.
         const float pv = pad.up != pad.down ? (pad.up ? 1.0f : -1.0f) : -stickValue(pad.stickY);
-        if (std::abs(ph) > std::abs(h)) h = ph;
-        if (std::abs(pv) > std::abs(v)) v = pv;
+        if (std::abs(ph) > std::abs(h))
+            h = ph;
+        if (std::abs(pv) > std::abs(v))
+            v = pv;
     }
     // Only changes are passed on, so a resting pad never overrides scripted axes or the keys.
-    if (h != sentHorizontal_) runtime.input().setAxis("Horizontal", h);
-    if (v != sentVertical_) runtime.input().setAxis("Vertical", v);
+    if (h != sentHorizontal_)
+        runtime.input().setAxis("Horizontal", h);
+    if (v != sentVertical_)
+        runtime.input().setAxis("Vertical", v);
     sentHorizontal_ = h;
     sentVertical_ = v;
 }

@@ -31,18 +31,22 @@ namespace {
 double secondsSinceProcessStart() {
     std::ifstream stat("/proc/self/stat");
     std::string line;
-    if (!std::getline(stat, line)) return 0;
+    if (!std::getline(stat, line))
+        return 0;
     // The command name may hold spaces; the fields after its closing parenthesis are plain.
     const size_t close = line.rfind(')');
-    if (close == std::string::npos) return 0;
+    if (close == std::string::npos)
+        return 0;
     std::istringstream rest(line.substr(close + 2));
     std::string field;
     unsigned long long startTicks = 0;
     for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22) startTicks = std::stoull(field);
+        if (i == 22)
+            startTicks = std::stoull(field);
     std::ifstream uptimeFile("/proc/uptime");
     double uptime = 0;
-    if (!(uptimeFile >> uptime) || startTicks == 0) return 0;
+    if (!(uptimeFile >> uptime) || startTicks == 0)
+        return 0;
     const long ticks = sysconf(_SC_CLK_TCK);
     return ticks > 0 ? std::max(0.0, uptime - double(startTicks) / double(ticks)) : 0;
 }
@@ -86,17 +90,21 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(std::string& error) {
     lastCounter_ = SDL_GetPerformanceCounter();
     frequency_ = double(SDL_GetPerformanceFrequency());
-    if (!session_.start(error)) return false;
+    if (!session_.start(error))
+        return false;
 
     GlContextRequest gl;
-    if (!glContextRequest(std::getenv("TUMBLEBERRY_GL"), gl, error)) return false;
+    if (!glContextRequest(std::getenv("TUMBLEBERRY_GL"), gl, error))
+        return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl.minor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const int width = std::max(64, options_.width), height = std::max(64, options_.height);
-    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -114,14 +122,16 @@ bool SdlBackend::open(std::string& error) {
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_.get());
-    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const int refresh =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     frameSeconds_ = 1.0 / double(options_.maxFps > 0 ? options_.maxFps : refresh > 0 ? refresh : 60);
     if (!vsync_)
-        Log::info("the driver offers no vsync; frames are paced to " + std::to_string(int(1 / frameSeconds_ + 0.5)) +
-                  " a second");
+        Log::info("the driver offers no vsync; frames are paced to " +
+                  std::to_string(int(1 / frameSeconds_ + 0.5)) + " a second");
 #endif
     renderer_ = GlRenderer::create(error);
-    if (!renderer_) return false;
+    if (!renderer_)
+        return false;
     Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
               (gl.es ? "" : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -153,7 +163,8 @@ void SdlBackend::attach(Runtime& runtime) {
 void SdlBackend::updateScreenSize(Runtime& runtime) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_.get(), &w, &h);
-    if (w <= 0 || h <= 0 || (w == drawableWidth_ && h == drawableHeight_)) return;
+    if (w <= 0 || h <= 0 || (w == drawableWidth_ && h == drawableHeight_))
+        return;
     drawableWidth_ = w;
     drawableHeight_ = h;
     runtime.platform().setScreenSize(w, h);
@@ -162,9 +173,12 @@ void SdlBackend::updateScreenSize(Runtime& runtime) {
 
 void SdlBackend::handleOther(Runtime& runtime, const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: closed_ = true; break;
+        case SDL_QUIT:
+            closed_ = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                closed_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 updateScreenSize(runtime);
             break;
@@ -186,15 +200,18 @@ void SdlBackend::handleOther(Runtime& runtime, const SDL_Event& e) {
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = pads_.find(e.cdevice.which);
-            if (it == pads_.end()) break;
+            if (it == pads_.end())
+                break;
             Log::info("game pad disconnected");
             pads_.erase(it);
             // Whatever it held is let go.
-            for (int b = 0; b < kPadButtonCount; ++b) syncPadButton(runtime, b);
+            for (int b = 0; b < kPadButtonCount; ++b)
+                syncPadButton(runtime, b);
             updatePadAxes(runtime);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -204,7 +221,8 @@ bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
     std::vector<SDL_Event> events;
     events.swap(carried_);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.push_back(e);
+    while (SDL_PollEvent(&e))
+        events.push_back(e);
     bool deferring = false;
     for (const SDL_Event& event : events) {
         if (!isInputEvent(event)) {
@@ -217,18 +235,21 @@ bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
             carried_.push_back(event);
         } else if (steers(event)) {
             // The event's own time stamp, so time it waited in SDL's queue (or for a frame) counts.
-            const double waited = double(SDL_GetTicks() - std::min(SDL_GetTicks(), event.common.timestamp)) / 1000.0;
+            const double waited =
+                double(SDL_GetTicks() - std::min(SDL_GetTicks(), event.common.timestamp)) / 1000.0;
             runtime.perf().inputArrived(PerfMonitor::now() - waited, runtime.time().frameCount() + 1);
         }
     }
     updateScreenSize(runtime);
 
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (!firstCounter_) firstCounter_ = now;
+    if (!firstCounter_)
+        firstCounter_ = now;
     frameTime_ = double(now - *firstCounter_) / frequency_;
     realDeltaSeconds = double(now - lastCounter_) / frequency_;
     lastCounter_ = now;
-    if (!firstFrameDrawn_) realDeltaSeconds = 0;  // start-up is not play time
+    if (!firstFrameDrawn_)
+        realDeltaSeconds = 0;  // start-up is not play time
     return !closed_ && !runtime.platform().quitRequested();
 }
 
@@ -237,18 +258,22 @@ void SdlBackend::endFrame(Runtime& runtime) {
     const bool awake = runtime.platform().sleepTimeout() == Platform::kSleepNever;
     if (awake != keepAwake_) {
         keepAwake_ = awake;
-        if (awake) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (awake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
 #ifdef __EMSCRIPTEN__
         web::keepScreenOn(awake);
 #endif
     }
     if (!options_.screenshotPath.empty()) {
         // The back buffer is undefined once presented, so the frame is kept before the swap.
-        if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_)) lastFrame_.clear();
+        if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_))
+            lastFrame_.clear();
     }
     SDL_GL_SwapWindow(window_.get());
-    if (!vsync_) pace();
+    if (!vsync_)
+        pace();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         char line[96];
@@ -263,10 +288,12 @@ void SdlBackend::pace() {
     // count afresh rather than hurrying the next ones to catch up.
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 period = Uint64(frameSeconds_ * frequency_);
-    if (nextPresent_ == 0 || now >= nextPresent_ + period) nextPresent_ = now;
+    if (nextPresent_ == 0 || now >= nextPresent_ + period)
+        nextPresent_ = now;
     if (now < nextPresent_) {
         const double ms = double(nextPresent_ - now) * 1000.0 / frequency_;
-        if (ms >= 1) SDL_Delay(Uint32(ms));
+        if (ms >= 1)
+            SDL_Delay(Uint32(ms));
     }
     nextPresent_ += period;
 }
@@ -276,7 +303,8 @@ void SdlBackend::finish(Runtime& runtime) {
     // lets go of the devices here.
     runtime.audio().setDevice(nullptr);
     runtime.setRenderer(nullptr);
-    if (options_.screenshotPath.empty()) return;
+    if (options_.screenshotPath.empty())
+        return;
     std::string error;
     if (lastFrame_.empty()) {
         Log::warning("no screenshot: no frame was drawn");
@@ -289,7 +317,8 @@ void SdlBackend::finish(Runtime& runtime) {
 
 std::unique_ptr<engine::Backend> createWindowBackend(const WindowOptions& options, std::string& error) {
     auto backend = std::make_unique<SdlBackend>(options);
-    if (!backend->open(error)) return nullptr;
+    if (!backend->open(error))
+        return nullptr;
     return backend;
 }
 

@@ -21,27 +21,33 @@ TextCache::TextCache(std::string regularPath, std::string boldPath)
     }
     ttfStarted_ = true;
     usable_ = font(20, false) != nullptr;
-    if (!usable_) Log::error("text is left out: cannot open the font " + regularPath_ + ": " + TTF_GetError());
+    if (!usable_)
+        Log::error("text is left out: cannot open the font " + regularPath_ + ": " + TTF_GetError());
 }
 
 TextCache::~TextCache() {
     entries_.clear();
     fonts_.clear();
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_)
+        TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second.get();
     FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
-    if (!f && bold) f.reset(TTF_OpenFont(regularPath_.c_str(), pixelSize));  // plain rather than nothing
+    if (!f && bold)
+        f.reset(TTF_OpenFont(regularPath_.c_str(), pixelSize));  // plain rather than nothing
     TTF_Font* raw = f.get();
-    if (raw) fonts_.emplace(key, std::move(f));
+    if (raw)
+        fonts_.emplace(key, std::move(f));
     return raw;
 }
 
 TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int column) {
-    if (!usable_ || text.empty()) return {};
+    if (!usable_ || text.empty())
+        return {};
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     wrapWidth = std::max(0, wrapWidth);
     Key key{text, pixelSize, bold, wrapWidth, column};
@@ -50,11 +56,12 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
         return {it->second.texture.get(), it->second.width, it->second.height};
     }
     TTF_Font* f = font(pixelSize, bold);
-    if (!f) return {};
+    if (!f)
+        return {};
     const bool multiline = text.find('\n') != std::string::npos;
     int singleWidth = 0;
-    const bool tooWide = wrapWidth > 0 && TTF_SizeUTF8(f, text.c_str(), &singleWidth, nullptr) == 0 &&
-                         singleWidth > wrapWidth;
+    const bool tooWide =
+        wrapWidth > 0 && TTF_SizeUTF8(f, text.c_str(), &singleWidth, nullptr) == 0 && singleWidth > wrapWidth;
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* drawn = nullptr;
     if (multiline || tooWide) {
@@ -66,11 +73,13 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     } else {
         drawn = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     }
-    if (!drawn) return {};
+    if (!drawn)
+        return {};
     // Bytes R, G, B, A in memory whatever the machine's byte order.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
-    if (!rgba) return {};
+    if (!rgba)
+        return {};
 
     Entry entry;
     entry.texture = makeTexture();
@@ -106,8 +115,10 @@ bool TextCache::fits(TTF_Font* f, const std::string& text, int width, int height
         const size_t end = std::min(text.find_first_of(" \n", at), text.size());
         const std::string word = text.substr(at, end - at);
         int w = 0;
-        if (!word.empty() && TTF_SizeUTF8(f, word.c_str(), &w, nullptr) != 0) return true;
-        if (w > width) return false;
+        if (!word.empty() && TTF_SizeUTF8(f, word.c_str(), &w, nullptr) != 0)
+            return true;
+        if (w > width)
+            return false;
         if (lineWidth > 0 && lineWidth + space + w > width) {
             ++lines;
             lineWidth = w;
@@ -124,7 +135,8 @@ bool TextCache::fits(TTF_Font* f, const std::string& text, int width, int height
 }
 
 int TextCache::fit(const std::string& text, int pixelSize, bool bold, int width, int height) {
-    if (!usable_ || text.empty() || width <= 0) return pixelSize;
+    if (!usable_ || text.empty() || width <= 0)
+        return pixelSize;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     const auto key = std::make_tuple(text, pixelSize, bold, width, height);
     if (auto it = fits_.find(key); it != fits_.end()) {
@@ -134,7 +146,8 @@ int TextCache::fit(const std::string& text, int pixelSize, bool bold, int width,
     int size = pixelSize;
     for (; size > kMinPixelSize; size = std::max(kMinPixelSize, size * 9 / 10)) {
         TTF_Font* f = font(size, bold);
-        if (!f || fits(f, text, width, height)) break;
+        if (!f || fits(f, text, width, height))
+            break;
     }
     fits_[key] = {size, frame_};
     return size;

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/WindowModule.h"
 
-extern "C" __attribute__((visibility("default"))) engine::sdl::WindowBackendFactory tb_window_backend_factory() {
+extern "C" __attribute__((visibility("default"))) engine::sdl::WindowBackendFactory
+tb_window_backend_factory() {
     return &engine::sdl::createWindowBackend;
 }

@@ -11,27 +11,49 @@ namespace engine::web {
 // Each call hands its text to the page's host object (web/bridge.js), which may be missing while
 // the page is torn down.
 void BrowserUrlOpener::open(const std::string& url) {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.openUrl(UTF8ToString($0)); }, url.c_str());
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.openUrl(UTF8ToString($0));
+        },
+        url.c_str());
 }
 
 void keepScreenOn(bool on) {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.keepScreenOn(!!$0); }, on);
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.keepScreenOn(!!$0);
+        },
+        on);
 }
 
 void stopped(const std::string& reason) {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.stopped(UTF8ToString($0)); }, reason.c_str());
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.stopped(UTF8ToString($0));
+        },
+        reason.c_str());
 }
 
 void firstFrameDrawn() {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.firstFrame(); });
+    EM_ASM({
+        if (Module.tumbleberryPage)
+            Module.tumbleberryPage.firstFrame();
+    });
 }
 
 void persistSaves() {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.persist(); });
+    EM_ASM({
+        if (Module.tumbleberryPage)
+            Module.tumbleberryPage.persist();
+    });
 }
 
 bool savesAvailable() {
-    return EM_ASM_INT({ return Module.tumbleberryPage && Module.tumbleberryPage.savesAvailable ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return Module.tumbleberryPage && Module.tumbleberryPage.savesAvailable ? 1 : 0; }) !=
+           0;
 }
 
 bool keyboardLikely() {
@@ -44,7 +66,12 @@ bool keyboardLikely() {
 }
 
 void notice(const std::string& text) {
-    EM_ASM({ if (Module.tumbleberryPage) Module.tumbleberryPage.notice(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.notice(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 bool SaveWatcher::changed() {
@@ -56,9 +83,11 @@ bool SaveWatcher::changed() {
     if (dir) {
         while (const dirent* entry = readdir(dir.get())) {
             const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             struct stat info {};
-            if (stat((directory_ + "/" + name).c_str(), &info) != 0) continue;
+            if (stat((directory_ + "/" + name).c_str(), &info) != 0)
+                continue;
             now[name] = {uint64_t(info.st_ino), int64_t(info.st_size),
                          int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec)};
         }

@@ -39,7 +39,8 @@ JavaVM* vm() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (createVm(&JNI_CreateJavaVM, &created, &env, &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        if (createVm(&JNI_CreateJavaVM, &created, &env, &args) != JNI_OK)
+            return static_cast<JavaVM*>(nullptr);
         return created;
     }();
     return instance;
@@ -65,7 +66,8 @@ protected:
     }
     void TearDown() override {
         engine::android::setActivity(nullptr, nullptr);
-        if (activity) env->DeleteLocalRef(activity);
+        if (activity)
+            env->DeleteLocalRef(activity);
         hudtest::GameFixture::TearDown();
     }
 
@@ -82,8 +84,10 @@ protected:
         const jclass cls = env->GetObjectClass(activity);
         const jfieldID id = env->GetFieldID(cls, name, signature);
         ASSERT_NE(id, nullptr) << name;
-        if (signature[0] == 'Z') env->SetBooleanField(activity, id, value.z);
-        else env->SetIntField(activity, id, value.i);
+        if (signature[0] == 'Z')
+            env->SetBooleanField(activity, id, value.z);
+        else
+            env->SetIntField(activity, id, value.i);
         env->DeleteLocalRef(cls);
     }
     int intField(const char* name) {
@@ -102,7 +106,8 @@ struct ModeCase {
 };
 
 TEST_F(TvQuery, OnlyTheTelevisionModeTypeIsATelevision) {
-    const ModeCase cases[] = {{kTelevision, true}, {kNormal, false}, {kDesk, false}, {kWatch, false}, {0, false}};
+    const ModeCase cases[] = {
+        {kTelevision, true}, {kNormal, false}, {kDesk, false}, {kWatch, false}, {0, false}};
     for (const ModeCase& c : cases) {
         handOver(c.mode);
         EXPECT_EQ(engine::android::currentUiModeType(), std::optional<int>(c.mode));
@@ -126,7 +131,8 @@ TEST_F(TvQuery, EveryCallAsksAndroidAfresh) {
 }
 
 TEST_F(TvQuery, MissingClassesAndFieldsYieldNothingAndLeaveNoPendingException) {
-    EXPECT_EQ(engine::android::staticIntField("android.content.res.Configuration", "UI_MODE_TYPE_TELEVISION"), std::nullopt);
+    EXPECT_EQ(engine::android::staticIntField("android.content.res.Configuration", "UI_MODE_TYPE_TELEVISION"),
+              std::nullopt);
     EXPECT_TRUE(log.contains("no VM handed over"));
     handOver(kTelevision);
     const std::pair<const char*, const char*> cases[] = {
@@ -203,12 +209,14 @@ TEST_F(TvQuery, TheHudOfATelevisionLeavesOutItsTouchButtons) {
     for (const ModeCase& c : {ModeCase{kTelevision, true}, ModeCase{kNormal, false}}) {
         handOver(c.mode);
         game::GuiPauseButton* buttons = nullptr;
-        load([&](engine::Scene& s) {
-            buttons = &hudtest::addElement<game::GuiPauseButton>(s);
-            buttons->Pause = hudtest::texture("pause");
-            buttons->Menu = hudtest::texture("menu");
-            buttons->Mute = hudtest::texture("mute");
-        }, c.television ? "Level1" : "Level2");
+        load(
+            [&](engine::Scene& s) {
+                buttons = &hudtest::addElement<game::GuiPauseButton>(s);
+                buttons->Pause = hudtest::texture("pause");
+                buttons->Menu = hudtest::texture("menu");
+                buttons->Mute = hudtest::texture("mute");
+            },
+            c.television ? "Level1" : "Level2");
         game::GuiPauseButton::IsShowing = true;
         steps(1);
         EXPECT_EQ(buttons->isAndroidTV, c.television);
