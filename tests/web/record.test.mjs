@@ -10,13 +10,15 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { openGame, startBrowser, waitForReport } from './support.mjs';
 
-const native = join(process.cwd(), 'build', 'bin', 'tumbleberry');
+// The native game of whichever preset was built (TB_NATIVE_EXE names another): CI builds build-ci/.
+const native = [process.env.TB_NATIVE_EXE, ...['build', 'build-ci', 'build-debug'].map((d) => join(process.cwd(), d, 'bin', 'tumbleberry'))]
+  .find((path) => path && existsSync(path)) ?? join(process.cwd(), 'build', 'bin', 'tumbleberry');
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
 
-test('a recorded browser session replays natively to the same report', { skip: !existsSync(native) && 'no native build in build/' }, async () => {
+test('a recorded browser session replays natively to the same report', { skip: !existsSync(native) && 'no native build (build/, build-ci/ or TB_NATIVE_EXE)' }, async () => {
   const { context, page, problems } = await openGame(session, '?scene=Level1&record=1', { hasTouch: true, isMobile: true });
   await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run starting');
   await page.touchscreen.tap(1280 * 0.1, 720 * 0.6);
