@@ -77,8 +77,10 @@ public:
     }
 
 private:
+#ifndef __EMSCRIPTEN__
     int saved_ = -1;
     int read_ = -1;
+#endif
 };
 }  // namespace
 

@@ -51,11 +51,13 @@ double secondsSinceProcessStart() {
     return ticks > 0 ? std::max(0.0, uptime - double(startTicks) / double(ticks)) : 0;
 }
 
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // Set and not empty.
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
+#endif
 
 }  // namespace
 
