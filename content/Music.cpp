@@ -237,19 +237,24 @@ const Song kPeaks{
     true,
     0,
     0.8f};
-const Song kFinish{"finish jingle", 168, 60, false, {0, 0}, {"0247-.4.", "7-------"}, 0, false, 0.5f, 0.7f};
-const Song kWin{"win jingle", 112,  60,  false, {3, 4, 0}, {"5.3.5.7.", "6.4.6.8.", "9-------"}, 0,
-                false,        0.6f, 0.6f};
-const Song kCongratulations{"congratulations jingle",
-                            126,
-                            60,
-                            false,
-                            {0, 3, 4, 0},
-                            {"0.2.4.7.", "5.7.9.A.", "8.6.4.8.", "7-------"},
-                            1,
-                            false,
-                            0.9f,
-                            0.75f};
+const Song kFinish{
+    "finish jingle", 168, 60, false, {0, 0}, {"0247-.4.", "7-------"}, 0, false, 0.5f, 0.7f,
+};
+const Song kWin{
+    "win jingle", 112, 60, false, {3, 4, 0}, {"5.3.5.7.", "6.4.6.8.", "9-------"}, 0, false, 0.6f, 0.6f,
+};
+const Song kCongratulations{
+    "congratulations jingle",
+    126,
+    60,
+    false,
+    {0, 3, 4, 0},
+    {"0.2.4.7.", "5.7.9.A.", "8.6.4.8.", "7-------"},
+    1,
+    false,
+    0.9f,
+    0.75f,
+};
 
 // Each track is made once per process, on its own thread, the first time it is asked for.
 engine::MusicTrack track(const Song& song) {
