@@ -36,6 +36,15 @@ void Audio::play(const AudioClip& clip, float volume) {
         device_->play(clip, effective);
 }
 
+namespace {
+bool ready(const std::shared_future<AudioClipRef>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+bool makes(const AudioDevice* device, const MusicTrack& track) {
+    return device && device->playsMusic() && track.make;
+}
+}  // namespace
+
 void Audio::setListenerVolume(float volume) {
     volume_ = volume < 0 ? 0 : volume;
     if (device_)
@@ -46,20 +55,19 @@ void Audio::setDevice(AudioDevice* device) {
     device_ = device;
     pendingMusic_ = {};
     pendingJingles_.clear();
+    // A window opens its sound device once the first frame is up, after the first scene has asked
+    // for its tune: the tune starts then, held if the game is paused meanwhile.
+    if (makes(device_, musicTrack_)) {
+        device_->stopMusic();
+        device_->pauseMusic(false);
+        pendingMusic_ = musicTrack_.make();
+        update();
+    }
 }
 
 float Audio::musicVolume() const {
     return kMusicLevel * std::min(volume_, 1.0f);
 }
-
-namespace {
-bool ready(const std::shared_future<AudioClipRef>& f) {
-    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-bool makes(const AudioDevice* device, const MusicTrack& track) {
-    return device && device->playsMusic() && track.make;
-}
-}  // namespace
 
 void Audio::playMusic(const MusicTrack& track) {
     if (track.empty())
@@ -67,6 +75,7 @@ void Audio::playMusic(const MusicTrack& track) {
     if (track.name == music_)
         return;
     music_ = track.name;
+    musicTrack_ = track;
     musicPaused_ = false;
     pendingMusic_ = {};
     if (!makes(device_, track))
@@ -79,6 +88,7 @@ void Audio::playMusic(const MusicTrack& track) {
 
 void Audio::stopMusic() {
     music_.clear();
+    musicTrack_ = {};
     musicPaused_ = false;
     pendingMusic_ = {};
     if (device_)

@@ -93,6 +93,7 @@ public:
     float listenerVolume() const { return volume_; }
     void setListenerVolume(float volume);
 
+    // A device attached while a track is wanted starts playing it.
     void setDevice(AudioDevice* device);
     void play(const AudioClip& clip, float volume = 1.0f);
 
@@ -138,6 +139,7 @@ private:
     std::deque<PlayedSound> history_;
 
     std::string music_;
+    MusicTrack musicTrack_;  // the one music_ names, for a device attached later
     bool musicPaused_ = false;
     std::shared_future<AudioClipRef> pendingMusic_;
     struct PendingJingle {

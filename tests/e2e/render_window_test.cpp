@@ -318,6 +318,8 @@ TEST_F(WindowBackendTest, GamePadsArePluggedInReadThroughTheDeadZoneAndLetGoWhen
     ASSERT_TRUE(backend);
     engine::Runtime runtime;
     backend->attach(runtime);
+    // Pads start once the first frame is on the screen.
+    backend->endFrame(runtime);
     engine::Input& input = runtime.input();
     double dt = 0;
 

@@ -119,3 +119,35 @@ TEST_F(MusicTest, ADeviceWithoutMusicNeverHasATrackMadeButTheChoiceIsKept) {
 }
 
 }  // namespace
+
+TEST_F(MusicTest, ADeviceAttachedLateStartsTheTrackWantedMeanwhile) {
+    // A window's sound device comes after the first scene has asked for its tune.
+    struct Case {
+        const char* name;
+        bool paused, stopped;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"wanted", false, false, {"stop", "resume", "music tune"}},
+        {"wanted while paused", true, false, {"stop", "resume", "music tune", "pause"}},
+        {"stopped again", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio.setDevice(nullptr);
+        audio.stopMusic();
+        device.calls.clear();
+        Track tune("tune");
+        tune.ready();
+        audio.playMusic(tune.track);
+        audio.pauseMusic(c.paused);
+        if (c.stopped)
+            audio.stopMusic();
+        audio.setDevice(&device);
+        frame();
+        EXPECT_EQ(device.calls, c.calls);
+        EXPECT_EQ(tune.made, c.stopped ? 0 : 1);
+        audio.setDevice(nullptr);  // and the track forgotten before `tune` goes
+        audio.stopMusic();
+    }
+}

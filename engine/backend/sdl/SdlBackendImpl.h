@@ -36,6 +36,8 @@ struct ControllerCloser {
 class SdlSession {
 public:
     bool start(std::string& error);
+    // The game-pad subsystem, started apart from the display (once; later calls do nothing).
+    void startPads();
     ~SdlSession() {
         if (started_)
             SDL_Quit();
@@ -43,6 +45,7 @@ public:
 
 private:
     bool started_ = false;
+    bool padsStarted_ = false;
 };
 
 class SdlBackend final : public Backend {
@@ -82,6 +85,7 @@ private:
     void updatePadAxes(Runtime& runtime);
     void syncPadButton(Runtime& runtime, int number);
     void updateScreenSize(Runtime& runtime);
+    void startAfterFirstFrame(Runtime& runtime);
     // F11: the desktop's full screen, or, where no window manager answers that request, a borderless
     // window over the whole display that the backend places itself.
     void toggleFullscreen();

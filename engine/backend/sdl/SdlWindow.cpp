@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -57,6 +59,31 @@ bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
+
+// The game takes no typed text, so the X input method that SDL opens with the display needs no
+// compose table; parsing the system's (thousands of lines) was a tenth of the time to the first
+// frame. While SDL starts, the table is an empty one; the player's own setting is back before
+// anything else can start (a browser opened for a link gets it as it was).
+class ComposeTableLeftOut {
+public:
+    ComposeTableLeftOut() {
+        if (const char* value = std::getenv(kName))
+            saved_ = value;
+        setenv(kName, "/dev/null", 1);
+    }
+    ~ComposeTableLeftOut() {
+        if (saved_)
+            setenv(kName, saved_->c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    ComposeTableLeftOut(const ComposeTableLeftOut&) = delete;
+    ComposeTableLeftOut& operator=(const ComposeTableLeftOut&) = delete;
+
+private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::optional<std::string> saved_;
+};
 #endif
 
 }  // namespace
@@ -71,14 +98,28 @@ bool SdlSession::start(std::string& error) {
         return false;
     }
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        const ComposeTableLeftOut noCompose;
+#endif
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
     started_ = true;
+    return true;
+}
+
+void SdlSession::startPads() {
+    // Pads plugged in before are announced as added once the subsystem is up, as later ones are.
+    if (padsStarted_ || !started_)
+        return;
+    padsStarted_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::info(std::string("game pads are not available: ") + SDL_GetError());
-    return true;
 }
 
 SdlBackend::~SdlBackend() {
@@ -137,8 +178,15 @@ bool SdlBackend::open(std::string& error) {
     Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
               (gl.es ? "" : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    audio_ = std::make_unique<SdlAudioDevice>();
     return true;
+}
+
+void SdlBackend::startAfterFirstFrame(Runtime& runtime) {
+    // The first frame needs neither sound nor pads: they start once it is on the screen, so the
+    // window shows a picture sooner. The scene's tune starts as the device is attached.
+    session_.startPads();
+    audio_ = std::make_unique<SdlAudioDevice>();
+    runtime.audio().setDevice(audio_.get());
 }
 
 void SdlBackend::attach(Runtime& runtime) {
@@ -155,7 +203,6 @@ void SdlBackend::attach(Runtime& runtime) {
 #else
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
 #endif
-    runtime.audio().setDevice(audio_.get());
     runtime.setRenderer(renderer_.get());
     runtime.setInterpolation(true);
     runtime.setSceneFade(kSceneFadeSeconds);
@@ -282,6 +329,7 @@ void SdlBackend::endFrame(Runtime& runtime) {
         std::snprintf(line, sizeof line, "first frame drawn %.3f s after the process started",
                       secondsSinceProcessStart());
         Log::info(line);
+        startAfterFirstFrame(runtime);
     }
 }
 
