@@ -315,14 +315,14 @@ void Session::openBackend(std::ostream& notes) {
     if (!options_.headless) {
 #ifdef TB_HAVE_WINDOW
 #ifndef __EMSCRIPTEN__
-        // The window, SDL and the GL driver take a while to set up; the pictures are painted beside
-        // them, so the first frame finds most of them made. One it needs before its turn here is painted
-        // by the renderer as it asks, each picture once whoever comes first.
-        painter_ = std::jthread([](std::stop_token stop) {
-            for (const engine::TextureRef& t : content::allTextures()) {
+        // The window, SDL and the GL driver take a while to set up; the first scene's pictures are
+        // painted beside them, so the first frame finds most of them made. One it needs before its turn
+        // here is painted by the renderer as it asks, each picture once whoever comes first.
+        painter_ = std::jthread([pictures = content::firstPictures(options_.scene)](std::stop_token stop) {
+            for (const engine::TextureRef& t : pictures) {
                 if (stop.stop_requested())
                     return;
-                t->pixels();
+                t->prepare();
             }
         });
 #endif

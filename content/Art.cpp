@@ -62,4 +62,17 @@ std::vector<engine::TextureRef> allTextures() {
             t.rules,         t.winPanel,    t.pipOn,      t.pipOff,       t.title,        t.muteOff};
 }
 
+std::vector<engine::TextureRef> firstPictures(std::string_view scene) {
+    const Textures& t = textures();
+    if (scene == "Menu")
+        // The rules come first for a new player, the shop's pips and the locks with the level select.
+        return {t.title, t.buttonNormal, t.buttonHover, t.rules, t.lock, t.pipOn, t.pipOff, t.black};
+    if (scene.starts_with("Level"))
+        // The banner while the level loads, then the HUD; the win panel waits for the finish.
+        return {t.loadingBanner, t.pointsIcon,     t.energyEmpty,  t.energyFull, t.energyFrame,
+                t.progressBar,   t.progressMarker, t.pauseButton,  t.menuButton, t.muteButton,
+                t.hudButton,     t.leftControl,    t.rightControl, t.shotControl};
+    return {t.black};
+}
+
 }  // namespace content

@@ -5,6 +5,7 @@
 // restarting a level does not paint and synthesise them again. Styles are handed out fresh per call:
 // HUD elements tint their styles while they run, and one scene's tint must not leak into the next.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -65,6 +66,9 @@ const Sounds& sounds();
 // Every clip once, for tests and tools that compare them.
 std::vector<engine::AudioClipRef> allSounds();
 std::vector<engine::TextureRef> allTextures();
+// The pictures a scene shows in its first seconds, by scene name: what is worth painting ahead while
+// a window sets up. The rest are painted when first drawn, so a level never holds the menus' pictures.
+std::vector<engine::TextureRef> firstPictures(std::string_view scene);
 
 // Text styles of the level scene, font sizes in 1920 x 1080 layout units. Fresh objects per call.
 struct HudStyles {

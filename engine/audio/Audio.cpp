@@ -123,7 +123,7 @@ void Audio::update() {
         return;
     if (ready(pendingMusic_)) {
         if (const AudioClipRef clip = pendingMusic_.get()) {
-            device_->playMusic(*clip, musicVolume());
+            device_->playMusic(clip, musicVolume());
             if (musicPaused_)
                 device_->pauseMusic(true);
         }
@@ -136,7 +136,7 @@ void Audio::update() {
         if (!ready(j.clip))
             return false;
         if (const AudioClipRef clip = j.clip.get(); clip && volume_ > 0)
-            device_->playJingle(*clip, std::min(1.0f, std::min(volume_, 1.0f)));
+            device_->playJingle(clip, std::min(1.0f, std::min(volume_, 1.0f)));
         return true;
     });
 }

@@ -64,13 +64,14 @@ public:
     virtual ~AudioDevice() = default;
     // `volume` is already clamped to 0..1.
     virtual void play(const AudioClip& clip, float volume) = 0;
-    // Music: one looped clip at a time, replaced by the next one; jingles play once beside it.
+    // Music: one looped clip at a time, replaced by the next one; jingles play once beside it. They
+    // come shared, so a device may play them from the clip's own samples instead of a copy.
     virtual bool playsMusic() const { return false; }
-    virtual void playMusic(const AudioClip& /*clip*/, float /*volume*/) {}
+    virtual void playMusic(const AudioClipRef& /*clip*/, float /*volume*/) {}
     virtual void stopMusic() {}
     virtual void pauseMusic(bool /*paused*/) {}
     virtual void setMusicVolume(float /*volume*/) {}
-    virtual void playJingle(const AudioClip& /*clip*/, float /*volume*/) {}
+    virtual void playJingle(const AudioClipRef& /*clip*/, float /*volume*/) {}
 };
 
 // Plays nothing; keeps what would have been played.

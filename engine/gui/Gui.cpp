@@ -82,20 +82,43 @@ const std::vector<uint8_t>& Texture::pixels() const {
     return painting_ ? painting_->pixels() : rgba_;
 }
 
+void Texture::prepare() const {
+    const std::lock_guard lock(paintMutex_);
+    if (everPainted_ || painted())
+        return;
+    // Painting under the lock: whoever asks meanwhile waits for this painting instead of making a
+    // second one.
+    paintLocked();
+}
+
+void Texture::releasePixels() const {
+    const std::lock_guard lock(paintMutex_);
+    if (!painter_ || !painted())
+        return;
+    painted_.store(false, std::memory_order_release);
+    painting_.reset();
+    rgba_ = {};
+}
+
 void Texture::paint() const {
-    std::call_once(paintOnce_, [this] {
-        TextureRef made = painter_ ? painter_() : nullptr;
-        painter_ = nullptr;
-        if (made && made->width == width && made->height == height) {
-            painting_ = std::move(made);  // kept whole, so its pixels are never copied
-        } else {
-            Log::error("texture '" + name + "': painted at " +
-                       (made ? std::to_string(made->width) + "x" + std::to_string(made->height) : "nothing") +
-                       ", made for " + std::to_string(width) + "x" + std::to_string(height));
-            fitPixels(name, width, height, rgba_);
-        }
-        painted_.store(true, std::memory_order_release);
-    });
+    const std::lock_guard lock(paintMutex_);
+    if (!painted())
+        paintLocked();
+}
+
+void Texture::paintLocked() const {
+    TextureRef made = painter_ ? painter_() : nullptr;
+    if (made && made->width == width && made->height == height) {
+        painting_ = std::move(made);  // kept whole, so its pixels are never copied
+    } else {
+        Log::error("texture '" + name + "': painted at " +
+                   (made ? std::to_string(made->width) + "x" + std::to_string(made->height) : "nothing") +
+                   ", made for " + std::to_string(width) + "x" + std::to_string(height));
+        rgba_.clear();
+        fitPixels(name, width, height, rgba_);
+    }
+    everPainted_ = true;
+    painted_.store(true, std::memory_order_release);
 }
 
 Rect GuiDrawCommand::screenRect() const {

@@ -25,7 +25,9 @@ using TextureRef = std::shared_ptr<const Texture>;
 
 // A picture: RGBA pixels generated in code. Backends upload it once per id. A picture made with a
 // painter is painted the first time its pixels are asked for, so a run that draws nothing (headless)
-// paints nothing, and a window paints only what it shows, when it first shows it.
+// paints nothing, and a window paints only what it shows, when it first shows it. Once a backend
+// holds a picture's pixels of its own (uploaded to the GPU), it lets the painted copy go; a later ask
+// paints it again.
 struct Texture {
     std::string name;
     int width = 0;
@@ -33,20 +35,30 @@ struct Texture {
     uint64_t id = 0;  // unique per texture, assigned by makeTexture
 
     // width x height x 4 bytes, rows from the top. Safe from any thread: a second caller waits while
-    // the first paints.
+    // the first paints. The reference holds until releasePixels, which only the thread that draws
+    // calls.
     const std::vector<uint8_t>& pixels() const;
     bool painted() const { return painted_.load(std::memory_order_acquire); }
+    // Paints ahead, off the drawing thread, a picture that has never been painted; one that was
+    // painted and let go is left for its next ask.
+    void prepare() const;
+    // Lets go of the painted pixels of a picture that can paint them again; one made from pixels
+    // keeps them, as nothing could make them again.
+    void releasePixels() const;
+    bool canRepaint() const { return bool(painter_); }
 
 private:
     friend TextureRef makeTexture(std::string, int, int, std::vector<uint8_t>);
     friend TextureRef makeLazyTexture(std::string, int, int, std::function<TextureRef()>);
     void paint() const;
+    void paintLocked() const;
 
     mutable std::vector<uint8_t> rgba_;
-    mutable std::function<TextureRef()> painter_;
+    std::function<TextureRef()> painter_;
     mutable TextureRef painting_;  // what the painter made
-    mutable std::once_flag paintOnce_;
+    mutable std::mutex paintMutex_;
     mutable std::atomic<bool> painted_{false};
+    mutable bool everPainted_ = false;  // guarded by paintMutex_
 };
 TextureRef makeTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
 // A picture of the given size whose pixels come from `paint` (a picture of that size) when first

@@ -20,14 +20,16 @@ public:
     float musicVolume = -1;
     void play(const engine::AudioClip& clip, float) override { calls.push_back("play " + clip.name); }
     bool playsMusic() const override { return music; }
-    void playMusic(const engine::AudioClip& clip, float volume) override {
-        calls.push_back("music " + clip.name);
+    void playMusic(const engine::AudioClipRef& clip, float volume) override {
+        calls.push_back("music " + clip->name);
         musicVolume = volume;
     }
     void stopMusic() override { calls.push_back("stop"); }
     void pauseMusic(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
     void setMusicVolume(float volume) override { musicVolume = volume; }
-    void playJingle(const engine::AudioClip& clip, float) override { calls.push_back("jingle " + clip.name); }
+    void playJingle(const engine::AudioClipRef& clip, float) override {
+        calls.push_back("jingle " + clip->name);
+    }
 };
 
 struct Track {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -342,6 +344,48 @@ TEST(GuiTexture, IdsAreUniqueAndAShortPixelBufferIsPaddedNotOverrun) {
     EXPECT_EQ(b->pixels().size(), 16u);
     EXPECT_TRUE(log.contains("texture 'b'"));
     EXPECT_FALSE(log.contains("texture 'a'"));
+}
+
+// A window uploads a painted picture and lets its pixels go; whatever asks again gets the same picture,
+// painted again, and the picture painted ahead is not painted twice.
+TEST(GuiTexture, ReleasedPixelsArePaintedAgainOnlyWhenAskedFor) {
+    auto paints = std::make_shared<int>(0);
+    const TextureRef lazy = makeLazyTexture("lazy", 2, 1, [paints] {
+        ++*paints;
+        return makeTexture("painting", 2, 1, {10, 20, 30, 40, 50, 60, 70, 80});
+    });
+    EXPECT_FALSE(lazy->painted());
+    lazy->prepare();
+    lazy->prepare();
+    EXPECT_EQ(*paints, 1);
+    const std::vector<uint8_t> first = lazy->pixels();
+    EXPECT_EQ(*paints, 1);
+
+    lazy->releasePixels();
+    EXPECT_FALSE(lazy->painted());
+    lazy->prepare();  // painting ahead does not bring back what a backend let go
+    EXPECT_EQ(*paints, 1);
+    EXPECT_EQ(lazy->pixels(), first);
+    EXPECT_EQ(*paints, 2);
+
+    // Pixels handed in whole cannot be made again, so they stay.
+    const TextureRef held = makeTexture("held", 1, 1, {1, 2, 3, 4});
+    held->releasePixels();
+    EXPECT_TRUE(held->painted());
+    EXPECT_EQ(held->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
+// Painting ahead on one thread while the drawing thread asks: one painting, the same pixels for both.
+TEST(GuiTexture, APictureAskedForFromTwoThreadsIsPaintedOnce) {
+    std::atomic<int> paints = 0;
+    const TextureRef lazy = makeLazyTexture("lazy", 64, 64, [&paints] {
+        ++paints;
+        return makeTexture("painting", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 7));
+    });
+    std::thread ahead([&] { lazy->prepare(); });
+    EXPECT_EQ(lazy->pixels().at(4095), 7);
+    ahead.join();
+    EXPECT_EQ(paints.load(), 1);
 }
 
 }  // namespace

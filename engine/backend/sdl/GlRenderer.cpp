@@ -96,6 +96,8 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(32));
     glBindVertexArray(0);
 
     white_ = makeTexture();
@@ -213,8 +215,9 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
         if (ys[i + 1] <= ys[i])
             continue;
         const Color a = cs[i], b = cs[i + 1];
-        const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1};
-        const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1}, p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1};
+        const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1, 0}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1, 0};
+        const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1, 0},
+            p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1, 0};
         strip.insert(strip.end(), {p0, p1, p2, p0, p2, p3});
     }
     glDisable(GL_BLEND);

@@ -82,8 +82,15 @@ private:
     void drawGui(Runtime& runtime);
     // Above everything else, the GUI included, on every device.
     void drawPerfOverlay(Runtime& runtime);
-    GLuint textureFor(const TextureRef& texture);
-    void quad(GLuint texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    // A GL texture as the 2D pass draws it: a mask holds coverage alone, in its red channel.
+    struct UiTexture {
+        UiTexture(GLuint n = 0, bool m = false) : name(n), mask(m) {}
+        GLuint name;
+        bool mask;
+        explicit operator bool() const { return name != 0; }
+    };
+    UiTexture textureFor(const TextureRef& texture);
+    void quad(UiTexture texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     // The focus mark around a button of that corner radius (pixels), rounded as the button is.
     void focusFrame(Rect r, float cornerRadius);
     void text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap,
@@ -109,6 +116,7 @@ private:
     struct UploadedTexture {
         std::weak_ptr<const Texture> source;
         GlTexture texture;
+        bool mask = false;
     };
     std::map<uint64_t, UploadedTexture> textures_;
     std::map<std::pair<int, int>, TextureRef> rings_;  // focus rings by radius and thickness
@@ -119,6 +127,7 @@ private:
     struct UiVertex {
         float x, y, u, v;
         float r, g, b, a;
+        float mask;  // 1 where the texture is a mask
     };
     std::vector<UiVertex> uiVertices_;
     GLuint uiTexture_ = 0;

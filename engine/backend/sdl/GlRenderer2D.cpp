@@ -20,7 +20,7 @@ Rect screenRectOf(const GuiDrawCommand& cmd) {
 
 // A white ring filling a square of 2r pixels, `thickness` wide at its outer edge, its edges smoothed
 // over a pixel. The focus frame is cut from it: its quarters make the corners, its middle lines the sides.
-TextureRef ringTexture(int radius, int thickness) {
+TextureRef paintRing(int radius, int thickness) {
     const int size = 2 * radius;
     std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 255);
     for (int y = 0; y < size; ++y) {
@@ -32,6 +32,12 @@ TextureRef ringTexture(int radius, int thickness) {
         }
     }
     return engine::makeTexture("focus ring", size, size, std::move(rgba));
+}
+
+TextureRef ringTexture(int radius, int thickness) {
+    const int size = 2 * radius;
+    return engine::makeLazyTexture("focus ring", size, size,
+                                   [radius, thickness] { return paintRing(radius, thickness); });
 }
 
 // The focus of a remote's, keys' or pad's selection: a warm frame just outside the button.
@@ -49,7 +55,7 @@ void GlRenderer::focusFrame(Rect r, float cornerRadius) {
     TextureRef& ring = rings_[{radius, thickness}];
     if (!ring)
         ring = ringTexture(radius, thickness);
-    const GLuint tex = textureFor(ring);
+    const UiTexture tex = textureFor(ring);
     const float R = float(radius);
     const float x1 = r.x + R, x2 = r.x + r.width - R, y1 = r.y + R, y2 = r.y + r.height - R;
     const Color c = kFocusColor;
@@ -63,39 +69,64 @@ void GlRenderer::focusFrame(Rect r, float cornerRadius) {
     quad(tex, {x2, y1, R, y2 - y1}, c, 0.5f, 0.5f, 1, 0.5f);
 }
 
-GLuint GlRenderer::textureFor(const TextureRef& texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels().size() < size_t(texture->width) * size_t(texture->height) * 4)
-        return 0;
-    auto it = textures_.find(texture->id);
-    if (it != textures_.end() && it->second.source.lock() == texture)
-        return it->second.texture.get();
-    UploadedTexture up{texture, makeTexture()};
+namespace {
+
+// White wherever it is not transparent: all that tells its pixels apart is their coverage.
+bool whiteThroughout(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (rgba[i + 3] != 0 && (rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+GlRenderer::UiTexture GlRenderer::textureFor(const TextureRef& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return {};
+    // Looked up before the pixels are asked for: once uploaded, a picture's painted copy is gone.
+    if (auto it = textures_.find(texture->id); it != textures_.end() && it->second.source.lock() == texture)
+        return {it->second.texture.get(), it->second.mask};
+    const std::vector<uint8_t>& rgba = texture->pixels();
+    if (rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
+        return {};
+    UploadedTexture up{texture, makeTexture(), whiteThroughout(rgba)};
     glBindTexture(GL_TEXTURE_2D, up.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    if (up.mask) {
+        std::vector<uint8_t> coverage(rgba.size() / 4);
+        for (size_t i = 0; i < coverage.size(); ++i)
+            coverage[i] = rgba[i * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width, texture->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     coverage.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const GLuint name = up.texture.get();
+    // The GL holds the picture now; a painted one can be painted again should it be needed.
+    texture->releasePixels();
+    const UiTexture result{up.texture.get(), up.mask};
     textures_[texture->id] = std::move(up);
-    return name;
+    return result;
 }
 
-void GlRenderer::quad(GLuint texture, Rect r, Color c, float u0, float v0, float u1, float v1) {
+void GlRenderer::quad(UiTexture texture, Rect r, Color c, float u0, float v0, float u1, float v1) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0)
         return;
-    if (texture == 0)
-        texture = white_.get();
-    if (texture != uiTexture_) {
+    if (!texture)
+        texture = UiTexture(white_.get());
+    if (texture.name != uiTexture_) {
         flush2D();
-        uiTexture_ = texture;
+        uiTexture_ = texture.name;
     }
+    const float m = texture.mask ? 1.0f : 0.0f;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
-    const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, m}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, m};
+    const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, m}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, m};
     uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
     ++stats_.guiQuads;
 }
@@ -138,7 +169,7 @@ void GlRenderer::text(const std::string& s, Rect r, int pixelSize, float stretch
     if (std::abs(stretchX - 1) < 0.001f)
         x = std::round(x);
     y = std::round(y);
-    quad(t.texture, {x, y, w, h}, c);
+    quad(UiTexture(t.texture, true), {x, y, w, h}, c);
 }
 
 void GlRenderer::drawWidgets(Runtime& runtime) {
@@ -155,7 +186,7 @@ void GlRenderer::drawWidgets(Runtime& runtime) {
                 break;
             }
             case UiDrawItem::Kind::Button: {
-                const GLuint sprite = textureFor(item.sprite);
+                const UiTexture sprite = textureFor(item.sprite);
                 if (sprite) {
                     quad(sprite, item.rect, item.highlighted ? item.tint : scaled(item.tint, 0.85f));
                 } else {
@@ -202,7 +233,7 @@ void GlRenderer::drawGui(Runtime& runtime) {
                                                          : Color{0.16f, 0.12f, 0.22f, 0.85f},
                                tint));
                 }
-                if (const GLuint image = textureFor(cmd.texture)) {
+                if (const UiTexture image = textureFor(cmd.texture)) {
                     // Image buttons keep their picture's proportions inside the rectangle in layout
                     // units; the matrix then stretches the picture with the rest of the layout.
                     const float aspect = float(cmd.texture->width) / float(cmd.texture->height);

@@ -78,12 +78,15 @@ constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMask;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vMask;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMask = aMask;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -114,10 +117,14 @@ constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+in float vMask;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // A mask (text, a white picture) keeps only its coverage, in one channel: a quarter of the
+    // memory of the same picture in colour, which would be white throughout anyway.
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = (vMask > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : texel) * vColor;
 }
 )";
 

@@ -122,7 +122,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
+Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& shared) {
     // The name alone could be shared by two different sounds; length and rate tell them apart.
     const std::string key =
         clip.name + "#" + std::to_string(clip.pcm().size()) + "@" + std::to_string(clip.sampleRate);
@@ -139,6 +139,19 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip) {
     }
     Converted converted;
     const size_t bytes = clip.pcm().size() * sizeof(int16_t);
+    if (!cvt.needed && shared.get() == &clip) {
+        // The mixer only reads a chunk's samples.
+        converted.borrowed = shared;
+        converted.chunk.reset(Mix_QuickLoad_RAW(
+            const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip.pcm().data())), Uint32(bytes)));
+        if (!converted.chunk) {
+            Log::warning("cannot load the sound " + clip.name + ": " + Mix_GetError());
+            return nullptr;
+        }
+        Mix_Chunk* raw = converted.chunk.get();
+        chunks_.emplace(key, std::move(converted));
+        return raw;
+    }
     converted.pcm.resize(bytes * size_t(std::max(1, cvt.len_mult)));
     std::memcpy(converted.pcm.data(), clip.pcm().data(), bytes);
     cvt.buf = converted.pcm.data();
@@ -188,10 +201,10 @@ int SdlAudioDevice::freeEffectChannel() const {
     return -1;
 }
 
-void SdlAudioDevice::playMusic(const AudioClip& clip, float volume) {
-    if (!open_)
+void SdlAudioDevice::playMusic(const AudioClipRef& clip, float volume) {
+    if (!open_ || !clip)
         return;
-    Mix_Chunk* chunk = chunkFor(clip);
+    Mix_Chunk* chunk = chunkFor(*clip, clip);
     if (!chunk)
         return;
     Mix_Volume(kMusicChannel, mixVolume(volume));
@@ -217,10 +230,10 @@ void SdlAudioDevice::setMusicVolume(float volume) {
         Mix_Volume(kMusicChannel, mixVolume(volume));
 }
 
-void SdlAudioDevice::playJingle(const AudioClip& clip, float volume) {
-    if (!open_)
+void SdlAudioDevice::playJingle(const AudioClipRef& clip, float volume) {
+    if (!open_ || !clip)
         return;
-    Mix_Chunk* chunk = chunkFor(clip);
+    Mix_Chunk* chunk = chunkFor(*clip, clip);
     if (!chunk)
         return;
     Mix_Volume(kJingleChannel, mixVolume(volume));

@@ -1,9 +1,10 @@
 #pragma once
 
 // engine::AudioDevice on SDL_mixer. Each clip is converted to the device's format once, the first
-// time it is played, and kept by name. Two channels are kept aside, one for the looped music and one
-// for jingles; effects share the rest. Without a sound device the game plays silent, saying so in one
-// line of its own.
+// time it is played, and kept by name; music and jingles in the device's own format are played
+// straight from their clip's samples, which the device then keeps alive. Two channels are kept aside, one for
+// the looped music and one for jingles; effects share the rest. Without a sound device the game plays silent,
+// saying so in one line of its own.
 
 #include <SDL_mixer.h>
 
@@ -26,11 +27,11 @@ public:
     bool open() const { return open_; }
     void play(const AudioClip& clip, float volume) override;
     bool playsMusic() const override { return open_; }
-    void playMusic(const AudioClip& clip, float volume) override;
+    void playMusic(const AudioClipRef& clip, float volume) override;
     void stopMusic() override;
     void pauseMusic(bool paused) override;
     void setMusicVolume(float volume) override;
-    void playJingle(const AudioClip& clip, float volume) override;
+    void playJingle(const AudioClipRef& clip, float volume) override;
 
 private:
     struct ChunkCloser {
@@ -38,9 +39,12 @@ private:
     };
     struct Converted {
         std::vector<Uint8> pcm;  // owned here: the chunk only points at it
+        AudioClipRef borrowed;   // or the clip whose samples the chunk points at
         std::unique_ptr<Mix_Chunk, ChunkCloser> chunk;
     };
-    Mix_Chunk* chunkFor(const AudioClip& clip);
+    // `shared`, when given, is the clip itself: one the device needs not convert is then played from
+    // its own samples instead of a copy (a song is hundreds of kilobytes).
+    Mix_Chunk* chunkFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
     int freeEffectChannel() const;
 
     bool open_ = false;

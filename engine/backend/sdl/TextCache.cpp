@@ -86,16 +86,22 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     entry.width = rgba->w;
     entry.height = rgba->h;
     entry.lastUsed = frame_;
+    // Text is drawn white and tinted, so its coverage is all there is to keep: one byte a pixel.
+    std::vector<uint8_t> coverage(size_t(rgba->w) * size_t(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+            coverage[size_t(y) * size_t(rgba->w) + size_t(x)] = row[size_t(x) * 4 + 3];
+    }
+    SDL_FreeSurface(rgba);
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 coverage.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
 
     const TextTexture result{entry.texture.get(), entry.width, entry.height};
     entries_.emplace(std::move(key), std::move(entry));

@@ -1,8 +1,8 @@
 #pragma once
 
-// Text rasterised with SDL_ttf into GL textures. Texts are drawn white and tinted when drawn, so a
-// label that only changes colour (the score's flash) is rasterised once; entries unused for a while
-// are dropped so a counting number does not pile up textures.
+// Text rasterised with SDL_ttf into one-channel GL textures of its coverage. Texts are drawn white
+// and tinted when drawn, so a label that only changes colour (the score's flash) is rasterised once; entries
+// unused for a while are dropped so a counting number does not pile up textures.
 
 #include <SDL_ttf.h>
 
@@ -16,9 +16,9 @@
 namespace engine::sdl {
 
 struct TextTexture {
-    GLuint texture = 0;
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    GLuint texture = 0;  // coverage in the red channel
+    int width = 0;       // pixels
+    int height = 0;      // pixels
 };
 
 class TextCache {
