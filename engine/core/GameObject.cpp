@@ -59,9 +59,14 @@ Mat4 GameObject::drawnWorldMatrix(float alpha) const {
 const Mat4& GameObject::localToWorldMatrix() const {
     if (!(cache_ & kWorldKept)) {
         world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-        cache_ = kWorldKept;
+        cache_ = uint8_t((cache_ & kPositionKept) | kWorldKept | (world_ == Mat4(1.0f) ? kWorldIdentity : 0));
     }
     return world_;
+}
+
+bool GameObject::worldIsIdentity() const {
+    localToWorldMatrix();
+    return (cache_ & kWorldIdentity) != 0;
 }
 
 const Mat4& GameObject::worldToLocalMatrix() const {
@@ -74,7 +79,12 @@ const Mat4& GameObject::worldToLocalMatrix() const {
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+    if (!(cache_ & kPositionKept)) {
+        worldPosition_ =
+            parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+        cache_ |= kPositionKept;
+    }
+    return worldPosition_;
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -106,7 +116,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-    transformChanged();
+    rotationChanged();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -123,7 +133,7 @@ void GameObject::rotate(Vec3 eulerDegrees, Space space) {
     const Quat q = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-        transformChanged();
+        rotationChanged();
     } else
         setRotation(q * rotation());
 }
@@ -132,6 +142,19 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     const Quat q = glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
     setPosition(point + q * (position() - point));
     setRotation(q * rotation());
+}
+
+void GameObject::turnInPlace(Quat worldTurn) {
+    // Under a parent whose world placement is exactly the identity (a scene's unmoved root), going
+    // through its matrix, its inverse and its rotation gives back the same numbers: skip them.
+    if (!parent_ || (parent_->worldIsIdentity() && parent_->rotation() == identityRotation())) {
+        localRotation_ = glm::normalize(worldTurn * localRotation_);
+        rotationChanged();
+        return;
+    }
+    const Vec3 pivot = position();
+    setPosition(pivot + worldTurn * (pivot - pivot));
+    setRotation(worldTurn * rotation());
 }
 
 void GameObject::lookAt(Vec3 worldPoint, Vec3 up) {
@@ -157,6 +180,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    ++scene_->hierarchyVersion_;
     transformChanged();
     if (worldPositionStays) {
         setPosition(pos);

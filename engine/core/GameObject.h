@@ -56,7 +56,7 @@ public:
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        transformChanged();
+        rotationChanged();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
@@ -66,7 +66,7 @@ public:
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(Vec3 degrees) {
         localRotation_ = quatFromEuler(degrees);
-        transformChanged();
+        rotationChanged();
     }
 
     Vec3 position() const;
@@ -84,6 +84,10 @@ public:
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    // Applies a world-space turn about the object's own pivot: rotateAround(position(), ...) without
+    // taking the position through the parent's matrix and its inverse, which leave it where it was
+    // (or a rounding away). What a spin every frame of every pickup on the track can afford.
+    void turnInPlace(Quat worldTurn);
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
 
     Mat4 localMatrix() const;
@@ -91,6 +95,16 @@ public:
     // while they are asked every frame and step (contacts, the camera, the built-in player).
     const Mat4& localToWorldMatrix() const;
     const Mat4& worldToLocalMatrix() const;
+    // The object sits exactly at the world's origin, unturned and unscaled.
+    bool worldIsIdentity() const;
+    // Counters that move on when what was read of the object's placement may no longer hold:
+    // `placeVersion` when its world position, its scale or anything of its parents may have changed
+    // (not when it only turns), `transformVersion` when anything of its world matrix may have. A
+    // system that keeps what it works out from a placement (the physics' bounds) compares them
+    // instead of working it out again; it reads the placement through position() and
+    // localToWorldMatrix(), which is what arms the next change to move them on.
+    uint32_t placeVersion() const { return placeVersion_; }
+    uint32_t transformVersion() const { return transformVersion_; }
 
     // --- drawing between fixed steps -------------------------------------------------------------
     // Motion made in fixed steps of 0.02 s would judder on a 60 Hz screen (one frame in six shows no
@@ -139,14 +153,30 @@ private:
 
     void attach(std::shared_ptr<Component> component, uint32_t hooks);
     void propagateActivation(bool wasActive);
-    // This object's and its subtree's kept matrices no longer hold. A clean object has clean
-    // ancestors, so a dirty one's subtree is dirty already and the walk stops there.
+    // This object's and its subtree's kept matrices and positions no longer hold. Anything kept by an
+    // object was worked out from its parent's kept matrix, so an object that keeps nothing has a
+    // subtree that keeps nothing either, and the walk stops there.
     void transformChanged() {
-        if (!(cache_ & kWorldKept))
+        if (cache_ == 0)
             return;
-        cache_ = 0;
+        forget(0);
         for (GameObject* c : children_)
             c->transformChanged();
+    }
+    // Only this object's own rotation changed: its world position stands, its subtree's does not.
+    void rotationChanged() {
+        if (cache_ == 0)
+            return;
+        forget(cache_ & kPositionKept);
+        for (GameObject* c : children_)
+            c->transformChanged();
+    }
+    void forget(uint8_t keep) {
+        if (cache_ & kWorldKept)
+            ++transformVersion_;
+        if ((cache_ & kPositionKept) && !(keep & kPositionKept))
+            ++placeVersion_;
+        cache_ = keep;
     }
 
     template <class T>
@@ -169,8 +199,11 @@ private:
     bool poseStepped_ = false;     // both poses of the last step are known
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4;
+    static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
+                             kPositionKept = 16;
     mutable uint8_t cache_ = 0;
+    uint32_t placeVersion_ = 0, transformVersion_ = 0;
+    mutable Vec3 worldPosition_{0, 0, 0};
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityRotation();

@@ -626,6 +626,7 @@ void Runtime::destroyNow(GameObject& object) {
     if (object.parent_)
         std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    ++object.scene_->hierarchyVersion_;
     object.transformChanged();
     // Children first, so no object outlives its parent's record.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

@@ -46,15 +46,20 @@ public:
     // Every active object with this tag.
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
     std::vector<GameObject*> roots() const;
+    // Moves on whenever an object of the scene changes its parent or leaves its parent behind, so
+    // what is worked out from the hierarchy (which body a collider belongs to) can be kept until then.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class Runtime;
+    friend class GameObject;
     void remove(GameObject* object);
 
     Runtime* runtime_;
     std::string name_;
     int buildIndex_;
     uint64_t nextSerial_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -68,6 +69,14 @@ void SphereCollider::worldBounds(Vec3& min, Vec3& max) const {
     max = c + Vec3(r);
 }
 
+float BoxCollider::reach() const {
+    return glm::length(center) + glm::length(size * 0.5f);
+}
+
+float SphereCollider::reach() const {
+    return glm::length(center) + std::abs(radius);
+}
+
 const std::string& Collision::tag() const {
     static const std::string none;
     return gameObject ? gameObject->tag() : none;
@@ -106,15 +115,106 @@ struct Shape {
 struct PhysicsWorld::StepBuffers {
     // Each body's object, sorted by object; among bodies on one object the first registered wins.
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
-    std::vector<Shape> shapes;
-    std::vector<size_t> moving;  // indices into shapes of colliders with a body
+    uint64_t bodyOfVersion = ~uint64_t(0);  // the bodies' version it was made for
+    std::vector<size_t> moving;             // indices into entries_ of colliders with a body
     std::vector<Pair> now;
+    uint64_t steps = 0;
 
     Rigidbody* bodyOn(const GameObject* o) const {
         auto it =
             std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
                              [](const auto& entry, const GameObject* key) { return entry.first < key; });
         return it != bodyOf.end() && it->first == o ? it->second : nullptr;
+    }
+};
+
+// What the world keeps of a collider from step to step. A track holds dozens of colliders that never
+// move, or only turn, while one or two bodies run past them: their bounds are worked out again only
+// when their placement or shape changes, and a turning one's exact bounds only when a body comes
+// near enough to need them.
+struct PhysicsWorld::Entry {
+    explicit Entry(Collider& c) : collider(&c) {}
+    Collider* collider;
+
+    // The body the collider belongs to (on its object or an ancestor), or null.
+    Rigidbody* body = nullptr;
+    bool bodyKnown = false;
+    uint64_t bodyHierarchy = 0, bodyBodies = 0;
+
+    // A box that holds the collider however its object turns, with room for rounding: what lies
+    // outside it cannot touch the collider.
+    bool looseKnown = false;
+    uint32_t loosePlace = 0;
+    Vec3 looseCenter{0}, looseDimensions{0};
+    Vec3 looseMin{0}, looseMax{0};
+    uint64_t looseStep = ~uint64_t(0);
+
+    // The exact bounds of the collider as it stands.
+    bool shapeKnown = false;
+    uint32_t shapeTransform = 0;
+    Vec3 shapeCenter{0}, shapeDimensions{0};
+    Shape shape;
+
+    Rigidbody* bodyIn(const StepBuffers& buf, uint64_t bodiesVersion) {
+        const uint64_t hierarchy = collider->gameObject().scene().hierarchyVersion();
+        if (!bodyKnown || bodyHierarchy != hierarchy || bodyBodies != bodiesVersion) {
+            body = nullptr;
+            for (const GameObject* o = &collider->gameObject(); o && !body; o = o->parent())
+                body = buf.bodyOn(o);
+            bodyKnown = true;
+            bodyHierarchy = hierarchy;
+            bodyBodies = bodiesVersion;
+        }
+        return body;
+    }
+
+    void refreshLoose() {
+        const GameObject& o = collider->gameObject();
+        // The version moves on with any change after the position was last read, which the
+        // computation below does, so an unchanged version is an unchanged placement.
+        if (looseKnown && o.placeVersion() == loosePlace && collider->center == looseCenter &&
+            collider->dimensions() == looseDimensions)
+            return;
+        const Vec3 p = o.position();
+        // No world scale along the parents stretches further than the product of their largest.
+        float scale = 1;
+        for (const GameObject* g = &o; g; g = g->parent()) {
+            const Vec3 s = glm::abs(g->localScale());
+            scale *= std::max(s.x, std::max(s.y, s.z));
+            if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z))
+                scale = std::numeric_limits<float>::infinity();
+        }
+        const float r = collider->reach() * scale;
+        const float room =
+            r + 1e-4f * (1 + r + std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
+        if (std::isfinite(room) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            looseMin = p - Vec3(room);
+            looseMax = p + Vec3(room);
+        } else {
+            // Nothing to go by: every pair with it is worked out exactly.
+            looseMin = Vec3(-std::numeric_limits<float>::infinity());
+            looseMax = Vec3(std::numeric_limits<float>::infinity());
+        }
+        looseKnown = true;
+        loosePlace = o.placeVersion();
+        looseCenter = collider->center;
+        looseDimensions = collider->dimensions();
+    }
+
+    const Shape& exact() {
+        const GameObject& o = collider->gameObject();
+        if (!shapeKnown || o.transformVersion() != shapeTransform || collider->center != shapeCenter ||
+            collider->dimensions() != shapeDimensions) {
+            shape = Shape::of(*collider);
+            // Read after the bounds, which read the world matrix and so arm its version.
+            o.localToWorldMatrix();
+            shapeKnown = true;
+            shapeTransform = o.transformVersion();
+            shapeCenter = collider->center;
+            shapeDimensions = collider->dimensions();
+        }
+        shape.body = body;
+        return shape;
     }
 };
 
@@ -152,24 +252,33 @@ PhysicsWorld::PhysicsWorld(Runtime&) : buffers_(std::make_unique<StepBuffers>())
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
+        entries_.emplace_back(collider);
+    }
 }
 
 void PhysicsWorld::remove(Collider& collider) {
-    std::erase(colliders_, &collider);
+    const auto it = std::find(colliders_.begin(), colliders_.end(), &collider);
+    if (it != colliders_.end()) {
+        entries_.erase(entries_.begin() + (it - colliders_.begin()));
+        colliders_.erase(it);
+    }
     // A later collider may be built at the same address; it must not inherit this one's contacts.
     std::erase_if(touching_,
                   [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end())
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) {
         bodies_.push_back(&body);
+        ++bodiesVersion_;
+    }
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
-    std::erase(bodies_, &body);
+    if (std::erase(bodies_, &body) > 0)
+        ++bodiesVersion_;
 }
 
 bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) const {
@@ -192,30 +301,31 @@ void PhysicsWorld::step(float dt) {
     integrate(dt);
 
     StepBuffers& buf = *buffers_;
+    ++buf.steps;
 
     // Which object carries which body, so each collider finds its body by walking up a few parents.
-    buf.bodyOf.clear();
-    for (Rigidbody* body : bodies_)
-        buf.bodyOf.emplace_back(&body->gameObject(), body);
-    std::stable_sort(buf.bodyOf.begin(), buf.bodyOf.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-
-    buf.shapes.clear();
-    buf.moving.clear();
-    for (Collider* c : colliders_) {
-        if (!c->enabled() || !c->gameObject().activeInHierarchy())
-            continue;
-        Shape s = Shape::of(*c);
-        for (const GameObject* o = &c->gameObject(); o && !s.body; o = o->parent())
-            s.body = buf.bodyOn(o);
-        if (s.body)
-            buf.moving.push_back(buf.shapes.size());
-        buf.shapes.push_back(s);
+    if (buf.bodyOfVersion != bodiesVersion_) {
+        buf.bodyOf.clear();
+        for (Rigidbody* body : bodies_)
+            buf.bodyOf.emplace_back(&body->gameObject(), body);
+        std::stable_sort(buf.bodyOf.begin(), buf.bodyOf.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        buf.bodyOfVersion = bodiesVersion_;
     }
+    const auto takesPart = [](const Collider& c) {
+        return c.enabled() && c.gameObject().activeInHierarchy();
+    };
 
-    // Broad phase: only pairs with a moving side, so hundreds of static colliders cost one test each
-    // per moving collider, and static scenery is never tested against itself.
-    const std::vector<Shape>& shapes = buf.shapes;
+    // The moving side of every pair: the colliders with a body, in registration order.
+    buf.moving.clear();
+    if (!bodies_.empty())
+        for (size_t k = 0; k < entries_.size(); ++k)
+            if (entries_[k].bodyIn(buf, bodiesVersion_) && takesPart(*entries_[k].collider))
+                buf.moving.push_back(k);
+
+    // Only pairs with a moving side, so hundreds of static colliders cost one test each per moving
+    // collider, and static scenery is never tested against itself. A collider whose loose box the
+    // moving one misses is passed over before anything else of it is looked at.
     buf.now.clear();
     struct Begin {
         Ref<Collider> a, b;
@@ -225,15 +335,26 @@ void PhysicsWorld::step(float dt) {
     };
     std::vector<Begin> begins;
     for (size_t i : buf.moving) {
-        const Shape& a = shapes[i];
-        for (size_t j = 0; j < shapes.size(); ++j) {
+        Entry& ea = entries_[i];
+        const Shape a = ea.exact();
+        for (size_t j = 0; j < entries_.size(); ++j) {
             if (j == i)
                 continue;
-            const Shape& b = shapes[j];
-            if (b.body && j < i)
+            Entry& eb = entries_[j];
+            if (eb.looseStep != buf.steps) {
+                eb.refreshLoose();
+                eb.looseStep = buf.steps;
+            }
+            if (!boxesOverlap(a.min, a.max, eb.looseMin, eb.looseMax))
+                continue;
+            if (!takesPart(*eb.collider))
+                continue;
+            Rigidbody* bBody = eb.bodyIn(buf, bodiesVersion_);
+            if (bBody && j < i)
                 continue;  // that pair was looked at from j's side
-            if (b.body == a.body)
+            if (bBody == a.body)
                 continue;  // parts of one body never touch each other
+            const Shape& b = eb.exact();
             if (!shapesOverlap(a, b))
                 continue;
             const Pair key = std::minmax<const Collider*>(a.collider, b.collider);

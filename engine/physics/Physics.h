@@ -42,6 +42,12 @@ public:
     virtual void worldBounds(Vec3& min, Vec3& max) const = 0;
     // Spheres are tested as spheres: true with the world centre and radius for a sphere.
     virtual bool worldSphere(Vec3& /*center*/, float& /*radius*/) const { return false; }
+    // How far from its object's pivot the collider reaches, however the object turns, with its size
+    // as set (before any scale).
+    virtual float reach() const = 0;
+    // What the shape is made of beside the transform (the size or the radius); the world keeps its
+    // bounds until this, the centre or the transform changes.
+    virtual Vec3 dimensions() const = 0;
 
     void onAttach() override;
     void onDetach() override;
@@ -54,6 +60,8 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
     void worldBounds(Vec3& min, Vec3& max) const override;
+    float reach() const override;
+    Vec3 dimensions() const override { return size; }
 };
 
 class SphereCollider : public Collider {
@@ -61,6 +69,8 @@ public:
     float radius = 0.5f;
     void worldBounds(Vec3& min, Vec3& max) const override;
     bool worldSphere(Vec3& center, float& radius) const override;
+    float reach() const override;
+    Vec3 dimensions() const override { return Vec3(radius, 0, 0); }
     Vec3 worldCenter() const;
     float worldRadius() const;
 };
@@ -106,6 +116,8 @@ public:
     bool overlaps(const Collider& a, const Collider& b) const;
 
 private:
+    // What the world keeps of one collider from step to step (see Physics.cpp).
+    struct Entry;
     void integrate(float dt);
     void dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject, bool trigger);
 
@@ -114,7 +126,9 @@ private:
     struct StepBuffers;
 
     std::vector<Collider*> colliders_;  // in registration order, so contacts come in a fixed order
+    std::vector<Entry> entries_;        // one per collider, in the same order
     std::vector<Rigidbody*> bodies_;
+    uint64_t bodiesVersion_ = 0;  // moves on whenever a body comes or goes
     std::vector<Pair> touching_;  // sorted, each pair (lower address first) once
     std::unique_ptr<StepBuffers> buffers_;
 };

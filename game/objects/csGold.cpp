@@ -6,8 +6,13 @@
 namespace game {
 
 void csGold::Update() {
-    engine::GameObject& self = gameObject();
-    self.rotateAround(self.position(), {0, 1, 0}, kRadiansPerSecond * time().deltaTime() * engine::kRadToDeg);
+    const float frameTime = time().deltaTime();
+    if (frameTime != turnFrameTime_) {
+        const float degrees = kRadiansPerSecond * frameTime * engine::kRadToDeg;
+        turn_ = glm::angleAxis(degrees * engine::kDegToRad, engine::Vec3(0, 1, 0));
+        turnFrameTime_ = frameTime;
+    }
+    gameObject().turnInPlace(turn_);
 }
 
 }  // namespace game

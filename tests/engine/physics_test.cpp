@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/SceneFixture.h"
 #include "engine/physics/Physics.h"
@@ -206,6 +207,61 @@ TEST_F(PhysicsTest, DisabledBehaviourHearsNothing) {
     moveTo(Vec3(0, 0, 5));
     EXPECT_TRUE(runnerLog->contacts.empty());
     EXPECT_EQ(pickupLog->contacts, (Contacts{"trigger Player"}));
+}
+
+// The world keeps each collider's bounds between steps; every kind of change to the collider, its
+// object or a parent must still show in the next step. Each case starts 0.02 short of touching.
+TEST_F(PhysicsTest, KeptBoundsFollowEveryChange) {
+    struct Case {
+        std::string name;
+        bool sphere;
+        std::function<void(GameObject& pickup, GameObject& holder, GameObject& other)> change;
+    };
+    const Quat eighth = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
+    const Case cases[] = {
+        {"its box grows", false,
+         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<BoxCollider>()->size = Vec3(0.7f); }},
+        {"its sphere grows", true,
+         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<SphereCollider>()->radius = 0.35f; }},
+        {"its centre moves", false,
+         [](GameObject& p, GameObject&, GameObject&) {
+             p.getComponent<BoxCollider>()->center = Vec3(0, 0, -0.1f);
+         }},
+        {"it moves", false,
+         [](GameObject& p, GameObject&, GameObject&) { p.setLocalPosition(Vec3(0, 0, -0.1f)); }},
+        {"it turns in place", false, [&](GameObject& p, GameObject&, GameObject&) { p.turnInPlace(eighth); }},
+        {"it is turned", false, [&](GameObject& p, GameObject&, GameObject&) { p.setLocalRotation(eighth); }},
+        {"its parent moves", false,
+         [](GameObject&, GameObject& h, GameObject&) { h.setPosition(h.position() - Vec3(0, 0, 0.1f)); }},
+        {"its parent grows", false,
+         [](GameObject&, GameObject& h, GameObject&) { h.setLocalScale(Vec3(1.2f)); }},
+        {"its parent turns", false,
+         [&](GameObject&, GameObject& h, GameObject&) { h.setLocalRotation(eighth); }},
+        {"it changes parent", false,
+         [](GameObject& p, GameObject&, GameObject& o) { p.setParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Scene& scene = *runtime.activeScene();
+        GameObject& holder = scene.createObject("Holder");
+        holder.setPosition(Vec3(1, 0, 0.62f));
+        GameObject& other = scene.createObject("Other");
+        other.setPosition(Vec3(1, 0, 0.5f));
+        GameObject& pickup = scene.createObject("points", &holder);
+        pickup.setTag("points");
+        if (c.sphere)
+            pickup.addComponent<SphereCollider>().radius = 0.3f;
+        else
+            pickup.addComponent<BoxCollider>().size = Vec3(0.6f);
+        pickup.getComponent<Collider>()->isTrigger = true;
+        moveTo(Vec3(1, 0, 0));
+        moveTo(Vec3(1, 0, 0));
+        ASSERT_TRUE(runnerLog->contacts.empty());
+        c.change(pickup, holder, other);
+        frames(2, 0.01);
+        EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
+    }
 }
 
 }  // namespace
