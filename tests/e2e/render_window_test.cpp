@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -182,6 +183,33 @@ TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
     }
     EXPECT_TRUE(log.contains("first frame drawn"));
     EXPECT_TRUE(log.contains("screenshot written"));
+}
+
+TEST_F(WindowBackendTest, ASphereHasTheTrianglesItsSizeOnTheScreenNeeds) {
+    auto backend = open({640, 360, false, "", "detail"});
+    ASSERT_TRUE(backend);
+    std::string error;
+    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
+    ASSERT_TRUE(renderer) << error;
+    renderer->setViewport(640, 360);
+    // A unit sphere's radius covers 156 / distance pixels at this height and field of view.
+    const struct {
+        float distance;
+        int triangles;
+    } rows[] = {{2, 624}, {5, 288}, {20, 120}, {200, 120}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.distance);
+        engine::Runtime runtime;
+        runtime.addScene("Sphere", [&](engine::Scene& scene) {
+            scene.createObject("Camera").addComponent<engine::Camera>().farPlane = 500;
+            addMesh(scene, "Ball", engine::PrimitiveShape::Sphere, {0, 0, row.distance},
+                    engine::Color::white());
+        });
+        runtime.loadSceneNow(0);
+        renderer->render(runtime);
+        EXPECT_EQ(renderer->stats().meshesDrawn, 1);
+        EXPECT_EQ(renderer->stats().trianglesDrawn, row.triangles);
+    }
 }
 
 TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBreaks) {

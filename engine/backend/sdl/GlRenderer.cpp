@@ -52,37 +52,39 @@ bool GlRenderer::init(std::string& error) {
     static_assert(sizeof(Instance) == 120, "instance layout is read by the vertex shader");
     instanceBuffer_ = makeBuffer();
     for (int s = 0; s < 6; ++s) {
-        const MeshData data = buildPrimitive(PrimitiveShape(s));
-        MeshBuffers& m = meshes_[size_t(s)];
-        m.vao = makeVertexArray();
-        m.vertices = makeBuffer();
-        m.indices = makeBuffer();
-        m.indexCount = GLsizei(data.indices.size());
-        glBindVertexArray(m.vao.get());
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(sizeof(Vec3)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
-        struct Attr {
-            GLuint location;
-            GLint size;
-            size_t offset;
-        };
-        const Attr attrs[] = {{2, 4, 0},  {3, 4, 16}, {4, 4, 32},  {5, 4, 48},  {6, 3, 64},
-                              {7, 3, 76}, {8, 3, 88}, {9, 4, 100}, {10, 1, 116}};
-        for (const Attr& a : attrs) {
-            glEnableVertexAttribArray(a.location);
-            glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(a.offset));
-            glVertexAttribDivisor(a.location, 1);
+        for (int detail = 0; detail < detailLevels(PrimitiveShape(s)); ++detail) {
+            const MeshData data = buildPrimitive(PrimitiveShape(s), detail);
+            MeshBuffers& m = meshes_[size_t(s)][size_t(detail)];
+            m.vao = makeVertexArray();
+            m.vertices = makeBuffer();
+            m.indices = makeBuffer();
+            m.indexCount = GLsizei(data.indices.size());
+            glBindVertexArray(m.vao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(sizeof(Vec3)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+            struct Attr {
+                GLuint location;
+                GLint size;
+                size_t offset;
+            };
+            const Attr attrs[] = {{2, 4, 0},  {3, 4, 16}, {4, 4, 32},  {5, 4, 48},  {6, 3, 64},
+                                  {7, 3, 76}, {8, 3, 88}, {9, 4, 100}, {10, 1, 116}};
+            for (const Attr& a : attrs) {
+                glEnableVertexAttribArray(a.location);
+                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<const void*>(a.offset));
+                glVertexAttribDivisor(a.location, 1);
+            }
         }
     }
 
@@ -149,6 +151,7 @@ void GlRenderer::render(Runtime& runtime) {
             glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width_) / float(height_),
                                   camera->nearPlane, camera->farPlane);
         view.viewProjection = view.projection * view.view;
+        view.pixelsPerUnit = view.projection[1][1] * float(height_) / 2;
         const Mat4& m = view.viewProjection;
         const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
         const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/GlHandles.h"
+#include "engine/backend/sdl/Meshes.h"
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/core/Math.h"
 #include "engine/core/Renderables.h"
@@ -32,6 +33,7 @@ struct RendererStats {
     int meshesCulled = 0;
     int drawCalls = 0;
     int guiQuads = 0;
+    int trianglesDrawn = 0;  // of the 3D pass
 };
 
 class GlRenderer final : public Renderer {
@@ -57,14 +59,21 @@ private:
         Color color;
         float emissive;
     };
+    struct Opaque {
+        float depth;     // from the eye, along the view
+        uint32_t order;  // in the scene, so shapes at one depth keep their order from frame to frame
+        Instance instance;
+    };
     struct Transparent {
         PrimitiveShape shape;
+        int detail;
         Instance instance;
         float depth;
     };
     struct View {
         Mat4 view{1}, projection{1}, viewProjection{1};
         Vec3 eye{0};
+        float pixelsPerUnit = 1;  // on the screen, of a length one unit in front of the eye
         std::array<Vec4, 6> planes{};
         bool have = false;
     };
@@ -75,7 +84,7 @@ private:
                      bool cull);
     void addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view);
     void drawScene(Runtime& runtime, const View& view);
-    void drawInstances(PrimitiveShape shape, const Instance* instances, size_t count);
+    void drawInstances(PrimitiveShape shape, int detail, const Instance* instances, size_t count);
 
     // --- 2D layer -----------------------------------------------------------------------------------
     void drawWidgets(Runtime& runtime);
@@ -106,7 +115,7 @@ private:
         GlBuffer vertices, indices;
         GLsizei indexCount = 0;
     };
-    std::array<MeshBuffers, 6> meshes_;
+    std::array<std::array<MeshBuffers, kDetailLevels>, 6> meshes_;
     GlBuffer instanceBuffer_;
     GlVertexArray uiVao_;
     GlBuffer uiBuffer_;
@@ -121,7 +130,9 @@ private:
     std::map<uint64_t, UploadedTexture> textures_;
     std::map<std::pair<int, int>, TextureRef> rings_;  // focus rings by radius and thickness
 
-    std::array<std::vector<Instance>, 6> opaque_;
+    // By shape and level of detail.
+    std::array<std::vector<Opaque>, 6 * kDetailLevels> opaque_;
+    std::vector<Instance> batch_;
     std::vector<Transparent> transparent_;
 
     struct UiVertex {

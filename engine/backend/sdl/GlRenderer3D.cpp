@@ -40,6 +40,19 @@ float unitRandom(uint32_t seed, uint32_t salt) {
     return float(mix(seed * 0x9e3779b9U + salt) & 0xffffff) / float(0x1000000);
 }
 
+// The level of detail for a shape whose bounding radius covers this many pixels on the screen: the
+// finest one only where its outline would show its corners.
+int detailFor(PrimitiveShape shape, float radiusPixels) {
+    const int level = radiusPixels >= 60 ? 0 : radiusPixels >= 16 ? 1 : 2;
+    return std::min(level, detailLevels(shape) - 1);
+}
+
+// Opaque shapes are drawn small ones first and the boxes, which make the ground, last, each shape's
+// nearest first: the depth test then turns away the hidden pixels before they are shaded.
+constexpr PrimitiveShape kOpaqueOrder[] = {PrimitiveShape::Sphere,   PrimitiveShape::Cone,
+                                           PrimitiveShape::Cylinder, PrimitiveShape::Ring,
+                                           PrimitiveShape::Plane,    PrimitiveShape::Box};
+
 }  // namespace
 
 void GlRenderer::collectScene(Runtime& runtime, const View& view) {
@@ -86,8 +99,9 @@ void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color colo
     if (color.a <= 0.001f)
         return;
     const Vec3 centre(model[3]);
+    const float scale = maxAxisScale(model);
     if (cull) {
-        const float radius = 0.87f * maxAxisScale(model);
+        const float radius = 0.87f * scale;
         for (const Vec4& p : view.planes) {
             if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) {
                 ++stats_.meshesCulled;
@@ -98,12 +112,13 @@ void GlRenderer::addInstance(PrimitiveShape shape, const Mat4& model, Color colo
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     Instance instance{model, normal[0], normal[1], normal[2], color, std::clamp(emissive, 0.0f, 1.0f)};
     ++stats_.meshesDrawn;
-    if (color.a < 0.999f) {
-        const float depth = (view.view * Vec4(centre, 1)).z;
-        transparent_.push_back({shape, instance, depth});
-    } else {
-        opaque_[size_t(shape)].push_back(instance);
-    }
+    const float depth = (view.view * Vec4(centre, 1)).z;
+    const int detail = detailFor(shape, 0.5f * scale * view.pixelsPerUnit / std::max(depth, 0.05f));
+    if (color.a < 0.999f)
+        transparent_.push_back({shape, detail, instance, depth});
+    else
+        opaque_[size_t(shape) * kDetailLevels + size_t(detail)].push_back(
+            {depth, uint32_t(stats_.meshesDrawn), instance});
 }
 
 void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Mat4& world, const View& view) {
@@ -134,10 +149,10 @@ void GlRenderer::addBurst(Runtime& runtime, const ParticleBurst& burst, const Ma
     }
 }
 
-void GlRenderer::drawInstances(PrimitiveShape shape, const Instance* instances, size_t count) {
+void GlRenderer::drawInstances(PrimitiveShape shape, int detail, const Instance* instances, size_t count) {
     if (count == 0)
         return;
-    const MeshBuffers& m = meshes_[size_t(shape)];
+    const MeshBuffers& m = meshes_[size_t(shape)][size_t(detail)];
     glBindVertexArray(m.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
     // Orphan the old contents so the driver need not wait for the previous draw.
@@ -145,6 +160,7 @@ void GlRenderer::drawInstances(PrimitiveShape shape, const Instance* instances, 
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(Instance)), instances);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats_.drawCalls;
+    stats_.trianglesDrawn += int(m.indexCount / 3 * GLsizei(count));
 }
 
 void GlRenderer::drawScene(Runtime& runtime, const View& view) {
@@ -192,8 +208,20 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
     glUniform2f(meshFog_, fog.x, fog.y);
     glUniform3f(meshFogColor_, fogColor.r, fogColor.g, fogColor.b);
     glUniform3f(meshEye_, view.eye.x, view.eye.y, view.eye.z);
-    for (size_t s = 0; s < opaque_.size(); ++s)
-        drawInstances(PrimitiveShape(s), opaque_[s].data(), opaque_[s].size());
+    for (const PrimitiveShape shape : kOpaqueOrder) {
+        for (int detail = 0; detail < kDetailLevels; ++detail) {
+            std::vector<Opaque>& list = opaque_[size_t(shape) * kDetailLevels + size_t(detail)];
+            if (list.empty())
+                continue;
+            std::sort(list.begin(), list.end(), [](const Opaque& a, const Opaque& b) {
+                return a.depth < b.depth || (a.depth == b.depth && a.order < b.order);
+            });
+            batch_.clear();
+            for (const Opaque& o : list)
+                batch_.push_back(o.instance);
+            drawInstances(shape, detail, batch_.data(), batch_.size());
+        }
+    }
     // Behind everything opaque and under everything see-through: only the pixels left bare pay for it.
     if (sky_) {
         drawSky(*sky_, view);
@@ -208,7 +236,7 @@ void GlRenderer::drawScene(Runtime& runtime, const View& view) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Transparent& t : transparent_)
-            drawInstances(t.shape, &t.instance, 1);
+            drawInstances(t.shape, t.detail, &t.instance, 1);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);

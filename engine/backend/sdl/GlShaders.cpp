@@ -57,7 +57,14 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // A sky that is a little brighter than the ground keeps the unlit sides readable.
     vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
-    float specular = pow(max(dot(n, normalize(viewDir + uToLight)), 0.0), 32.0) * 0.3;
+    // The highlight's power of 32 by five squarings: a software renderer's pow() is an exp and a log
+    // on every pixel.
+    float specular = max(dot(n, normalize(viewDir + uToLight)), 0.0);
+    specular *= specular;
+    specular *= specular;
+    specular *= specular;
+    specular *= specular;
+    specular *= specular * 0.3;
     vec3 base = vColor.rgb;
     // Surface detail on what lies flat near the ground (the track, the verges): a soft, uneven weave
     // in world space, so the ground reads as a surface and its speed shows.
@@ -68,7 +75,7 @@ void main() {
         base *= 0.93 + 0.28 * weave * (0.6 + across);
     }
     vec3 lit = base * (ambient + uLightColor * diffuse) + uLightColor * specular * (1.0 - vEmissive);
-    lit = mix(lit, base * 1.1, clamp(vEmissive, 0.0, 1.0));
+    lit = mix(lit, base * 1.1, vEmissive);  // already within 0..1
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }

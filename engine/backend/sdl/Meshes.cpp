@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::sdl {
@@ -42,9 +43,8 @@ MeshData box() {
     return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int rings, int segments) {
     MeshData m;
-    const int rings = 14, segments = 24;
     for (int r = 0; r <= rings; ++r) {
         const float phi = kPi * float(r) / float(rings);
         for (int s = 0; s <= segments; ++s) {
@@ -68,9 +68,8 @@ MeshData sphere() {
 }
 
 // A solid of revolution about y: a side between two radii and flat caps where a radius is not 0.
-MeshData revolved(float bottomRadius, float topRadius) {
+MeshData revolved(float bottomRadius, float topRadius, int segments) {
     MeshData m;
-    const int segments = 24;
     const float slope = bottomRadius - topRadius;  // over a height of 1
     for (int s = 0; s < segments; ++s) {
         const float t0 = 2 * kPi * float(s) / float(segments), t1 = 2 * kPi * float(s + 1) / float(segments);
@@ -105,9 +104,8 @@ MeshData plane() {
     return m;
 }
 
-MeshData ring() {
+MeshData ring(int major, int minor) {
     MeshData m;
-    const int major = 32, minor = 10;
     const float tube = 0.1f, centre = 0.5f - tube;
     for (int i = 0; i <= major; ++i) {
         const float u = 2 * kPi * float(i) / float(major);
@@ -132,20 +130,30 @@ MeshData ring() {
 
 }  // namespace
 
-MeshData buildPrimitive(PrimitiveShape shape) {
+int detailLevels(PrimitiveShape shape) {
+    return shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane ? 1 : kDetailLevels;
+}
+
+MeshData buildPrimitive(PrimitiveShape shape, int detail) {
+    // Round shapes lose segments with each level; every count stays a multiple of four (and the
+    // sphere's rings even) so the extremes along each axis are vertices and the sizes hold.
+    const int level = std::clamp(detail, 0, detailLevels(shape) - 1);
+    constexpr int kSphereRings[kDetailLevels] = {14, 10, 6}, kSphereSegments[kDetailLevels] = {24, 16, 12};
+    constexpr int kRoundSegments[kDetailLevels] = {24, 16, 12};
+    constexpr int kRingMajor[kDetailLevels] = {32, 24, 16}, kRingMinor[kDetailLevels] = {10, 8, 8};
     switch (shape) {
         case PrimitiveShape::Box:
             return box();
         case PrimitiveShape::Sphere:
-            return sphere();
+            return sphere(kSphereRings[level], kSphereSegments[level]);
         case PrimitiveShape::Cylinder:
-            return revolved(0.5f, 0.5f);
+            return revolved(0.5f, 0.5f, kRoundSegments[level]);
         case PrimitiveShape::Plane:
             return plane();
         case PrimitiveShape::Ring:
-            return ring();
+            return ring(kRingMajor[level], kRingMinor[level]);
         case PrimitiveShape::Cone:
-            return revolved(0.5f, 0);
+            return revolved(0.5f, 0, kRoundSegments[level]);
     }
     return box();
 }

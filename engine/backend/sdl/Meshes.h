@@ -22,6 +22,11 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-MeshData buildPrimitive(PrimitiveShape shape);
+// Levels of detail: 0 is the finest; each further level has fewer triangles, for the shape seen
+// smaller on the screen. Shapes with flat faces only have one level.
+inline constexpr int kDetailLevels = 3;
+int detailLevels(PrimitiveShape shape);
+// `detail` outside the shape's levels is taken as the nearest one.
+MeshData buildPrimitive(PrimitiveShape shape, int detail = 0);
 
 }  // namespace engine::sdl
