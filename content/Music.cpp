@@ -46,71 +46,55 @@ float hz(int midi) {
 
 enum class Voice { Lead, Bass, Pad, Kick, Snare, Hat };
 
-class Mix {
+// One note of a song, in samples from the song's start.
+struct Note {
+    Voice voice;
+    size_t start;
+    size_t length;  // held time and release
+    float held;     // seconds
+    float release;  // seconds
+    float frequency;
+    float gain;
+};
+
+// A note sounding: its samples one after another, each from the note's own state, so a song is
+// made a piece at a time without the whole of it in memory.
+class Sounding {
 public:
-    Mix(size_t length, bool wrap) : s_(length, 0.0f), wrap_(wrap) {}
+    Sounding(const Note& note, uint32_t seed) : note_(&note), seed_(seed) {}
 
-    void note(Voice voice, double start, double seconds, float frequency, float gain) {
-        const size_t a = size_t(start * kRate);
-        const float release = voice == Voice::Pad ? 0.25f : 0.06f;
-        const size_t n = size_t((seconds + release) * kRate);
-        double phase = 0;
-        float lp = 0;
-        for (size_t i = 0; i < n; ++i) {
-            size_t at = a + i;
-            if (at >= s_.size()) {
-                if (!wrap_)
-                    break;
-                at %= s_.size();
+    bool done() const { return i_ >= note_->length; }
+    float next() {
+        const Note& n = *note_;
+        const float t = float(i_) / kRate;
+        ++i_;
+        float f = n.frequency;
+        if (n.voice == Voice::Kick)
+            f = 45 + 90 * std::exp(-t * 30);
+        phase_ += double(f) / kRate;
+        const float x = float(phase_ - std::floor(phase_));
+        float v = 0;
+        switch (n.voice) {
+            case Voice::Lead:
+                v = 0.55f * (x < 0.5f ? 1.0f : -1.0f) + 0.45f * (4 * std::abs(x - 0.5f) - 1);
+                break;
+            case Voice::Bass:
+                v = 4 * std::abs(x - 0.5f) - 1;
+                break;
+            case Voice::Pad:
+            case Voice::Kick:
+                v = std::sin(2 * engine::kPi * x);
+                break;
+            case Voice::Snare:
+            case Voice::Hat: {
+                seed_ = seed_ * 1664525u + 1013904223u;
+                const float white = float(seed_ >> 8) / float(1u << 24) * 2 - 1;
+                lp_ += (white - lp_) * (n.voice == Voice::Hat ? 0.9f : 0.35f);
+                v = n.voice == Voice::Hat ? white - lp_ : lp_ + 0.5f * std::sin(2 * engine::kPi * x);
+                break;
             }
-            const float t = float(i) / kRate;
-            float f = frequency;
-            if (voice == Voice::Kick)
-                f = 45 + 90 * std::exp(-t * 30);
-            phase += double(f) / kRate;
-            const float x = float(phase - std::floor(phase));
-            float v = 0;
-            switch (voice) {
-                case Voice::Lead:
-                    v = 0.55f * (x < 0.5f ? 1.0f : -1.0f) + 0.45f * (4 * std::abs(x - 0.5f) - 1);
-                    break;
-                case Voice::Bass:
-                    v = 4 * std::abs(x - 0.5f) - 1;
-                    break;
-                case Voice::Pad:
-                case Voice::Kick:
-                    v = std::sin(2 * engine::kPi * x);
-                    break;
-                case Voice::Snare:
-                case Voice::Hat: {
-                    seed_ = seed_ * 1664525u + 1013904223u;
-                    const float white = float(seed_ >> 8) / float(1u << 24) * 2 - 1;
-                    lp += (white - lp) * (voice == Voice::Hat ? 0.9f : 0.35f);
-                    v = voice == Voice::Hat ? white - lp : lp + 0.5f * std::sin(2 * engine::kPi * x);
-                    break;
-                }
-            }
-            s_[at] += v * gain * envelope(voice, t, float(seconds), release);
         }
-    }
-
-    engine::AudioClipRef finish(const char* name, float level) const {
-        float peak = 0;
-        for (float v : s_)
-            peak = std::max(peak, std::abs(v));
-        const float norm = peak > 0 ? level / peak : 0;
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = name;
-        clip->sampleRate = kRate;
-        clip->samples.resize(s_.size());
-        const size_t fade = wrap_ ? 0 : std::min<size_t>(s_.size() / 4, 256);
-        for (size_t i = 0; i < s_.size(); ++i) {
-            float v = s_[i] * norm;
-            if (s_.size() - 1 - i < fade)
-                v *= float(s_.size() - 1 - i) / float(fade);
-            clip->samples[i] = int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        }
-        return clip;
+        return v * n.gain * envelope(n.voice, t, n.held, n.release);
     }
 
 private:
@@ -136,9 +120,91 @@ private:
         return e;
     }
 
-    std::vector<float> s_;
-    bool wrap_;
-    uint32_t seed_ = 0x2545f491u;
+    const Note* note_;
+    size_t i_ = 0;
+    double phase_ = 0;
+    float lp_ = 0;
+    uint32_t seed_;
+};
+
+// A song written out as notes, with what its samples are scaled by.
+struct Sheet {
+    std::vector<Note> notes;  // by start
+    size_t length = 0;        // samples of one pass
+    bool loop = false;        // a loop's last notes ring on into its start, so the seam never clicks
+    float norm = 1;           // brings the loudest sample to the song's level
+    size_t fade = 0;          // a jingle's last samples fade out, so it never ends in a click
+
+    void add(Voice voice, double start, double seconds, float frequency, float gain) {
+        const float release = voice == Voice::Pad ? 0.25f : 0.06f;
+        notes.push_back({voice, size_t(start * kRate), size_t((seconds + release) * kRate), float(seconds),
+                         release, frequency, gain});
+    }
+};
+
+// A song's samples from its start, made as they are read: a few notes sound at a time, so a stream
+// holds a few hundred bytes where the whole song would be hundreds of kilobytes.
+class SongStream final : public engine::SampleStream {
+public:
+    explicit SongStream(std::shared_ptr<const Sheet> score) : score_(std::move(score)) {
+        if (!score_->loop)
+            return;
+        // A loop starts as it sounds when it comes round again: with the tails of its last notes.
+        for (size_t k = 0; k < score_->notes.size(); ++k) {
+            const Note& n = score_->notes[k];
+            if (n.start + n.length <= score_->length)
+                continue;
+            Sounding& s = sounding_.emplace_back(n, seedOf(k));
+            for (size_t i = n.start; i < score_->length; ++i)
+                s.next();
+        }
+    }
+
+    size_t read(int16_t* out, size_t count) override {
+        size_t made = 0;
+        while (made < count) {
+            if (at_ == score_->length) {
+                if (!score_->loop)
+                    break;
+                at_ = 0;
+                next_ = 0;
+            }
+            out[made++] = int16_t(std::lround(std::clamp(sample(), -1.0f, 1.0f) * 32767.0f));
+        }
+        return made;
+    }
+
+    // The next sample before it is scaled; also how the song's loudest sample is found.
+    float raw() {
+        const std::vector<Note>& notes = score_->notes;
+        while (next_ < notes.size() && notes[next_].start == at_) {
+            sounding_.emplace_back(notes[next_], seedOf(next_));
+            ++next_;
+        }
+        float v = 0;
+        for (Sounding& s : sounding_)
+            v += s.next();
+        std::erase_if(sounding_, [](const Sounding& s) { return s.done(); });
+        ++at_;
+        return v;
+    }
+
+private:
+    static uint32_t seedOf(size_t note) { return 0x2545f491u ^ uint32_t(note * 0x9e3779b9u); }
+
+    float sample() {
+        const Sheet& score = *score_;
+        const size_t left = score.length - 1 - at_;
+        float v = raw() * score.norm;
+        if (!score.loop && left < score.fade)
+            v *= float(left) / float(score.fade);
+        return v;
+    }
+
+    std::shared_ptr<const Sheet> score_;
+    size_t at_ = 0;
+    size_t next_ = 0;  // the next note to start
+    std::vector<Sounding> sounding_;
 };
 
 int degreeOf(char c) {
@@ -153,7 +219,10 @@ engine::AudioClipRef render(const Song& song) {
     const double beat = 60.0 / song.bpm, eighth = beat / 2, bar = beat * 4;
     const size_t bars = song.tune.size();
     const double length = bar * double(bars) + (song.loop ? 0 : song.tail);
-    Mix mix(size_t(length * kRate), song.loop);
+    auto score = std::make_shared<Sheet>();
+    score->length = size_t(length * kRate);
+    score->loop = song.loop;
+    Sheet& mix = *score;
     for (size_t b = 0; b < bars; ++b) {
         const double at = bar * double(b);
         const int chord = song.chords[b % song.chords.size()];
@@ -161,10 +230,10 @@ engine::AudioClipRef render(const Song& song) {
         const double held = last ? bar + song.tail * 0.6 : bar * 0.96;
         // The chord as a soft pad, its root in the bass on every beat (held on a jingle's last bar).
         for (int k = 0; k < 3; ++k)
-            mix.note(Voice::Pad, at, held, hz(semitone(song, chord + 2 * k) - 12), 0.12f);
+            mix.add(Voice::Pad, at, held, hz(semitone(song, chord + 2 * k) - 12), 0.12f);
         for (int q = 0; q < (last ? 1 : 4); ++q)
-            mix.note(Voice::Bass, at + q * beat, last ? held : beat * 0.8, hz(semitone(song, chord) - 24),
-                     0.5f);
+            mix.add(Voice::Bass, at + q * beat, last ? held : beat * 0.8, hz(semitone(song, chord) - 24),
+                    0.5f);
         // The tune: each note lasts until the next note or rest.
         const char* line = song.tune[b];
         for (int e = 0; e < 8; ++e) {
@@ -175,21 +244,41 @@ engine::AudioClipRef render(const Song& song) {
             while (e + slots < 8 && line[e + slots] == '-')
                 ++slots;
             const double seconds = (last && e + slots == 8) ? held : slots * eighth * 0.9;
-            mix.note(Voice::Lead, at + e * eighth, seconds, hz(semitone(song, degree)), 0.32f);
+            mix.add(Voice::Lead, at + e * eighth, seconds, hz(semitone(song, degree)), 0.32f);
         }
         if (song.drums == 0 || last)
             continue;
         for (int e = 0; e < 8; ++e) {
             const double t = at + e * eighth;
             if (e % 4 == 0)
-                mix.note(Voice::Kick, t, 0.2, 0, song.drums == 2 ? 0.8f : 0.45f);
+                mix.add(Voice::Kick, t, 0.2, 0, song.drums == 2 ? 0.8f : 0.45f);
             if (song.drums == 2 && e % 4 == 2)
-                mix.note(Voice::Snare, t, 0.15, 190, 0.35f);
+                mix.add(Voice::Snare, t, 0.15, 190, 0.35f);
             if (song.drums == 2 || e % 2 == 1)
-                mix.note(Voice::Hat, t, 0.05, 0, e % 2 ? 0.16f : 0.1f);
+                mix.add(Voice::Hat, t, 0.05, 0, e % 2 ? 0.16f : 0.1f);
         }
     }
-    return mix.finish(song.name, song.level);
+    // A note of a jingle that would ring past its end is cut there.
+    std::stable_sort(mix.notes.begin(), mix.notes.end(),
+                     [](const Note& a, const Note& b) { return a.start < b.start; });
+    if (!mix.loop)
+        mix.fade = std::min<size_t>(mix.length / 4, 256);
+    // One pass to find the loudest sample; nothing of it is kept.
+    float peak = 0;
+    SongStream pass(score);
+    for (size_t i = 0; i < mix.length; ++i)
+        peak = std::max(peak, std::abs(pass.raw()));
+    mix.norm = peak > 0 ? song.level / peak : 0;
+
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = song.name;
+    clip->sampleRate = kRate;
+    clip->streamLength = mix.length;
+    std::shared_ptr<const Sheet> made = std::move(score);
+    clip->openStream = [made]() -> std::unique_ptr<engine::SampleStream> {
+        return std::make_unique<SongStream>(made);
+    };
+    return clip;
 }
 
 // The songs. Loops end on a note that leads back into their first bar.
@@ -295,8 +384,15 @@ int levelGroup(int level) {
 
 engine::AudioClipRef makeTrack(const engine::MusicTrack& t) {
     for (const Song* s : {&kMenuTheme, &kMeadows, &kCaves, &kPeaks, &kFinish, &kWin, &kCongratulations})
-        if (t.name == s->name)
-            return render(*s);
+        if (t.name == s->name) {
+            // Whole, as a device's stream plays it.
+            const engine::AudioClipRef streamed = render(*s);
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = streamed->name;
+            clip->sampleRate = streamed->sampleRate;
+            clip->samples = streamed->wholePcm();
+            return clip;
+        }
     return nullptr;
 }
 

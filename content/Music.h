@@ -2,8 +2,8 @@
 
 // The game's music, composed and synthesised in code: a menu theme, one looped tune per group of five
 // levels, and short jingles for a finished level, the win panel and the congratulations screen. A
-// track is made the first time a device that plays music asks for it, on a thread of its own, and then
-// kept for the rest of the process.
+// track is written out the first time a device that plays music asks for it, on a thread of its own,
+// and then kept for the rest of the process as notes: its samples are made as it plays.
 
 #include <vector>
 
@@ -25,7 +25,7 @@ const Music& music();
 // music and the sky change with it.
 int levelGroup(int level);
 
-// Made on the calling thread, for tests and tools.
+// Made on the calling thread, whole, as a device plays it: for tests and tools.
 engine::AudioClipRef makeTrack(const engine::MusicTrack& track);
 
 }  // namespace content

@@ -17,6 +17,15 @@ const std::vector<int16_t>& ClipMaker::samples() const {
     return made_;
 }
 
+std::vector<int16_t> AudioClip::wholePcm() const {
+    if (!openStream)
+        return pcm();
+    std::vector<int16_t> all(streamLength);
+    const std::unique_ptr<SampleStream> stream = openStream();
+    all.resize(stream ? stream->read(all.data(), all.size()) : 0);
+    return all;
+}
+
 void RecordingAudioDevice::play(const AudioClip& clip, float) {
     played_.push_back(clip.name);
 }

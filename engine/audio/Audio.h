@@ -32,15 +32,33 @@ private:
     mutable std::once_flag once_;
 };
 
+// A clip's samples made while it plays, a piece at a time, from its start.
+class SampleStream {
+public:
+    virtual ~SampleStream() = default;
+    // Up to `count` samples into `out`; fewer only at the end of the clip. A looped clip's stream
+    // goes on from its start by itself, so it is never at an end.
+    virtual size_t read(int16_t* out, size_t count) = 0;
+};
+
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    std::vector<int16_t> samples;  // mono; empty in a clip with a maker
+    std::vector<int16_t> samples;  // mono; empty in a clip with a maker or a stream
     // Set for a clip synthesised when first played: a run with no sound device (headless) makes none.
     std::shared_ptr<const ClipMaker> maker;
+    // Set for a clip made as it plays (a song): never whole in memory. Each stream starts at the top.
+    std::function<std::unique_ptr<SampleStream>()> openStream{};
+    size_t streamLength = 0;  // samples of one pass
 
     const std::vector<int16_t>& pcm() const { return maker ? maker->samples() : samples; }
-    float lengthSeconds() const { return sampleRate > 0 ? float(pcm().size()) / float(sampleRate) : 0; }
+    // The whole clip, one pass of it, also of a streamed one (for tests, tools, and a device that
+    // cannot play a stream).
+    std::vector<int16_t> wholePcm() const;
+    float lengthSeconds() const {
+        const size_t n = openStream ? streamLength : pcm().size();
+        return sampleRate > 0 ? float(n) / float(sampleRate) : 0;
+    }
 };
 
 // Music and jingles are long to make, so a track is made on demand, off the main thread: `make`

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "content/Art.h"
 #include "content/Music.h"
@@ -91,6 +94,39 @@ TEST(MusicTracks, LoopsJoinWithoutAClickAndSitUnderTheEffects) {
         EXPECT_GT(std::abs(clip->samples.front()), 0)
             << track.name << " starts from silence: the tails did not wrap";
         EXPECT_LT(rms(*clip) * engine::Audio::kMusicLevel, quietestEffect) << track.name;
+    }
+}
+
+// A device plays the tracks as streams, made a piece at a time on its audio thread: whatever the
+// pieces, the samples are the track's, a loop comes round as it started, and a jingle ends.
+TEST(MusicTracks, StreamsMakeTheSameSamplesInAnyPiecesAndLoopsComeRoundAsTheyStarted) {
+    const content::Music& m = content::music();
+    for (const engine::MusicTrack& track : {m.levelTunes[0], m.finishJingle}) {
+        const engine::AudioClipRef clip = track.make().get();
+        ASSERT_TRUE(clip && clip->openStream) << track.name;
+        EXPECT_TRUE(clip->samples.empty()) << track.name << " is kept whole in memory";
+        const std::vector<int16_t> whole = content::makeTrack(track)->samples;
+        ASSERT_EQ(whole.size(), clip->streamLength) << track.name;
+
+        const bool loop = track.name != m.finishJingle.name;
+        const std::unique_ptr<engine::SampleStream> stream = clip->openStream();
+        std::vector<int16_t> played;
+        std::vector<int16_t> piece(1024);
+        for (size_t size = 1; played.size() < 2 * whole.size(); size = size % 997 + 13) {
+            const size_t want = std::min(size, 2 * whole.size() - played.size());
+            const size_t got = stream->read(piece.data(), want);
+            played.insert(played.end(), piece.begin(), piece.begin() + long(got));
+            if (got < want)
+                break;
+        }
+        if (loop) {
+            ASSERT_EQ(played.size(), 2 * whole.size()) << track.name;
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), played.begin())) << track.name;
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), played.begin() + long(whole.size())))
+                << track.name << " sounds otherwise the second time round";
+        } else {
+            EXPECT_EQ(played, whole) << track.name;
+        }
     }
 }
 

@@ -114,6 +114,7 @@ SdlAudioDevice::SdlAudioDevice() {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (open_) {
+        stopStream();
         Mix_HaltChannel(-1);
         chunks_.clear();
         Mix_CloseAudio();
@@ -124,11 +125,17 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& shared) {
     // The name alone could be shared by two different sounds; length and rate tell them apart.
-    const std::string key =
-        clip.name + "#" + std::to_string(clip.pcm().size()) + "@" + std::to_string(clip.sampleRate);
+    const std::string key = clip.name + "#" +
+                            std::to_string(clip.openStream ? clip.streamLength : clip.pcm().size()) + "@" +
+                            std::to_string(clip.sampleRate);
     if (auto it = chunks_.find(key); it != chunks_.end())
         return it->second.chunk.get();
-    if (clip.pcm().empty() || clip.sampleRate <= 0)
+    // A streamed clip comes here only when the device's format asks for a conversion: made whole then.
+    std::vector<int16_t> whole;
+    if (clip.openStream)
+        whole = clip.wholePcm();
+    const std::vector<int16_t>& pcm = clip.openStream ? whole : clip.pcm();
+    if (pcm.empty() || clip.sampleRate <= 0)
         return nullptr;
 
     SDL_AudioCVT cvt;
@@ -138,12 +145,12 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
         return nullptr;
     }
     Converted converted;
-    const size_t bytes = clip.pcm().size() * sizeof(int16_t);
-    if (!cvt.needed && shared.get() == &clip) {
+    const size_t bytes = pcm.size() * sizeof(int16_t);
+    if (!cvt.needed && shared.get() == &clip && !clip.openStream) {
         // The mixer only reads a chunk's samples.
         converted.borrowed = shared;
-        converted.chunk.reset(Mix_QuickLoad_RAW(
-            const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip.pcm().data())), Uint32(bytes)));
+        converted.chunk.reset(
+            Mix_QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(pcm.data())), Uint32(bytes)));
         if (!converted.chunk) {
             Log::warning("cannot load the sound " + clip.name + ": " + Mix_GetError());
             return nullptr;
@@ -153,7 +160,7 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
         return raw;
     }
     converted.pcm.resize(bytes * size_t(std::max(1, cvt.len_mult)));
-    std::memcpy(converted.pcm.data(), clip.pcm().data(), bytes);
+    std::memcpy(converted.pcm.data(), pcm.data(), bytes);
     cvt.buf = converted.pcm.data();
     cvt.len = int(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -201,9 +208,46 @@ int SdlAudioDevice::freeEffectChannel() const {
     return -1;
 }
 
+void SdlAudioDevice::mixStream(void* data, Uint8* out, int bytes) {
+    // On the audio thread, which the hook's changes on the main thread lock out.
+    auto& music = *static_cast<MusicStream*>(data);
+    auto* samples = reinterpret_cast<int16_t*>(out);
+    const size_t count = size_t(std::max(bytes, 0)) / sizeof(int16_t);
+    const int volume = music.volume.load(std::memory_order_relaxed);
+    size_t made = 0;
+    if (!music.paused.load(std::memory_order_relaxed))
+        made = music.stream->read(samples, count);
+    std::fill(samples + made, samples + count, int16_t(0));
+    if (volume == MIX_MAX_VOLUME)
+        return;
+    for (size_t i = 0; i < made; ++i)
+        samples[i] = int16_t(int(samples[i]) * volume / MIX_MAX_VOLUME);
+}
+
+void SdlAudioDevice::stopStream() {
+    if (!stream_)
+        return;
+    Mix_HookMusic(nullptr, nullptr);
+    stream_.reset();
+}
+
 void SdlAudioDevice::playMusic(const AudioClipRef& clip, float volume) {
     if (!open_ || !clip)
         return;
+    stopStream();
+    // A song made as it plays is streamed when the device takes its samples as they come.
+    if (clip->openStream && format_ == AUDIO_S16SYS && channels_ == 1 && frequency_ == clip->sampleRate) {
+        Mix_HaltChannel(kMusicChannel);
+        auto music = std::make_unique<MusicStream>();
+        music->clip = clip;
+        music->stream = clip->openStream();
+        music->volume = mixVolume(volume);
+        if (!music->stream)
+            return;
+        stream_ = std::move(music);
+        Mix_HookMusic(&SdlAudioDevice::mixStream, stream_.get());
+        return;
+    }
     Mix_Chunk* chunk = chunkFor(*clip, clip);
     if (!chunk)
         return;
@@ -212,13 +256,17 @@ void SdlAudioDevice::playMusic(const AudioClipRef& clip, float volume) {
 }
 
 void SdlAudioDevice::stopMusic() {
-    if (open_)
-        Mix_HaltChannel(kMusicChannel);
+    if (!open_)
+        return;
+    Mix_HaltChannel(kMusicChannel);
+    stopStream();
 }
 
 void SdlAudioDevice::pauseMusic(bool paused) {
     if (!open_)
         return;
+    if (stream_)
+        stream_->paused = paused;
     if (paused)
         Mix_Pause(kMusicChannel);
     else
@@ -226,8 +274,11 @@ void SdlAudioDevice::pauseMusic(bool paused) {
 }
 
 void SdlAudioDevice::setMusicVolume(float volume) {
-    if (open_)
-        Mix_Volume(kMusicChannel, mixVolume(volume));
+    if (!open_)
+        return;
+    Mix_Volume(kMusicChannel, mixVolume(volume));
+    if (stream_)
+        stream_->volume = mixVolume(volume);
 }
 
 void SdlAudioDevice::playJingle(const AudioClipRef& clip, float volume) {

@@ -8,6 +8,7 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,17 @@ private:
     // `shared`, when given, is the clip itself: one the device needs not convert is then played from
     // its own samples instead of a copy (a song is hundreds of kilobytes).
     Mix_Chunk* chunkFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
+    // The looped music when its clip is made as it plays: its samples are made on the audio thread as
+    // the device asks for them, so no song is ever whole in memory.
+    struct MusicStream {
+        AudioClipRef clip;
+        std::unique_ptr<SampleStream> stream;
+        std::atomic<int> volume{MIX_MAX_VOLUME};
+        std::atomic<bool> paused{false};
+    };
+    static void mixStream(void* music, Uint8* out, int bytes);
+    void stopStream();
+    std::unique_ptr<MusicStream> stream_;  // replaced only while the mixer's hook is off
     int freeEffectChannel() const;
 
     bool open_ = false;
