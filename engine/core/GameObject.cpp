@@ -24,13 +24,20 @@ Runtime& GameObject::runtime() const {
     return scene_->runtime();
 }
 
+void GameObject::makeTurns() const {
+    for (; pendingTurns_ > 0; --pendingTurns_)
+        localRotation_ = glm::normalize(pendingTurn_ * localRotation_);
+}
+
 Mat4 GameObject::localMatrix() const {
+    settleTurns();
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
 }
 
 void GameObject::rememberPoseBeforeStep() {
+    settleTurns();
     poseBeforeStepPosition_ = localPosition_;
     poseBeforeStepRotation_ = localRotation_;
     poseBeforeStepParent_ = parent_;
@@ -38,12 +45,14 @@ void GameObject::rememberPoseBeforeStep() {
 }
 
 void GameObject::rememberPoseAfterStep() {
+    settleTurns();
     poseAfterStepPosition_ = localPosition_;
     poseAfterStepRotation_ = localRotation_;
     poseStepped_ = poseBeforeStep_ && poseBeforeStepParent_ == parent_;
 }
 
 Mat4 GameObject::drawnLocalMatrix(float alpha) const {
+    settleTurns();
     // Moved by a frame update since the step (a lane change, a tween): drawn where it is now.
     if (!poseStepped_ || localPosition_ != poseAfterStepPosition_ || localRotation_ != poseAfterStepRotation_)
         return localMatrix();
@@ -105,6 +114,7 @@ void GameObject::setPosition(Vec3 world) {
 Quat GameObject::rotation() const {
     if (cache_ & kRotationKept)
         return worldRotation_;
+    settleTurns();
     const Quat world = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     // Kept only beside a kept matrix: a change clears both, and stops at an object with neither.
     if (cache_ & kWorldKept) {
@@ -115,6 +125,7 @@ Quat GameObject::rotation() const {
 }
 
 void GameObject::setRotation(Quat world) {
+    pendingTurns_ = 0;
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     rotationChanged();
 }
@@ -132,6 +143,7 @@ void GameObject::translate(Vec3 delta, Space space) {
 void GameObject::rotate(Vec3 eulerDegrees, Space space) {
     const Quat q = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
+        settleTurns();
         localRotation_ = glm::normalize(localRotation_ * q);
         rotationChanged();
     } else
@@ -148,7 +160,11 @@ void GameObject::turnInPlace(Quat worldTurn) {
     // Under a parent whose world placement is exactly the identity (a scene's unmoved root), going
     // through its matrix, its inverse and its rotation gives back the same numbers: skip them.
     if (!parent_ || (parent_->worldIsIdentity() && parent_->rotation() == identityRotation())) {
-        localRotation_ = glm::normalize(worldTurn * localRotation_);
+        if (pendingTurns_ == 0 || !(pendingTurn_ == worldTurn)) {
+            settleTurns();
+            pendingTurn_ = worldTurn;
+        }
+        ++pendingTurns_;
         rotationChanged();
         return;
     }

@@ -53,8 +53,12 @@ public:
         localPosition_ = p;
         transformChanged();
     }
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const {
+        settleTurns();
+        return localRotation_;
+    }
     void setLocalRotation(Quat q) {
+        pendingTurns_ = 0;
         localRotation_ = glm::normalize(q);
         rotationChanged();
     }
@@ -63,8 +67,9 @@ public:
         localScale_ = s;
         transformChanged();
     }
-    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation()); }
     void setLocalEulerAngles(Vec3 degrees) {
+        pendingTurns_ = 0;
         localRotation_ = quatFromEuler(degrees);
         rotationChanged();
     }
@@ -164,13 +169,22 @@ private:
             c->transformChanged();
     }
     // Only this object's own rotation changed: its world position stands, its subtree's does not.
+    // Without a kept matrix nothing else is kept, here or below.
     void rotationChanged() {
-        if (cache_ == 0)
+        if (!(cache_ & kWorldKept))
             return;
         forget(cache_ & kPositionKept);
         for (GameObject* c : children_)
             c->transformChanged();
     }
+    // Turns in place under an unmoved parent are counted rather than made: a pickup spins every frame
+    // while nothing may look at its rotation before it is gone. Whatever reads the rotation first makes
+    // them, one by one as they came, so it reads the very numbers turning at once would have given.
+    void settleTurns() const {
+        if (pendingTurns_ > 0)
+            makeTurns();
+    }
+    void makeTurns() const;
     void forget(uint8_t keep) {
         if (cache_ & kWorldKept)
             ++transformVersion_;
@@ -190,7 +204,9 @@ private:
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
     Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_ = identityRotation();
+    mutable Quat localRotation_ = identityRotation();
+    mutable Quat pendingTurn_ = identityRotation();
+    mutable uint32_t pendingTurns_ = 0;
     Vec3 localScale_{1, 1, 1};
     Vec3 poseBeforeStepPosition_{0, 0, 0}, poseAfterStepPosition_{0, 0, 0};
     Quat poseBeforeStepRotation_ = identityRotation(), poseAfterStepRotation_ = identityRotation();

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "engine/SceneFixture.h"
 #include "engine/core/Log.h"
@@ -193,6 +195,8 @@ TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
         {"middle rotate in world", [&] { child->rotate(Vec3(0, 20, 0), Space::World); }},
         {"middle translate", [&] { child->translate(Vec3(0, 0, 1)); }},
         {"leaf rotate around", [&] { leaf->rotateAround(Vec3(0), Vec3(0, 1, 0), 30); }},
+        {"leaf turns in place", [&] { leaf->turnInPlace(glm::angleAxis(0.3f, Vec3(0, 1, 0))); }},
+        {"root turns in place", [&] { parent->turnInPlace(glm::angleAxis(0.2f, Vec3(1, 0, 0))); }},
         {"middle to another parent", [&] { child->setParent(other, true); }},
         {"middle to the root, placed", [&] { child->setParent(nullptr, false); }},
     };
@@ -214,6 +218,7 @@ TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
             o->localToWorldMatrix();
             o->worldToLocalMatrix();
             o->rotation();
+            o->position();
         }
         change.apply();
         for (const GameObject* o : {parent, child, leaf, other}) {
@@ -223,7 +228,49 @@ TEST_F(TransformTest, KeptPlacementsFollowEveryChangeAlongTheChain) {
                 for (int r = 0; r < 4; ++r)
                     EXPECT_NEAR(o->localToWorldMatrix()[c][r], m[c][r], 1e-4f);
             expectNear(o->inverseTransformPoint(Vec3(m * Vec4(1, 2, 3, 1))), Vec3(1, 2, 3), 1e-3f);
+            expectNear(o->position(), Vec3(m[3]), 1e-4f);
             expectSameRotation(o->rotation(), freshRotation(o));
+        }
+    }
+}
+
+// Turns in place are counted and made when the rotation is read; whenever it is read, it must be the
+// very rotation that turning at once gives, whatever else happened to the object in between.
+TEST_F(SceneFixture, TurnsInPlaceReadLaterAreTheTurnsMadeAtOnce) {
+    load([](Scene&) {});
+    Scene& scene = *runtime.activeScene();
+    const Quat small = glm::angleAxis(0.0833f, Vec3(0, 1, 0));
+    const Quat other = glm::angleAxis(0.04f, Vec3(0, 1, 0));
+    struct Step {
+        const char* what;
+        std::function<void(GameObject&)> apply;
+    };
+    const Step steps[] = {
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"another turn", [&](GameObject& o) { o.turnInPlace(other); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"rotate", [](GameObject& o) { o.rotate(Vec3(3, 0, 0)); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"rotate in world", [](GameObject& o) { o.rotate(Vec3(0, 0, 7), Space::World); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"to a parent", [&](GameObject& o) { o.setParent(scene.find("Holder"), true); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+        {"set", [](GameObject& o) { o.setLocalRotation(quatFromEuler(Vec3(0, 10, 0))); }},
+        {"turn", [&](GameObject& o) { o.turnInPlace(small); }},
+    };
+    scene.createObject("Holder").setPosition(Vec3(0, 0, 4));
+    GameObject& eager = scene.createObject("Eager");
+    GameObject& lazy = scene.createObject("Lazy");
+    for (GameObject* o : {&eager, &lazy})
+        o->setLocalRotation(quatFromEuler(Vec3(0, 180, 0)));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply(eager);
+        step.apply(lazy);
+        const Quat now = eager.localRotation();
+        if (&step == &steps[std::size(steps) - 1] || std::string(step.what) != "turn") {
+            EXPECT_EQ(lazy.localRotation(), now);
         }
     }
 }
