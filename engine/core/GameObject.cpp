@@ -197,6 +197,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_)
         parent_->children_.push_back(this);
     ++scene_->hierarchyVersion_;
+    refreshActivity();
     transformChanged();
     if (worldPositionStays) {
         setPosition(pos);
@@ -225,11 +226,14 @@ GameObject* GameObject::findInHierarchy(std::string_view name) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_)
-            return false;
-    return true;
+void GameObject::refreshActivity() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // Unchanged here, unchanged below.
+    if (now == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = now;
+    for (GameObject* c : children_)
+        c->refreshActivity();
 }
 
 void GameObject::setActive(bool active) {
@@ -237,6 +241,7 @@ void GameObject::setActive(bool active) {
         return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    refreshActivity();
     propagateActivation(wasActive);
 }
 

@@ -134,7 +134,8 @@ public:
 
     // --- activation ------------------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept as activation and parents change: asked of every behaviour and collider every frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // --- components ------------------------------------------------------------------------------
@@ -158,6 +159,8 @@ private:
 
     void attach(std::shared_ptr<Component> component, uint32_t hooks);
     void propagateActivation(bool wasActive);
+    // Works activeInHierarchy out again for this object and, where it changed, its subtree.
+    void refreshActivity();
     // This object's and its subtree's kept matrices and positions no longer hold. Anything kept by an
     // object was worked out from its parent's kept matrix, so an object that keeps nothing has a
     // subtree that keeps nothing either, and the walk stops there.
@@ -202,6 +205,7 @@ private:
     std::string tag_ = "Untagged";
     bool static_ = false;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     Vec3 localPosition_{0, 0, 0};
     mutable Quat localRotation_ = identityRotation();

@@ -627,6 +627,7 @@ void Runtime::destroyNow(GameObject& object) {
         std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     ++object.scene_->hierarchyVersion_;
+    object.refreshActivity();
     object.transformChanged();
     // Children first, so no object outlives its parent's record.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
