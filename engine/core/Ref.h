@@ -16,11 +16,13 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
+    explicit Ref(const std::shared_ptr<T>& target) : target_(target), raw_(target.get()) {}
     template <class U>
-    Ref(const Ref<U>& other) : target_(other.weak()) {}
+    Ref(const Ref<U>& other) : target_(other.weak()), raw_(other.get()) {}
 
-    T* get() const { return target_.lock().get(); }
+    // The target's own pointer while it lives: asking whether it lives is one read, where locking a
+    // shared pointer to it and letting go again is two atomic updates, for every reference followed.
+    T* get() const { return target_.expired() ? nullptr : raw_; }
     // Following a reference to nothing is a fault of ours: a debug build stops there; a release
     // build logs it and throws, so the nearest handler (every set-up and file routine has one) carries on.
     T* operator->() const { return &operator*(); }
@@ -37,11 +39,15 @@ public:
         return get() == other.get();
     }
     bool operator==(const T* other) const { return get() == other; }
-    void reset() { target_.reset(); }
+    void reset() {
+        target_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<T>& weak() const { return target_; }
 
 private:
     std::weak_ptr<T> target_;
+    T* raw_ = nullptr;
 };
 
 }  // namespace engine

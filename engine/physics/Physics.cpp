@@ -133,8 +133,9 @@ struct PhysicsWorld::StepBuffers {
 // when their placement or shape changes, and a turning one's exact bounds only when a body comes
 // near enough to need them.
 struct PhysicsWorld::Entry {
-    explicit Entry(Collider& c) : collider(&c) {}
+    explicit Entry(Collider& c) : collider(&c), object(&c.gameObject()) {}
     Collider* collider;
+    const GameObject* object;
 
     // The body the collider belongs to (on its object or an ancestor), or null.
     Rigidbody* body = nullptr;
@@ -168,13 +169,15 @@ struct PhysicsWorld::Entry {
         return body;
     }
 
+    // The version moves on with any change after the position was last read, which the computation
+    // below does, so an unchanged version is an unchanged placement.
+    bool looseHolds() const {
+        return looseKnown && object->placeVersion() == loosePlace && collider->center == looseCenter &&
+               collider->dimensions() == looseDimensions;
+    }
+
     void refreshLoose() {
-        const GameObject& o = collider->gameObject();
-        // The version moves on with any change after the position was last read, which the
-        // computation below does, so an unchanged version is an unchanged placement.
-        if (looseKnown && o.placeVersion() == loosePlace && collider->center == looseCenter &&
-            collider->dimensions() == looseDimensions)
-            return;
+        const GameObject& o = *object;
         const Vec3 p = o.position();
         // No world scale along the parents stretches further than the product of their largest.
         float scale = 1;
@@ -341,8 +344,12 @@ void PhysicsWorld::step(float dt) {
             if (j == i)
                 continue;
             Entry& eb = entries_[j];
+            // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
+            if (!eb.collider->enabled())
+                continue;
             if (eb.looseStep != buf.steps) {
-                eb.refreshLoose();
+                if (!eb.looseHolds())
+                    eb.refreshLoose();
                 eb.looseStep = buf.steps;
             }
             if (!boxesOverlap(a.min, a.max, eb.looseMin, eb.looseMax))
