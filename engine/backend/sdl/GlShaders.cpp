@@ -24,8 +24,9 @@ layout(location = 10) in float aEmissive;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
-out vec4 vColor;
-out float vEmissive;
+// One value for the whole mesh: flat, so the rasteriser does not interpolate them for every pixel.
+flat out vec4 vColor;
+flat out float vEmissive;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -40,8 +41,8 @@ constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vColor;
-in float vEmissive;
+flat in vec4 vColor;
+flat in float vEmissive;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
