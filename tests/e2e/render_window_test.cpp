@@ -212,6 +212,75 @@ TEST_F(WindowBackendTest, ASphereHasTheTrianglesItsSizeOnTheScreenNeeds) {
     }
 }
 
+// Pictures share one texture that grows as they come: a screen of them with a label among them is
+// one draw call, and each keeps its own pixels through every growth.
+TEST_F(WindowBackendTest, PicturesShareATextureThatGrowsAndAScreenOfThemIsOneCall) {
+    auto backend = open({640, 360, false, "", "atlas"});
+    ASSERT_TRUE(backend);
+    std::string error;
+    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
+    ASSERT_TRUE(renderer) << error;
+    renderer->setViewport(640, 360);
+
+    // Narrow and tall: 48 of them fill two rows of the texture, which grows twice on the way. Drawn
+    // wider than they are, so filtering at their sides reaches past them.
+    constexpr int kCount = 48;
+    auto colorOf = [](int i) {
+        return Rgb{uint8_t(60 + i * 4), uint8_t(250 - i * 5), uint8_t(i % 2 ? 40 : 200)};
+    };
+    std::vector<engine::TextureRef> pictures;
+    for (int i = 0; i < kCount; ++i) {
+        const Rgb c = colorOf(i);
+        std::vector<uint8_t> rgba;
+        for (int p = 0; p < 20 * 150; ++p)
+            rgba.insert(rgba.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(255)});
+        pictures.push_back(engine::makeTexture("picture " + std::to_string(i), 20, 150, std::move(rgba)));
+    }
+    class Grid : public engine::Behaviour {
+    public:
+        std::vector<engine::TextureRef>* pictures = nullptr;
+        void OnGUI() override {
+            for (size_t i = 0; i < pictures->size(); ++i) {
+                gui().DrawTexture({float(i % 12) * 50 + 10, float(i / 12) * 50 + 10, 40, 40}, (*pictures)[i]);
+                if (i == 20) {
+                    engine::GuiStyle style;
+                    style.fontSize = 24;
+                    gui().Label({10, 260, 400, 40}, "Between the pictures", style);
+                }
+            }
+        }
+    };
+    engine::Runtime runtime;
+    runtime.addScene("Atlas", [&](engine::Scene& scene) {
+        scene.createObject("Grid").addComponent<Grid>().pictures = &pictures;
+    });
+    runtime.loadSceneNow(0);
+    for (int frame = 0; frame < 2; ++frame) {  // the first places every picture, growing the texture
+        runtime.frame(1.0 / 60);
+        renderer->render(runtime);
+    }
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(rgb, w, h));
+    auto at = [&](int x, int y) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    for (int i = 0; i < kCount; ++i) {
+        const int x = (i % 12) * 50 + 10, y = (i / 12) * 50 + 10;
+        // Corners too: filtering at a picture's edge must not reach its neighbour in the texture.
+        for (const auto& [px, py] : {std::pair{x + 20, y + 20}, {x, y}, {x + 39, y + 39}})
+            EXPECT_EQ(at(px, py), colorOf(i)) << "picture " << i << " at " << px << "," << py;
+    }
+    int lit = 0;
+    for (int y = 260; y < 300; ++y)
+        for (int x = 10; x < 410; ++x)
+            lit += at(x, y).distance({20, 12, 24}) > 100;
+    EXPECT_GT(lit, 200) << "the label is missing";
+}
+
 TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBreaks) {
     engine::ScopedLogCapture log;
     engine::sdl::WindowOptions options;

@@ -48,6 +48,10 @@ bool GlRenderer::init(std::string& error) {
     meshFogColor_ = glGetUniformLocation(mp, "uFogColor");
     meshEye_ = glGetUniformLocation(mp, "uEye");
     uiScreen_ = glGetUniformLocation(uiProgram_.get(), "uScreen");
+    glUseProgram(uiProgram_.get());
+    glUniform1i(glGetUniformLocation(uiProgram_.get(), "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(uiProgram_.get(), "uMask"), 1);
+    glUseProgram(0);
 
     static_assert(sizeof(Instance) == 120, "instance layout is read by the vertex shader");
     instanceBuffer_ = makeBuffer();
@@ -109,6 +113,7 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    atlas_ = std::make_unique<TextureAtlas>();
     text_ = std::make_unique<TextCache>(TB_FONT_PATH, TB_FONT_BOLD_PATH);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "the renderer could not set up its buffers (GL error " + std::to_string(e) + ")";

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/backend/sdl/GlHandles.h"
 #include "engine/backend/sdl/Meshes.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/TextureAtlas.h"
 #include "engine/core/Math.h"
 #include "engine/core/Renderables.h"
 #include "engine/core/Runtime.h"
@@ -91,13 +93,16 @@ private:
     void drawGui(Runtime& runtime);
     // Above everything else, the GUI included, on every device.
     void drawPerfOverlay(Runtime& runtime);
-    // A GL texture as the 2D pass draws it: a mask holds coverage alone, in its red channel.
+    // A GL texture as the 2D pass draws it: a mask holds coverage alone, in its red channel; a
+    // picture in the atlas is the part of it given by its texture coordinates.
     struct UiTexture {
         UiTexture(GLuint n = 0, bool m = false) : name(n), mask(m) {}
         GLuint name;
         bool mask;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         explicit operator bool() const { return name != 0; }
     };
+    UiTexture inAtlas(const AtlasPlace& place) const;
     UiTexture textureFor(const TextureRef& texture);
     void quad(UiTexture texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     // The focus mark around a button of that corner radius (pixels), rounded as the button is.
@@ -124,8 +129,9 @@ private:
 
     struct UploadedTexture {
         std::weak_ptr<const Texture> source;
-        GlTexture texture;
+        GlTexture texture;  // none for a picture in the atlas
         bool mask = false;
+        std::optional<AtlasPlace> place;  // in the atlas
     };
     std::map<uint64_t, UploadedTexture> textures_;
     std::map<std::pair<int, int>, TextureRef> rings_;  // focus rings by radius and thickness
@@ -141,7 +147,10 @@ private:
         float mask;  // 1 where the texture is a mask
     };
     std::vector<UiVertex> uiVertices_;
-    GLuint uiTexture_ = 0;
+    // What the queued quads sample: colours from one texture, coverage from another. Pictures share
+    // the atlas, so a screen of them and their labels goes in a few calls.
+    GLuint uiColorTexture_ = 0, uiMaskTexture_ = 0;
+    std::unique_ptr<TextureAtlas> atlas_;
 
     int width_ = 1, height_ = 1;
     float alpha_ = 1;  // how far this frame is between the last two fixed steps

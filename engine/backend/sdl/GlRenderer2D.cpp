@@ -86,11 +86,22 @@ GlRenderer::UiTexture GlRenderer::textureFor(const TextureRef& texture) {
         return {};
     // Looked up before the pixels are asked for: once uploaded, a picture's painted copy is gone.
     if (auto it = textures_.find(texture->id); it != textures_.end() && it->second.source.lock() == texture)
-        return {it->second.texture.get(), it->second.mask};
+        return it->second.place ? inAtlas(*it->second.place)
+                                : UiTexture(it->second.texture.get(), it->second.mask);
     const std::vector<uint8_t>& rgba = texture->pixels();
     if (rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
         return {};
-    UploadedTexture up{texture, makeTexture(), whiteThroughout(rgba)};
+    if (atlas_ && atlas_->takes(texture->width, texture->height)) {
+        // A grown atlas is a new texture, and what is queued still samples the old one.
+        if (atlas_->wouldGrow(texture->width, texture->height))
+            flush2D();
+        if (const auto place = atlas_->place(texture->width, texture->height, rgba.data())) {
+            texture->releasePixels();
+            textures_[texture->id] = UploadedTexture{texture, {}, false, place};
+            return inAtlas(*place);
+        }
+    }
+    UploadedTexture up{texture, makeTexture(), whiteThroughout(rgba), std::nullopt};
     glBindTexture(GL_TEXTURE_2D, up.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (up.mask) {
@@ -118,12 +129,18 @@ void GlRenderer::quad(UiTexture texture, Rect r, Color c, float u0, float v0, fl
     if (r.width <= 0 || r.height <= 0 || c.a <= 0)
         return;
     if (!texture)
-        texture = UiTexture(white_.get());
-    if (texture.name != uiTexture_) {
+        texture = atlas_ ? inAtlas(atlas_->white()) : UiTexture(white_.get());
+    GLuint& bound = texture.mask ? uiMaskTexture_ : uiColorTexture_;
+    if (bound != 0 && bound != texture.name)
         flush2D();
-        uiTexture_ = texture.name;
-    }
+    (texture.mask ? uiMaskTexture_ : uiColorTexture_) = texture.name;
     const float m = texture.mask ? 1.0f : 0.0f;
+    // From the picture's own coordinates to where it sits in its texture.
+    const float du = texture.u1 - texture.u0, dv = texture.v1 - texture.v0;
+    u0 = texture.u0 + u0 * du;
+    u1 = texture.u0 + u1 * du;
+    v0 = texture.v0 + v0 * dv;
+    v1 = texture.v0 + v1 * dv;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, m}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, m};
     const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, m}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, m};
@@ -140,8 +157,10 @@ void GlRenderer::flush2D() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_.get());
     glUniform2f(uiScreen_, float(width_), float(height_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiMaskTexture_ ? uiMaskTexture_ : white_.get());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, uiTexture_);
+    glBindTexture(GL_TEXTURE_2D, uiColorTexture_ ? uiColorTexture_ : white_.get());
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
@@ -150,6 +169,17 @@ void GlRenderer::flush2D() {
     ++stats_.drawCalls;
     glBindVertexArray(0);
     uiVertices_.clear();
+    uiColorTexture_ = uiMaskTexture_ = 0;
+}
+
+GlRenderer::UiTexture GlRenderer::inAtlas(const AtlasPlace& place) const {
+    UiTexture t(atlas_->texture());
+    const float w = float(TextureAtlas::kWidth), h = float(atlas_->height());
+    t.u0 = float(place.x) / w;
+    t.u1 = float(place.x + place.width) / w;
+    t.v0 = float(place.y) / h;
+    t.v1 = float(place.y + place.height) / h;
+    return t;
 }
 
 void GlRenderer::text(const std::string& s, Rect r, int pixelSize, float stretchX, bool bold, bool wrap,

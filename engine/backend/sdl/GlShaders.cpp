@@ -127,12 +127,15 @@ in vec2 vUv;
 in vec4 vColor;
 in float vMask;
 uniform sampler2D uTexture;
+uniform sampler2D uMask;
 out vec4 fragColor;
 void main() {
     // A mask (text, a white picture) keeps only its coverage, in one channel: a quarter of the
-    // memory of the same picture in colour, which would be white throughout anyway.
+    // memory of the same picture in colour, which would be white throughout anyway. Both are bound
+    // at once, so labels and pictures go in one call.
     vec4 texel = texture(uTexture, vUv);
-    fragColor = (vMask > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : texel) * vColor;
+    float coverage = texture(uMask, vUv).r;
+    fragColor = (vMask > 0.5 ? vec4(1.0, 1.0, 1.0, coverage) : texel) * vColor;
 }
 )";
 
