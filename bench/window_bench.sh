@@ -58,7 +58,12 @@ for size in 1280x720 1920x1080; do
         [[ -z $game ]] && game=$(pgrep -P "$timer" | head -n 1)
         if [[ -n $game && -r /proc/$game/smaps_rollup ]]; then
             now=$(awk '/^Anonymous:/ { print $2 }' "/proc/$game/smaps_rollup" 2>/dev/null || true)
-            [[ -n $now && $now -gt $anon ]] && anon=$now
+            if [[ -n $now && $now -gt $anon ]]; then
+                anon=$now
+                # Where the largest sample's memory lies, mapping by mapping, for the breakdown below.
+                cp "/proc/$game/smaps" "$run/smaps" 2>/dev/null || true
+                ls "/proc/$game/task" 2>/dev/null | wc -l >"$run/threads" || true
+            fi
         fi
         sleep 0.05
     done
@@ -71,4 +76,25 @@ for size in 1280x720 1920x1080; do
         -v peak="$peak" -v anon="$anon" \
         'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %6.1f MiB %6.1f MiB\n", size, frames, frames / real,
                  (user + sys) * 1000 / frames, first, peak / 1024, anon / 1024 }'
+done
+
+# The anonymous memory of each size's largest sample by where it lies: the heap (ours and the GL
+# driver's), the largest anonymous mapping (at these sizes, the driver's depth buffer), the other
+# anonymous mappings (thread arenas and stacks, the driver's code), and the pages the libraries
+# wrote into their own mappings (relocations, mostly the driver's LLVM).
+echo
+printf '%-10s %9s %13s %11s %11s %11s %8s\n' size heap "largest anon" "other anon" libraries "of it LLVM" threads
+for size in 1280x720 1920x1080; do
+    run=$work/$size
+    [[ -r $run/smaps ]] || continue
+    awk -v size="$size" -v threads="$(cat "$run/threads" 2>/dev/null || echo 0)" '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anon]"; next }
+        /^Anonymous:/ {
+            kb = $2
+            if (name == "[heap]") heap += kb
+            else if (name == "[anon]" || name == "[stack]") { other += kb; if (kb > largest) largest = kb }
+            else { libs += kb; if (name ~ /libLLVM/) llvm += kb }
+        }
+        END { printf "%-10s %5.1f MiB %9.1f MiB %7.1f MiB %7.1f MiB %7.1f MiB %8d\n", size, heap / 1024,
+              largest / 1024, (other - largest) / 1024, libs / 1024, llvm / 1024, threads }' "$run/smaps"
 done

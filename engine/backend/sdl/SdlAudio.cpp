@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -114,7 +115,9 @@ SdlAudioDevice::SdlAudioDevice() {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (open_) {
-        stopStream();
+        Mix_HookMusic(nullptr, nullptr);
+        music_.reset();
+        jingle_.reset();
         Mix_HaltChannel(-1);
         chunks_.clear();
         Mix_CloseAudio();
@@ -208,46 +211,75 @@ int SdlAudioDevice::freeEffectChannel() const {
     return -1;
 }
 
-void SdlAudioDevice::mixStream(void* data, Uint8* out, int bytes) {
-    // On the audio thread, which the hook's changes on the main thread lock out.
-    auto& music = *static_cast<MusicStream*>(data);
-    auto* samples = reinterpret_cast<int16_t*>(out);
-    const size_t count = size_t(std::max(bytes, 0)) / sizeof(int16_t);
-    const int volume = music.volume.load(std::memory_order_relaxed);
+namespace {
+// Adds `count` samples of `stream` at `volume` (of MIX_MAX_VOLUME) into `out`; how many it had.
+size_t mixInto(SampleStream& stream, int volume, int16_t* out, size_t count) {
+    int16_t piece[512];
     size_t made = 0;
-    if (!music.paused.load(std::memory_order_relaxed))
-        made = music.stream->read(samples, count);
-    std::fill(samples + made, samples + count, int16_t(0));
-    if (volume == MIX_MAX_VOLUME)
-        return;
-    for (size_t i = 0; i < made; ++i)
-        samples[i] = int16_t(int(samples[i]) * volume / MIX_MAX_VOLUME);
+    while (made < count) {
+        const size_t want = std::min(count - made, std::size(piece));
+        const size_t got = stream.read(piece, want);
+        for (size_t i = 0; i < got; ++i)
+            out[made + i] = int16_t(
+                std::clamp(int(out[made + i]) + int(piece[i]) * volume / MIX_MAX_VOLUME, -32768, 32767));
+        made += got;
+        if (got < want)
+            break;
+    }
+    return made;
+}
+}  // namespace
+
+bool SdlAudioDevice::streams(const AudioClip& clip) const {
+    return clip.openStream && format_ == AUDIO_S16SYS && channels_ == 1 && frequency_ == clip.sampleRate;
 }
 
-void SdlAudioDevice::stopStream() {
-    if (!stream_)
-        return;
-    Mix_HookMusic(nullptr, nullptr);
-    stream_.reset();
+void SdlAudioDevice::mixStreams(void* device, Uint8* out, int bytes) {
+    // On the audio thread; the main thread changes the streams only while the hook is off.
+    auto& self = *static_cast<SdlAudioDevice*>(device);
+    auto* samples = reinterpret_cast<int16_t*>(out);
+    const size_t count = size_t(std::max(bytes, 0)) / sizeof(int16_t);
+    std::fill(samples, samples + count, int16_t(0));
+    if (Streamed* music = self.music_.get(); music && !music->paused.load(std::memory_order_relaxed))
+        mixInto(*music->stream, music->volume.load(std::memory_order_relaxed), samples, count);
+    if (Streamed* jingle = self.jingle_.get(); jingle && !jingle->finished.load(std::memory_order_relaxed))
+        if (mixInto(*jingle->stream, jingle->volume.load(std::memory_order_relaxed), samples, count) < count)
+            jingle->finished.store(true, std::memory_order_relaxed);
+}
+
+void SdlAudioDevice::changeStreams(const std::function<void()>& change) {
+    if (music_ || jingle_)
+        Mix_HookMusic(nullptr, nullptr);  // waits for the audio thread to be out of the hook
+    change();
+    if (jingle_ && jingle_->finished)
+        jingle_.reset();
+    if (music_ || jingle_)
+        Mix_HookMusic(&SdlAudioDevice::mixStreams, this);
+}
+
+std::unique_ptr<SdlAudioDevice::Streamed> SdlAudioDevice::openStreamed(const AudioClipRef& clip,
+                                                                       float volume) {
+    auto streamed = std::make_unique<Streamed>();
+    streamed->clip = clip;
+    streamed->stream = clip->openStream();
+    streamed->volume = mixVolume(volume);
+    if (!streamed->stream)
+        return nullptr;
+    return streamed;
 }
 
 void SdlAudioDevice::playMusic(const AudioClipRef& clip, float volume) {
     if (!open_ || !clip)
         return;
-    stopStream();
     // A song made as it plays is streamed when the device takes its samples as they come.
-    if (clip->openStream && format_ == AUDIO_S16SYS && channels_ == 1 && frequency_ == clip->sampleRate) {
+    if (streams(*clip)) {
         Mix_HaltChannel(kMusicChannel);
-        auto music = std::make_unique<MusicStream>();
-        music->clip = clip;
-        music->stream = clip->openStream();
-        music->volume = mixVolume(volume);
-        if (!music->stream)
-            return;
-        stream_ = std::move(music);
-        Mix_HookMusic(&SdlAudioDevice::mixStream, stream_.get());
+        std::unique_ptr<Streamed> music = openStreamed(clip, volume);
+        changeStreams([&] { music_ = std::move(music); });
         return;
     }
+    if (music_)
+        changeStreams([&] { music_.reset(); });
     Mix_Chunk* chunk = chunkFor(*clip, clip);
     if (!chunk)
         return;
@@ -259,14 +291,15 @@ void SdlAudioDevice::stopMusic() {
     if (!open_)
         return;
     Mix_HaltChannel(kMusicChannel);
-    stopStream();
+    if (music_)
+        changeStreams([&] { music_.reset(); });
 }
 
 void SdlAudioDevice::pauseMusic(bool paused) {
     if (!open_)
         return;
-    if (stream_)
-        stream_->paused = paused;
+    if (music_)
+        music_->paused = paused;
     if (paused)
         Mix_Pause(kMusicChannel);
     else
@@ -277,13 +310,20 @@ void SdlAudioDevice::setMusicVolume(float volume) {
     if (!open_)
         return;
     Mix_Volume(kMusicChannel, mixVolume(volume));
-    if (stream_)
-        stream_->volume = mixVolume(volume);
+    if (music_)
+        music_->volume = mixVolume(volume);
 }
 
 void SdlAudioDevice::playJingle(const AudioClipRef& clip, float volume) {
     if (!open_ || !clip)
         return;
+    if (streams(*clip)) {
+        // Beside the music in the same stream; the next jingle takes the place of one still playing.
+        Mix_HaltChannel(kJingleChannel);
+        std::unique_ptr<Streamed> jingle = openStreamed(clip, volume);
+        changeStreams([&] { jingle_ = std::move(jingle); });
+        return;
+    }
     Mix_Chunk* chunk = chunkFor(*clip, clip);
     if (!chunk)
         return;

@@ -2,13 +2,14 @@
 
 // engine::AudioDevice on SDL_mixer. Each clip is converted to the device's format once, the first
 // time it is played, and kept by name; music and jingles in the device's own format are played
-// straight from their clip's samples, which the device then keeps alive. Two channels are kept aside, one for
-// the looped music and one for jingles; effects share the rest. Without a sound device the game plays silent,
-// saying so in one line of its own.
+// straight from their clip's samples, which the device then keeps alive, or made as they play. Two channels
+// are kept aside, one for the looped music and one for jingles; effects share the rest. Without a sound
+// device the game plays silent, saying so in one line of its own.
 
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,17 +47,21 @@ private:
     // `shared`, when given, is the clip itself: one the device needs not convert is then played from
     // its own samples instead of a copy (a song is hundreds of kilobytes).
     Mix_Chunk* chunkFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
-    // The looped music when its clip is made as it plays: its samples are made on the audio thread as
-    // the device asks for them, so no song is ever whole in memory.
-    struct MusicStream {
+    // Music and jingles whose clips are made as they play: their samples are made on the audio thread
+    // as the device asks for them, in the mixer's music hook, so no song is ever whole in memory.
+    struct Streamed {
         AudioClipRef clip;
         std::unique_ptr<SampleStream> stream;
         std::atomic<int> volume{MIX_MAX_VOLUME};
         std::atomic<bool> paused{false};
+        std::atomic<bool> finished{false};  // a jingle that has played out
     };
-    static void mixStream(void* music, Uint8* out, int bytes);
-    void stopStream();
-    std::unique_ptr<MusicStream> stream_;  // replaced only while the mixer's hook is off
+    bool streams(const AudioClip& clip) const;
+    std::unique_ptr<Streamed> openStreamed(const AudioClipRef& clip, float volume);
+    static void mixStreams(void* device, Uint8* out, int bytes);
+    // Runs `change` with the hook off, so the audio thread never sees a stream half replaced.
+    void changeStreams(const std::function<void()>& change);
+    std::unique_ptr<Streamed> music_, jingle_;
     int freeEffectChannel() const;
 
     bool open_ = false;
