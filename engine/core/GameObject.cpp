@@ -156,15 +156,13 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
-void GameObject::turnInPlace(Quat worldTurn) {
+void GameObject::turnInPlaceSlowly(Quat worldTurn) {
     // Under a parent whose world placement is exactly the identity (a scene's unmoved root), going
     // through its matrix, its inverse and its rotation gives back the same numbers: skip them.
     if (!parent_ || (parent_->worldIsIdentity() && parent_->rotation() == identityRotation())) {
-        if (pendingTurns_ == 0 || !(pendingTurn_ == worldTurn)) {
-            settleTurns();
-            pendingTurn_ = worldTurn;
-        }
-        ++pendingTurns_;
+        settleTurns();
+        pendingTurn_ = worldTurn;
+        pendingTurns_ = 1;
         rotationChanged();
         return;
     }

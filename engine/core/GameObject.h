@@ -92,7 +92,14 @@ public:
     // Applies a world-space turn about the object's own pivot: rotateAround(position(), ...) without
     // taking the position through the parent's matrix and its inverse, which leave it where it was
     // (or a rounding away). What a spin every frame of every pickup on the track can afford.
-    void turnInPlace(Quat worldTurn);
+    void turnInPlace(Quat worldTurn) {
+        // The same turn again, under a parent known to be unmoved: one more to count.
+        if (pendingTurns_ > 0 && pendingTurn_ == worldTurn && (!parent_ || parent_->keptUnmoved())) {
+            ++pendingTurns_;
+            return;
+        }
+        turnInPlaceSlowly(worldTurn);
+    }
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
 
     Mat4 localMatrix() const;
@@ -188,6 +195,12 @@ private:
             makeTurns();
     }
     void makeTurns() const;
+    void turnInPlaceSlowly(Quat worldTurn);
+    // The kept matrix and rotation say this object is exactly at the world's origin, unturned.
+    bool keptUnmoved() const {
+        constexpr uint8_t bits = kWorldKept | kWorldIdentity | kRotationKept;
+        return (cache_ & bits) == bits && worldRotation_ == identityRotation();
+    }
     void forget(uint8_t keep) {
         if (cache_ & kWorldKept)
             ++transformVersion_;

@@ -630,10 +630,10 @@ void Runtime::destroyNow(GameObject& object) {
     object.refreshActivity();
     object.transformChanged();
     // Children first, so no object outlives its parent's record.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        (*it)->children_.clear();
-        scene_->remove(*it);
-    }
+    std::reverse(subtree.begin(), subtree.end());
+    for (GameObject* o : subtree)
+        o->children_.clear();
+    scene_->remove(subtree);
 }
 
 void Runtime::forget(Behaviour& b) {

@@ -43,13 +43,21 @@ std::vector<GameObject*> Scene::roots() const {
     return out;
 }
 
-void Scene::remove(GameObject* object) {
-    // A level drops objects every segment: find the one by its serial rather than by a scan.
-    const auto it = std::lower_bound(
-        objects_.begin(), objects_.end(), object->serial(),
-        [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
-    if (it != objects_.end() && it->get() == object)
-        objects_.erase(it);
+void Scene::remove(const std::vector<GameObject*>& gone) {
+    // A level drops objects every segment: find each by its serial rather than by a scan, let them go
+    // in the order given, then close the gaps in one pass rather than one shift per object.
+    std::vector<std::vector<std::shared_ptr<GameObject>>::iterator> found;
+    found.reserve(gone.size());
+    for (GameObject* object : gone) {
+        const auto it = std::lower_bound(
+            objects_.begin(), objects_.end(), object->serial(),
+            [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
+        if (it != objects_.end() && it->get() == object)
+            found.push_back(it);
+    }
+    for (auto it : found)
+        it->reset();
+    std::erase(objects_, nullptr);
 }
 
 }  // namespace engine

@@ -53,7 +53,8 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
-    void remove(GameObject* object);
+    // Takes the objects out of the scene, in the order given (each goes as it is taken out).
+    void remove(const std::vector<GameObject*>& objects);
 
     Runtime* runtime_;
     std::string name_;

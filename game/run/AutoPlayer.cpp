@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +28,23 @@ constexpr float kLookAheadSeconds = 1.6f;
 constexpr float kShootRange = 8.0f;
 constexpr float kTooCloseToShoot = 2.5f;
 constexpr int kLowEnergy = 6;
+
+// What the player makes of a track object, by its tag; tags of one length are told apart by their
+// bytes only then, so most objects cost a length or two compared.
+enum class Seen { Other, Pillar, Obstacle, Armoured, Hard, Bomb, Oxygen, Shield, Points };
+
+Seen seen(std::string_view tag) {
+    constexpr std::pair<std::string_view, Seen> kTags[] = {
+        {track::kTagPillar, Seen::Pillar},     {track::kTagObstacle, Seen::Obstacle},
+        {track::kTagArmoured, Seen::Armoured}, {track::kTagHard, Seen::Hard},
+        {track::kTagBomb, Seen::Bomb},         {track::kTagOxygen, Seen::Oxygen},
+        {track::kTagShield, Seen::Shield},     {track::kTagPoints, Seen::Points},
+    };
+    for (const auto& [name, kind] : kTags)
+        if (tag == name)
+            return kind;
+    return Seen::Other;
+}
 
 bool live(const engine::GameObject& o) {
     if (o.destroyQueued() || !o.activeInHierarchy())
@@ -88,7 +107,7 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
 
     lanes_.assign(static_cast<size_t>(laneCount), Lane{});
     std::vector<Lane>& lanes = lanes_;
-    for (auto cell = rs->playerCell; cell; cell = cell->NextCell) {
+    for (const RunScript::Cell* cell = rs->playerCell.get(); cell; cell = cell->NextCell.get()) {
         for (const auto& ref : cell->m_mines) {
             const engine::GameObject* o = ref.get();
             if (!o || !live(*o))
@@ -98,35 +117,35 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
             if (dz < -0.7f || dz > horizon)
                 continue;
             Lane& lane = lanes[size_t(laneOf(at.x))];
-            const std::string& tag = o->tag();
+            const Seen tag = seen(o->tag());
             // The shield has to last until the obstacle is reached.
             const bool shielded = PlayerMovement::IsBlanaActive &&
                                   PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
             const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
-            if (tag == track::kTagPillar) {
+            if (tag == Seen::Pillar) {
                 lane.danger = std::min(lane.danger, dz);
-            } else if (tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard) {
+            } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
                 if (shielded) {
                     lane.value += 1.5f * weight;  // knocked away for points
-                } else if (tag == track::kTagObstacle || (tag == track::kTagArmoured && shootsArmoured)) {
+                } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && shootsArmoured)) {
                     lane.shootable = std::min(lane.shootable, dz);
                     if (dz < kTooCloseToShoot)
                         lane.danger = std::min(lane.danger, dz);
                 } else {
                     lane.danger = std::min(lane.danger, dz);
                 }
-            } else if (tag == track::kTagBomb) {
+            } else if (tag == Seen::Bomb) {
                 if (PlayerMovement::IsBlanaActive)
                     continue;
                 if (lowEnergy)
                     lane.danger = std::min(lane.danger, dz);
                 else
                     lane.value -= 3 * weight;
-            } else if (tag == track::kTagOxygen) {
+            } else if (tag == Seen::Oxygen) {
                 lane.value += (lowEnergy ? 8.0f : Score::Energy < 30 ? 3.0f : 0.5f) * weight;
-            } else if (tag == track::kTagShield) {
+            } else if (tag == Seen::Shield) {
                 lane.value += 3 * weight;
-            } else if (tag == track::kTagPoints) {
+            } else if (tag == Seen::Points) {
                 lane.value += 2 * weight;
             }
         }
