@@ -257,7 +257,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::add(Collider& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
-        entries_.emplace_back(collider);
+        entries_.push_back(std::make_unique<Entry>(collider));
     }
 }
 
@@ -323,7 +323,7 @@ void PhysicsWorld::step(float dt) {
     buf.moving.clear();
     if (!bodies_.empty())
         for (size_t k = 0; k < entries_.size(); ++k)
-            if (entries_[k].bodyIn(buf, bodiesVersion_) && takesPart(*entries_[k].collider))
+            if (entries_[k]->bodyIn(buf, bodiesVersion_) && takesPart(*entries_[k]->collider))
                 buf.moving.push_back(k);
 
     // Only pairs with a moving side, so hundreds of static colliders cost one test each per moving
@@ -338,12 +338,12 @@ void PhysicsWorld::step(float dt) {
     };
     std::vector<Begin> begins;
     for (size_t i : buf.moving) {
-        Entry& ea = entries_[i];
+        Entry& ea = *entries_[i];
         const Shape a = ea.exact();
         for (size_t j = 0; j < entries_.size(); ++j) {
             if (j == i)
                 continue;
-            Entry& eb = entries_[j];
+            Entry& eb = *entries_[j];
             // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
             if (!eb.collider->enabled())
                 continue;

@@ -125,8 +125,8 @@ private:
     // What a step works in, kept from step to step so a step does not allocate once the scene settles.
     struct StepBuffers;
 
-    std::vector<Collider*> colliders_;  // in registration order, so contacts come in a fixed order
-    std::vector<Entry> entries_;        // one per collider, in the same order
+    std::vector<Collider*> colliders_;             // in registration order, so contacts come in a fixed order
+    std::vector<std::unique_ptr<Entry>> entries_;  // one per collider, in the same order
     std::vector<Rigidbody*> bodies_;
     uint64_t bodiesVersion_ = 0;  // moves on whenever a body comes or goes
     std::vector<Pair> touching_;  // sorted, each pair (lower address first) once
