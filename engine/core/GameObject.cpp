@@ -87,12 +87,9 @@ const Mat4& GameObject::worldToLocalMatrix() const {
     return worldInverse_;
 }
 
-Vec3 GameObject::position() const {
-    if (!(cache_ & kPositionKept)) {
-        worldPosition_ =
-            parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
-        cache_ |= kPositionKept;
-    }
+Vec3 GameObject::worldPositionNow() const {
+    worldPosition_ = parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+    cache_ |= kPositionKept;
     return worldPosition_;
 }
 

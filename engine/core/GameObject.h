@@ -74,7 +74,7 @@ public:
         rotationChanged();
     }
 
-    Vec3 position() const;
+    Vec3 position() const { return (cache_ & kPositionKept) ? worldPosition_ : worldPositionNow(); }
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
@@ -195,6 +195,7 @@ private:
             makeTurns();
     }
     void makeTurns() const;
+    Vec3 worldPositionNow() const;
     void turnInPlaceSlowly(Quat worldTurn);
     // The kept matrix and rotation say this object is exactly at the world's origin, unturned.
     bool keptUnmoved() const {

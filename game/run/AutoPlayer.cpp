@@ -34,7 +34,7 @@ constexpr int kLowEnergy = 6;
 enum class Seen { Other, Pillar, Obstacle, Armoured, Hard, Bomb, Oxygen, Shield, Points };
 
 Seen seen(std::string_view tag) {
-    constexpr std::pair<std::string_view, Seen> kTags[] = {
+    static constexpr std::pair<std::string_view, Seen> kTags[] = {
         {track::kTagPillar, Seen::Pillar},     {track::kTagObstacle, Seen::Obstacle},
         {track::kTagArmoured, Seen::Armoured}, {track::kTagHard, Seen::Hard},
         {track::kTagBomb, Seen::Bomb},         {track::kTagOxygen, Seen::Oxygen},
@@ -110,11 +110,11 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     for (const RunScript::Cell* cell = rs->playerCell.get(); cell; cell = cell->NextCell.get()) {
         for (const auto& ref : cell->m_mines) {
             const engine::GameObject* o = ref.get();
-            if (!o || !live(*o))
+            if (!o)
                 continue;
             const engine::Vec3 at = o->position();
             const float dz = at.z - playerZ;
-            if (dz < -0.7f || dz > horizon)
+            if (dz < -0.7f || dz > horizon || !live(*o))
                 continue;
             Lane& lane = lanes[size_t(laneOf(at.x))];
             const Seen tag = seen(o->tag());
