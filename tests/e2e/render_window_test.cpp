@@ -281,6 +281,57 @@ TEST_F(WindowBackendTest, PicturesShareATextureThatGrowsAndAScreenOfThemIsOneCal
     EXPECT_GT(lit, 200) << "the label is missing";
 }
 
+// Labels share one texture too, and a score counting up fills it with numbers shown once: when it
+// is full it starts over, and a label shown all along is drawn the same before and after.
+TEST_F(WindowBackendTest, LabelsShareATextureThatStartsOverWhenFullAndStillDrawTheirText) {
+    auto backend = open({640, 360, false, "", "labels"});
+    ASSERT_TRUE(backend);
+    std::string error;
+    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
+    ASSERT_TRUE(renderer) << error;
+    renderer->setViewport(640, 360);
+
+    class Counting : public engine::Behaviour {
+    public:
+        int number = 0;
+        void OnGUI() override {
+            engine::GuiStyle style;
+            style.fontSize = 40;
+            gui().Label({10, 10, 620, 60}, "Level name stays", style);
+            style.fontSize = 120;
+            gui().Label({10, 120, 620, 200}, std::to_string(100000 + number * 7), style);
+        }
+    };
+    engine::Runtime runtime;
+    Counting* counting = nullptr;
+    runtime.addScene("Labels", [&](engine::Scene& scene) {
+        counting = &scene.createObject("Counting").addComponent<Counting>();
+    });
+    runtime.loadSceneNow(0);
+    auto shot = [&] {
+        runtime.frame(1.0 / 60);
+        renderer->render(runtime);
+        std::vector<uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readPixels(rgb, w, h));
+        return rgb;
+    };
+    auto band = [](const std::vector<uint8_t>& rgb, int y0, int y1) {
+        return std::vector<uint8_t>(rgb.begin() + long(y0) * 640 * 3, rgb.begin() + long(y1) * 640 * 3);
+    };
+    shot();  // the first frame grows the texture for its labels
+    const std::vector<uint8_t> first = shot();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    // Two hundred numbers, each a new label about 130 pixels tall: far more than the texture holds.
+    for (counting->number = 1; counting->number <= 200; ++counting->number)
+        shot();
+    counting->number = 0;
+    const std::vector<uint8_t> last = shot();
+    EXPECT_EQ(band(last, 0, 80), band(first, 0, 80)) << "the label shown all along changed";
+    EXPECT_EQ(band(last, 110, 330), band(first, 110, 330)) << "the number shown again is not the same";
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
 TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBreaks) {
     engine::ScopedLogCapture log;
     engine::sdl::WindowOptions options;

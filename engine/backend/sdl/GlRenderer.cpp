@@ -114,7 +114,7 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     atlas_ = std::make_unique<TextureAtlas>();
-    text_ = std::make_unique<TextCache>(TB_FONT_PATH, TB_FONT_BOLD_PATH);
+    text_ = std::make_unique<TextCache>(TB_FONT_PATH, TB_FONT_BOLD_PATH, [this] { flush2D(); });
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "the renderer could not set up its buffers (GL error " + std::to_string(e) + ")";
         return false;

@@ -199,7 +199,12 @@ void GlRenderer::text(const std::string& s, Rect r, int pixelSize, float stretch
     if (std::abs(stretchX - 1) < 0.001f)
         x = std::round(x);
     y = std::round(y);
-    quad(UiTexture(t.texture, true), {x, y, w, h}, c);
+    UiTexture coverage(t.texture, true);
+    coverage.u0 = t.u0;
+    coverage.v0 = t.v0;
+    coverage.u1 = t.u1;
+    coverage.v1 = t.v1;
+    quad(coverage, {x, y, w, h}, c);
 }
 
 void GlRenderer::drawWidgets(Runtime& runtime) {

@@ -11,10 +11,46 @@ namespace {
 constexpr long kKeepFrames = 90;
 constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 512;
+// The shared texture's most rows: a screen's labels with room to spare, half a megabyte at most.
+constexpr int kLabelRows = 512;
 }  // namespace
 
-TextCache::TextCache(std::string regularPath, std::string boldPath)
-    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {
+TextTexture TextCache::textureOf(const Entry& e) const {
+    if (!e.place)
+        return {e.texture.get(), e.width, e.height};
+    const float w = float(TextureAtlas::kWidth), h = float(labels_->height());
+    return {labels_->texture(),
+            e.width,
+            e.height,
+            float(e.place->x) / w,
+            float(e.place->y) / h,
+            float(e.place->x + e.place->width) / w,
+            float(e.place->y + e.place->height) / h};
+}
+
+std::optional<AtlasPlace> TextCache::share(int width, int height, const uint8_t* coverage) {
+    if (!labels_->takes(width, height))
+        return std::nullopt;
+    auto changing = [this] {
+        if (beforeChange_)
+            beforeChange_();
+    };
+    if (labels_->wouldGrow(width, height))
+        changing();
+    if (auto place = labels_->place(width, height, coverage))
+        return place;
+    // Full of labels, most of them long gone: start over.
+    changing();
+    std::erase_if(entries_, [](const auto& kv) { return kv.second.place.has_value(); });
+    labels_->clear();
+    return labels_->place(width, height, coverage);
+}
+
+TextCache::TextCache(std::string regularPath, std::string boldPath, std::function<void()> beforeChange)
+    : regularPath_(std::move(regularPath)),
+      boldPath_(std::move(boldPath)),
+      beforeChange_(std::move(beforeChange)),
+      labels_(std::make_unique<TextureAtlas>(TextureAtlas::Kind::Coverage, kLabelRows)) {
     if (TTF_Init() != 0) {
         Log::error(std::string("text is left out: the font library did not start: ") + TTF_GetError());
         return;
@@ -53,7 +89,7 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     Key key{text, pixelSize, bold, wrapWidth, column};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture.get(), it->second.width, it->second.height};
+        return textureOf(it->second);
     }
     TTF_Font* f = font(pixelSize, bold);
     if (!f)
@@ -82,7 +118,6 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
         return {};
 
     Entry entry;
-    entry.texture = makeTexture();
     entry.width = rgba->w;
     entry.height = rgba->h;
     entry.lastUsed = frame_;
@@ -94,16 +129,19 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
             coverage[size_t(y) * size_t(rgba->w) + size_t(x)] = row[size_t(x) * 4 + 3];
     }
     SDL_FreeSurface(rgba);
-    glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 coverage.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    const TextTexture result{entry.texture.get(), entry.width, entry.height};
+    entry.place = share(entry.width, entry.height, coverage.data());
+    if (!entry.place) {
+        entry.texture = makeTexture();
+        glBindTexture(GL_TEXTURE_2D, entry.texture.get());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     coverage.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    const TextTexture result = textureOf(entry);
     entries_.emplace(std::move(key), std::move(entry));
     return result;
 }

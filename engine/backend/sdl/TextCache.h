@@ -6,24 +6,31 @@
 
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "engine/backend/sdl/GlHandles.h"
+#include "engine/backend/sdl/TextureAtlas.h"
 
 namespace engine::sdl {
 
 struct TextTexture {
-    GLuint texture = 0;  // coverage in the red channel
-    int width = 0;       // pixels
-    int height = 0;      // pixels
+    GLuint texture = 0;                    // coverage in the red channel
+    int width = 0;                         // pixels
+    int height = 0;                        // pixels
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // where the text lies in the texture
 };
 
 class TextCache {
 public:
-    TextCache(std::string regularPath, std::string boldPath);
+    // Labels share one texture of coverage, so the 2D pass draws them in the calls of the pictures
+    // around them; `beforeChange` is called when that texture is about to be replaced or written
+    // over, for the caller to draw what it has queued.
+    TextCache(std::string regularPath, std::string boldPath, std::function<void()> beforeChange = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -49,10 +56,15 @@ private:
     TTF_Font* font(int pixelSize, bool bold);
 
     struct Entry {
-        GlTexture texture;
+        GlTexture texture;                // a label too big for the shared texture has its own
+        std::optional<AtlasPlace> place;  // or its place in the shared one
         int width = 0, height = 0;
         long lastUsed = 0;
     };
+    TextTexture textureOf(const Entry& e) const;
+    // Puts a label's coverage in the shared texture; when that is full, it is cleared of every label
+    // (those still shown are made again when next asked for).
+    std::optional<AtlasPlace> share(int width, int height, const uint8_t* coverage);
     using Key = std::tuple<std::string, int, bool, int, int>;
 
     std::string regularPath_, boldPath_;
@@ -67,6 +79,8 @@ private:
     std::map<std::tuple<std::string, int, bool, int, int>, Fit> fits_;
     bool fits(TTF_Font* f, const std::string& text, int width, int height);
     long frame_ = 0;
+    std::function<void()> beforeChange_;
+    std::unique_ptr<TextureAtlas> labels_;
 };
 
 }  // namespace engine::sdl

@@ -16,10 +16,17 @@ void setParameters() {
 
 }  // namespace
 
-TextureAtlas::TextureAtlas() {
+TextureAtlas::TextureAtlas(Kind kind, int maxHeight) : kind_(kind), maxHeight_(maxHeight) {
+    if (kind_ != Kind::Color)
+        return;
     const std::vector<uint8_t> white(4 * 4 * 4, 255);
     if (const auto at = place(4, 4, white.data()))
         white_ = {at->x + 1, at->y + 1, 2, 2};  // inside its own edge, so filtering stays white
+}
+
+void TextureAtlas::clear() {
+    shelves_.clear();
+    used_ = 0;
 }
 
 bool TextureAtlas::takes(int width, int height) const {
@@ -43,7 +50,7 @@ bool TextureAtlas::find(int w, int h, size_t& shelf, int& x, int& y) const {
     }
     x = 0;
     y = used_;
-    return used_ + h <= kMaxHeight;
+    return used_ + h <= maxHeight_;
 }
 
 bool TextureAtlas::wouldGrow(int width, int height) const {
@@ -53,12 +60,14 @@ bool TextureAtlas::wouldGrow(int width, int height) const {
 }
 
 bool TextureAtlas::grow(int rows) {
-    const int target = std::min(kMaxHeight, (rows + kGrowRows - 1) / kGrowRows * kGrowRows);
+    const int target = std::min(maxHeight_, (rows + kGrowRows - 1) / kGrowRows * kGrowRows);
     if (target <= height_)
         return target >= rows;
     GlTexture bigger = makeTexture();
     glBindTexture(GL_TEXTURE_2D, bigger.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, target, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const bool color = kind_ == Kind::Color;
+    glTexImage2D(GL_TEXTURE_2D, 0, color ? GL_RGBA8 : GL_R8, kWidth, target, 0, color ? GL_RGBA : GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
     setParameters();
     if (texture_ && used_ > 0) {
         // The pictures so far move over inside the GL: their painted pixels are long gone.
@@ -92,18 +101,20 @@ std::optional<AtlasPlace> TextureAtlas::place(int width, int height, const uint8
     shelves_[shelf].x = x + w;
 
     // The picture inside a border of its own edge pixels.
-    std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
+    const size_t bytes = kind_ == Kind::Color ? 4 : 1;
+    std::vector<uint8_t> framed(size_t(w) * size_t(h) * bytes);
     for (int fy = 0; fy < h; ++fy) {
         const int sy = std::clamp(fy - 1, 0, height - 1);
         for (int fx = 0; fx < w; ++fx) {
             const int sx = std::clamp(fx - 1, 0, width - 1);
-            std::memcpy(&framed[(size_t(fy) * size_t(w) + size_t(fx)) * 4],
-                        &pixels[(size_t(sy) * size_t(width) + size_t(sx)) * 4], 4);
+            std::memcpy(&framed[(size_t(fy) * size_t(w) + size_t(fx)) * bytes],
+                        &pixels[(size_t(sy) * size_t(width) + size_t(sx)) * bytes], bytes);
         }
     }
     glBindTexture(GL_TEXTURE_2D, texture_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kind_ == Kind::Color ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                    framed.data());
     return AtlasPlace{x + 1, y + 1, width, height};
 }
 

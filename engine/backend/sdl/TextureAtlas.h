@@ -4,6 +4,7 @@
 // packed on shelves across a fixed width; the texture starts a few rows tall and grows in steps as
 // pictures come, so it holds little more than the pictures themselves. Each picture keeps a
 // one-pixel border of its own edge pixels, so filtering at its edges samples what clamping would.
+// An atlas holds colour (RGBA) or coverage alone (one channel, for text).
 
 #include <optional>
 #include <vector>
@@ -20,15 +21,18 @@ class TextureAtlas {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kGrowRows = 64;
-    static constexpr int kMaxHeight = 1024;
     // The tallest picture it takes: a taller one is drawn alone, as it would fill rows on its own.
     static constexpr int kMaxPictureHeight = 160;
 
-    TextureAtlas();
+    enum class Kind { Color, Coverage };
+    explicit TextureAtlas(Kind kind = Kind::Color, int maxHeight = 1024);
 
-    // Where the RGBA `pixels` (`width` x `height`, rows from the top) now are, or nothing when they
-    // do not fit. Growing replaces the texture, so a caller draws what it has queued first.
+    // Where `pixels` (`width` x `height`, rows from the top, 4 bytes a pixel in colour, 1 in
+    // coverage) now are, or nothing when they do not fit. Growing replaces the texture, so a caller
+    // draws what it has queued first.
     std::optional<AtlasPlace> place(int width, int height, const uint8_t* pixels);
+    // Forgets every picture, keeping the texture's size: what is queued must be drawn first.
+    void clear();
     // Whether placing a picture of that size would grow the texture.
     bool wouldGrow(int width, int height) const;
     bool takes(int width, int height) const;
@@ -47,6 +51,8 @@ private:
     bool find(int w, int h, size_t& shelf, int& x, int& y) const;
     bool grow(int rows);
 
+    Kind kind_;
+    int maxHeight_;
     GlTexture texture_;
     int height_ = 0;
     int used_ = 0;  // rows taken by shelves
