@@ -17,10 +17,9 @@ void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     const engine::Platform& platform = runtime.platform();
     const float sx = float(platform.screenWidth()) / float(screenWidth);
     const float sy = float(platform.screenHeight()) / float(screenHeight);
-    const engine::Mat4 translation = glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 0, 0));
-    const engine::Mat4 rotation = glm::mat4_cast(engine::identityRotation());
-    const engine::Mat4 scale = glm::scale(engine::Mat4(1.0f), engine::Vec3(sx, sy, 1.0f));
-    runtime.gui().setMatrix(translation * rotation * scale);
+    // No translation and no rotation: the matrix is the scale alone (every HUD element asks for it
+    // every frame, and two products with the identity give back the very same numbers).
+    runtime.gui().setMatrix(glm::scale(engine::Mat4(1.0f), engine::Vec3(sx, sy, 1.0f)));
 }
 
 void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
