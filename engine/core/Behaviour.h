@@ -90,7 +90,8 @@ private:
     friend class GameObject;
     friend class Runtime;
     uint32_t hooks_ = kHookAll;
-    size_t slot_ = 0;  // where the runtime's list holds it, so taking it out needs no search
+    size_t slot_ = 0;                  // where the runtime's list holds it, so taking it out needs no search
+    size_t walkSlots_[3] = {0, 0, 0};  // where the lists of the frame's three walks hold it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -138,6 +138,8 @@ void Runtime::unloadScene() {
         if (b && b->awoken_ && (b->hooks_ & kHookOnDestroy))
             b->OnDestroy();
     behaviours_.clear();
+    for (std::vector<Behaviour*>& list : walks_)
+        list.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();
@@ -255,6 +257,13 @@ void Runtime::destroy(const Ref<GameObject>& object, float delaySeconds) {
 void Runtime::registerBehaviour(Behaviour& b) {
     b.slot_ = behaviours_.size();
     behaviours_.push_back(&b);
+    constexpr uint32_t kWalkHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookOnGUI};
+    for (int walk = 0; walk < 3; ++walk) {
+        if (!(b.hooks_ & kWalkHooks[walk]))
+            continue;
+        b.walkSlots_[walk] = walks_[walk].size();
+        walks_[walk].push_back(&b);
+    }
     if (!building() && b.gameObject().activeInHierarchy())
         awake(b);
 }
@@ -380,7 +389,7 @@ void Runtime::fixedStep() {
         for (const auto& object : scene_->objects())
             object->rememberPoseBeforeStep();
     forEachBehaviour(kHookFixedUpdate, [](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled())
+        if (b.started_ && b.enabled_ && b.gameObject().activeInHierarchy())
             b.FixedUpdate();
     });
     physics_->step(time_.fixedDeltaTime());
@@ -440,7 +449,8 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     ui_->update();
     const long thisFrame = time_.frameCount();
     forEachBehaviour(kHookUpdate, [thisFrame](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled() && b.updateHeldInFrame_ != thisFrame)
+        if (b.started_ && b.enabled_ && b.gameObject().activeInHierarchy() &&
+            b.updateHeldInFrame_ != thisFrame)
             b.Update();
     });
     updating_ = false;
@@ -452,7 +462,7 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     const Input& in = *input_;
     gui_->beginPass(in.pointerPosition(), in.pointerHeld(), in.pointerPressed(), in.pointerReleased());
     forEachBehaviour(kHookOnGUI, [this](Behaviour& b) {
-        if (!b.started_ || !b.isActiveAndEnabled())
+        if (!b.started_ || !b.enabled_ || !b.gameObject().activeInHierarchy())
             return;
         gui_->resetState();
         b.OnGUI();
@@ -639,6 +649,11 @@ void Runtime::destroyNow(GameObject& object) {
 void Runtime::forget(Behaviour& b) {
     if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b)
         behaviours_[b.slot_] = nullptr;
+    for (int walk = 0; walk < 3; ++walk) {
+        std::vector<Behaviour*>& list = walks_[walk];
+        if (b.walkSlots_[walk] < list.size() && list[b.walkSlots_[walk]] == &b)
+            list[b.walkSlots_[walk]] = nullptr;
+    }
     // Only a behaviour waiting for its Start is in that list, and few ever wait at once.
     if (b.startQueued_)
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
@@ -651,6 +666,12 @@ void Runtime::compactBehaviours() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i)
         behaviours_[i]->slot_ = i;
+    for (int walk = 0; walk < 3; ++walk) {
+        std::vector<Behaviour*>& list = walks_[walk];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->walkSlots_[walk] = i;
+    }
     behavioursDirty_ = false;
 }
 

@@ -229,6 +229,13 @@ private:
 
     // Behaviours in creation order; null where one was destroyed (compacted at the end of the frame).
     std::vector<Behaviour*> behaviours_;
+    // The same for each of the frame's walks (FixedUpdate, Update, OnGUI), holding only those that
+    // define its hook: of a level's behaviours, most define none of them, and the walks come every
+    // frame and step.
+    std::vector<Behaviour*> walks_[3];
+    static int walkOf(uint32_t hook) {
+        return hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : hook == kHookOnGUI ? 2 : -1;
+    }
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<GameObject>> destroyQueue_;
@@ -252,9 +259,11 @@ private:
 template <class F>
 void Runtime::forEachBehaviour(uint32_t hook, F&& f) {
     // New behaviours wait for the next walk: the count is taken before the loop.
-    const size_t n = behaviours_.size();
+    const int walk = walkOf(hook);
+    std::vector<Behaviour*>& list = walk >= 0 ? walks_[walk] : behaviours_;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b && (b->hooks() & hook))
             f(*b);
     }
