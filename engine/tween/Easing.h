@@ -2,6 +2,8 @@
 
 // Easing curves: the value for a move from `from` to `to` at progress p (0..1, ending at exactly 1).
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 enum class Ease {
@@ -13,5 +15,8 @@ enum class Ease {
 };
 
 float ease(Ease curve, float from, float to, float p);
+// The same for each of the three coordinates, with the same numbers; the curve's own part (a cosine,
+// a power) is worked out once where the formula lets it be.
+Vec3 ease(Ease curve, Vec3 from, Vec3 to, float p);
 
 }  // namespace engine

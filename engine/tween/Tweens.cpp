@@ -150,10 +150,6 @@ void Tweens::advance(float dt) {
     sweep();
 }
 
-static Vec3 easeVec(Ease curve, Vec3 a, Vec3 b, float p) {
-    return {ease(curve, a.x, b.x, p), ease(curve, a.y, b.y, p), ease(curve, a.z, b.z, p)};
-}
-
 bool Tweens::step(Tween& t, float dt) {
     if (t.kind != Tween::Kind::Move) {
         if (!t.owner)
@@ -212,8 +208,7 @@ bool Tweens::step(Tween& t, float dt) {
             t.elapsed += remaining;
             const float p = t.elapsed / t.duration;
             // Backwards legs play the forward leg in reverse, curve and all.
-            place(t.forward ? easeVec(t.ease, t.fromPos, t.toPos, p)
-                            : easeVec(t.ease, t.fromPos, t.toPos, 1 - p));
+            place(t.forward ? ease(t.ease, t.fromPos, t.toPos, p) : ease(t.ease, t.fromPos, t.toPos, 1 - p));
             return true;
         }
         remaining -= std::max(0.0f, left);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/SceneFixture.h"
 #include "engine/tween/Tweens.h"
@@ -229,6 +230,28 @@ TEST_F(TweensTest, FollowEasesTowardThePointWhileFacingTheTarget) {
     const Vec3 toPlayer = glm::normalize(player - camera.position());
     EXPECT_GT(glm::dot(camera.forward(), toPlayer), 0.99f);
     EXPECT_GT(camera.up().y, 0.9f) << "stays upright";
+}
+
+}  // namespace
+
+namespace {
+
+// A move eases its three coordinates at once; each must come out as the one-coordinate curve gives
+// it, to the last bit, or a replay of a run with moves would drift from the run itself.
+TEST(EasingTest, ThreeCoordinatesAtOnceGiveTheNumbersOfOneAtATime) {
+    const engine::Vec3 from(-1.3f, 0.67f, 41.9f), to(-50, 2.5f, 63.37f);
+    for (engine::Ease curve : {engine::Ease::Linear, engine::Ease::EaseInOutBack, engine::Ease::EaseInBack,
+                               engine::Ease::EaseInOutSine, engine::Ease::EaseOutExpo}) {
+        for (int i = 0; i <= 200; ++i) {
+            const float p = float(i) / 200.0f * 1.1f - 0.05f;
+            const engine::Vec3 v = engine::ease(curve, from, to, p);
+            for (int axis = 0; axis < 3; ++axis) {
+                const float one = engine::ease(curve, from[axis], to[axis], p);
+                EXPECT_EQ(std::memcmp(&v[axis], &one, sizeof one), 0)
+                    << "curve " << int(curve) << ", p " << p << ", axis " << axis;
+            }
+        }
+    }
 }
 
 }  // namespace
