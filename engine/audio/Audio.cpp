@@ -33,6 +33,18 @@ void RecordingAudioDevice::play(const AudioClip& clip, float) {
 Audio::Audio(Runtime& runtime) : runtime_(runtime) {}
 
 void Audio::play(const AudioClip& clip, float volume) {
+    if (const float effective = record(clip, volume); device_ && effective > 0)
+        device_->play(clip, effective);
+}
+
+void Audio::play(const AudioClipRef& clip, float volume) {
+    if (!clip)
+        return;
+    if (const float effective = record(*clip, volume); device_ && effective > 0)
+        device_->playShared(clip, effective);
+}
+
+float Audio::record(const AudioClip& clip, float volume) {
     const float effective = std::clamp(volume * std::min(volume_, 1.0f), 0.0f, 1.0f);
     ++playedCount_;
     ++playedByClip_[clip.name];
@@ -41,8 +53,7 @@ void Audio::play(const AudioClip& clip, float volume) {
             history_.pop_front();
         history_.push_back({clip.name, runtime_.time().time(), runtime_.time().unscaledTime(), effective});
     }
-    if (device_ && effective > 0)
-        device_->play(clip, effective);
+    return effective;
 }
 
 namespace {
@@ -163,7 +174,7 @@ void Audio::keepHistory(bool keep) {
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float v) {
     if (clip)
-        PlayOneShot(*clip, v);
+        runtime().audio().play(clip, v * volume);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float v) {

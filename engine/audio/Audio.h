@@ -82,6 +82,8 @@ public:
     virtual ~AudioDevice() = default;
     // `volume` is already clamped to 0..1.
     virtual void play(const AudioClip& clip, float volume) = 0;
+    // The same for a clip that comes shared, which a device may then play without a copy.
+    virtual void playShared(const AudioClipRef& clip, float volume) { play(*clip, volume); }
     // Music: one looped clip at a time, replaced by the next one; jingles play once beside it. They
     // come shared, so a device may play them from the clip's own samples instead of a copy.
     virtual bool playsMusic() const { return false; }
@@ -115,6 +117,7 @@ public:
     // A device attached while a track is wanted starts playing it.
     void setDevice(AudioDevice* device);
     void play(const AudioClip& clip, float volume = 1.0f);
+    void play(const AudioClipRef& clip, float volume = 1.0f);
 
     // --- music ---------------------------------------------------------------------------------------
     // Music sits under the effects: this share of the listener volume, so mute silences it too.
@@ -149,6 +152,9 @@ public:
     const std::deque<PlayedSound>& history() const { return history_; }
 
 private:
+    // Counts a sound asked for; its volume as played.
+    float record(const AudioClip& clip, float volume);
+
     Runtime& runtime_;
     float volume_ = 1;
     AudioDevice* device_ = nullptr;

@@ -182,9 +182,16 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
 }
 
 void SdlAudioDevice::play(const AudioClip& clip, float volume) {
-    if (!open_)
-        return;
-    Mix_Chunk* chunk = chunkFor(clip);
+    if (open_)
+        playChunk(chunkFor(clip), volume);
+}
+
+void SdlAudioDevice::playShared(const AudioClipRef& clip, float volume) {
+    if (open_ && clip)
+        playChunk(chunkFor(*clip, clip), volume);
+}
+
+void SdlAudioDevice::playChunk(Mix_Chunk* chunk, float volume) {
     if (!chunk)
         return;
     // The volume belongs to this one playing, so it is set on a free channel before it starts.

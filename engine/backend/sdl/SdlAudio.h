@@ -28,6 +28,7 @@ public:
 
     bool open() const { return open_; }
     void play(const AudioClip& clip, float volume) override;
+    void playShared(const AudioClipRef& clip, float volume) override;
     bool playsMusic() const override { return open_; }
     void playMusic(const AudioClipRef& clip, float volume) override;
     void stopMusic() override;
@@ -47,6 +48,7 @@ private:
     // `shared`, when given, is the clip itself: one the device needs not convert is then played from
     // its own samples instead of a copy (a song is hundreds of kilobytes).
     Mix_Chunk* chunkFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
+    void playChunk(Mix_Chunk* chunk, float volume);
     // Music and jingles whose clips are made as they play: their samples are made on the audio thread
     // as the device asks for them, in the mixer's music hook, so no song is ever whole in memory.
     struct Streamed {
