@@ -73,6 +73,15 @@ const Mat4& GameObject::localToWorldMatrix() const {
     return world_;
 }
 
+float GameObject::worldDeterminant() const {
+    const Mat4& toWorld = localToWorldMatrix();
+    if (!(cache_ & kDeterminantKept)) {
+        worldDeterminant_ = glm::determinant(toWorld);
+        cache_ |= kDeterminantKept;
+    }
+    return worldDeterminant_;
+}
+
 bool GameObject::worldIsIdentity() const {
     localToWorldMatrix();
     return (cache_ & kWorldIdentity) != 0;
@@ -99,10 +108,9 @@ void GameObject::setPosition(Vec3 world) {
         transformChanged();
         return;
     }
-    const Mat4& toWorld = parent_->localToWorldMatrix();
     // Under a parent shrunk to nothing every local point lands on the same world point: there is no
     // local position that reaches `world`, so keep the one it has rather than a NaN.
-    if (std::abs(glm::determinant(toWorld)) < 1e-12f)
+    if (std::abs(parent_->worldDeterminant()) < 1e-12f)
         return;
     localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1));
     transformChanged();

@@ -195,6 +195,8 @@ private:
             makeTurns();
     }
     void makeTurns() const;
+    // Kept beside the matrix: whether a world position can be taken into this object's space.
+    float worldDeterminant() const;
     Vec3 worldPositionNow() const;
     void turnInPlaceSlowly(Quat worldTurn);
     // The kept matrix and rotation say this object is exactly at the world's origin, unturned.
@@ -234,10 +236,11 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
-                             kPositionKept = 16;
+                             kPositionKept = 16, kDeterminantKept = 32;
     mutable uint8_t cache_ = 0;
     uint32_t placeVersion_ = 0, transformVersion_ = 0;
     mutable Vec3 worldPosition_{0, 0, 0};
+    mutable float worldDeterminant_ = 1;
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityRotation();

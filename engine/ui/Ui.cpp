@@ -196,8 +196,11 @@ std::vector<Ui::Target> Ui::hitTargets() const {
     std::vector<Target> targets;
     const ScreenMapping screen(runtime_.platform());
     walkWidgets(rootCanvases(), [&](const GameObject& object, const Placement& at) {
-        for (UiButton* b : object.getComponents<UiButton>())
-            targets.push_back({b, screen.rect(at, b->size)});
+        // Straight from the components: a list of each widget's buttons, every frame, is an allocation
+        // per widget.
+        for (const auto& c : object.components())
+            if (auto* b = Component::as<UiButton>(c.get()))
+                targets.push_back({b, screen.rect(at, b->size)});
     });
     return targets;
 }
