@@ -147,12 +147,16 @@ void GameObject::translate(Vec3 delta, Space space) {
 
 void GameObject::rotate(Vec3 eulerDegrees, Space space) {
     const Quat q = quatFromEuler(eulerDegrees);
-    if (space == Space::Self) {
-        settleTurns();
-        localRotation_ = glm::normalize(localRotation_ * q);
-        rotationChanged();
-    } else
+    if (space == Space::Self)
+        rotateLocally(q);
+    else
         setRotation(q * rotation());
+}
+
+void GameObject::rotateLocally(Quat turn) {
+    settleTurns();
+    localRotation_ = glm::normalize(localRotation_ * turn);
+    rotationChanged();
 }
 
 void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -88,6 +88,8 @@ public:
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    // rotate(euler, Space::Self) with the turn's quaternion made already.
+    void rotateLocally(Quat turn);
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     // Applies a world-space turn about the object's own pivot: rotateAround(position(), ...) without
     // taking the position through the parent's matrix and its inverse, which leave it where it was

@@ -6,7 +6,13 @@
 namespace game {
 
 void Rotate::FixedUpdate() {
-    gameObject().rotate(smer * (time().deltaTime() * kDegreesPerSecond), engine::Space::Self);
+    const engine::Vec3 degrees = smer * (time().deltaTime() * kDegreesPerSecond);
+    if (!turnKnown_ || degrees != turnDegrees_) {
+        turn_ = engine::quatFromEuler(degrees);
+        turnDegrees_ = degrees;
+        turnKnown_ = true;
+    }
+    gameObject().rotateLocally(turn_);
 }
 
 }  // namespace game

@@ -13,6 +13,13 @@ public:
     engine::Vec3 smer{0, 0, 0};
 
     void FixedUpdate() override;
+
+private:
+    // The turn of the last step's angles: steps mostly last the same, so the sines and cosines are
+    // worked out again only when the angles change.
+    engine::Vec3 turnDegrees_{0, 0, 0};
+    engine::Quat turn_ = engine::identityRotation();
+    bool turnKnown_ = false;
 };
 
 }  // namespace game
