@@ -68,11 +68,13 @@ TEST_F(MusicSceneTest, TheCongratulationsFanfarePlaysBeforeTheMenuTune) {
     EXPECT_EQ(runtime.audio().music(), "menu theme");
 }
 
+// Of the samples as played: effects are made when first played, so their own sample lists are empty.
 double rms(const engine::AudioClip& clip) {
+    const std::vector<int16_t> pcm = clip.wholePcm();
     double sum = 0;
-    for (int16_t s : clip.samples)
+    for (int16_t s : pcm)
         sum += double(s) * s;
-    return std::sqrt(sum / double(clip.samples.size())) / 32767.0;
+    return pcm.empty() ? 0 : std::sqrt(sum / double(pcm.size())) / 32767.0;
 }
 
 TEST(MusicTracks, LoopsJoinWithoutAClickAndSitUnderTheEffects) {
