@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -117,6 +118,11 @@ struct PhysicsWorld::StepBuffers {
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
     uint64_t bodyOfVersion = ~uint64_t(0);  // the bodies' version it was made for
     std::vector<size_t> moving;             // indices into entries_ of colliders with a body
+    // The colliders with a body, taking part or not, kept while no collider or body comes or goes
+    // and no parent changes in the one scene they all belong to (null: not kept).
+    std::vector<size_t> withBody;
+    const Scene* withBodyScene = nullptr;
+    uint64_t withBodyHierarchy = 0, withBodyBodies = 0, withBodyEntries = 0;
     std::vector<Pair> now;
     uint64_t steps = 0;
 
@@ -258,6 +264,7 @@ void PhysicsWorld::add(Collider& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
         entries_.push_back(std::make_unique<Entry>(collider));
+        ++entriesVersion_;
     }
 }
 
@@ -266,6 +273,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (it != colliders_.end()) {
         entries_.erase(entries_.begin() + (it - colliders_.begin()));
         colliders_.erase(it);
+        ++entriesVersion_;
     }
     // A later collider may be built at the same address; it must not inherit this one's contacts.
     std::erase_if(touching_,
@@ -320,11 +328,27 @@ void PhysicsWorld::step(float dt) {
     };
 
     // The moving side of every pair: the colliders with a body, in registration order.
+    const bool withBodyHolds = buf.withBodyScene && buf.withBodyBodies == bodiesVersion_ &&
+                               buf.withBodyEntries == entriesVersion_ &&
+                               buf.withBodyHierarchy == buf.withBodyScene->hierarchyVersion();
+    if (!withBodyHolds) {
+        buf.withBody.clear();
+        buf.withBodyScene = entries_.empty() ? nullptr : &entries_.front()->object->scene();
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            if (&entries_[k]->object->scene() != buf.withBodyScene)
+                buf.withBodyScene = nullptr;
+            if (!bodies_.empty() && entries_[k]->bodyIn(buf, bodiesVersion_))
+                buf.withBody.push_back(k);
+        }
+        if (buf.withBodyScene)
+            buf.withBodyHierarchy = buf.withBodyScene->hierarchyVersion();
+        buf.withBodyBodies = bodiesVersion_;
+        buf.withBodyEntries = entriesVersion_;
+    }
     buf.moving.clear();
-    if (!bodies_.empty())
-        for (size_t k = 0; k < entries_.size(); ++k)
-            if (entries_[k]->bodyIn(buf, bodiesVersion_) && takesPart(*entries_[k]->collider))
-                buf.moving.push_back(k);
+    for (size_t k : buf.withBody)
+        if (takesPart(*entries_[k]->collider))
+            buf.moving.push_back(k);
 
     // Only pairs with a moving side, so hundreds of static colliders cost one test each per moving
     // collider, and static scenery is never tested against itself. A collider whose loose box the

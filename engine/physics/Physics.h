@@ -128,8 +128,9 @@ private:
     std::vector<Collider*> colliders_;             // in registration order, so contacts come in a fixed order
     std::vector<std::unique_ptr<Entry>> entries_;  // one per collider, in the same order
     std::vector<Rigidbody*> bodies_;
-    uint64_t bodiesVersion_ = 0;  // moves on whenever a body comes or goes
-    std::vector<Pair> touching_;  // sorted, each pair (lower address first) once
+    uint64_t bodiesVersion_ = 0;   // moves on whenever a body comes or goes
+    uint64_t entriesVersion_ = 0;  // moves on whenever a collider comes or goes
+    std::vector<Pair> touching_;   // sorted, each pair (lower address first) once
     std::unique_ptr<StepBuffers> buffers_;
 };
 

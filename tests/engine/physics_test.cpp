@@ -264,4 +264,19 @@ TEST_F(PhysicsTest, KeptBoundsFollowEveryChange) {
     }
 }
 
+TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
+    // A loose collider overlapping a bomb touches nothing (neither has a body); hung on the runner it
+    // is part of the runner's body from the next step on.
+    GameObject& shield = runtime.activeScene()->createObject("Blana");
+    shield.setPosition(Vec3(0, 0, 20));
+    shield.addComponent<SphereCollider>().radius = 1;
+    box("Bomba", Vec3(0, 0, 20.5f), true);
+    moveTo(Vec3(0, 0, 0));
+    moveTo(Vec3(0, 0, 0));
+    EXPECT_TRUE(runnerLog->contacts.empty());
+    shield.setParent(runner, true);
+    frames(2, 0.01);
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger Bomba"}));
+}
+
 }  // namespace
