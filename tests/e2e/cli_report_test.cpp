@@ -148,6 +148,9 @@ TEST_F(CliTest, WithoutADisplayTheBuiltInPlayerPlaysLevelOneAndReports) {
 TEST_F(CliTest, WithNoDisplaySetTheGameFallsBackWithOneLineInsteadOfAnInvisibleWindow) {
     // No display and no driver asked for: SDL would settle on its offscreen driver and play on in a
     // window nobody can see.
+#ifndef TB_HAVE_WINDOW
+    GTEST_SKIP() << "this game was built without its window (TB_BUILD_WINDOW=OFF)";
+#endif
     const clitest::Result r =
         run({"--seconds", "1", "--report", "-"}, {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="});
     ASSERT_EQ(r.exitCode, 0) << r.err;

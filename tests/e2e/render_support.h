@@ -340,6 +340,9 @@ protected:
     static void SetUpTestSuite() { display_ = VirtualDisplay::start(*why_); }
     static void TearDownTestSuite() { display_.reset(); }
     void SetUp() override {
+#ifndef TB_HAVE_WINDOW
+        GTEST_SKIP() << "this game was built without its window (TB_BUILD_WINDOW=OFF)";
+#endif
         if (!display_)
             GTEST_SKIP() << *why_;
         temp_ = std::make_unique<testsupport::TempDir>("tb-render");
