@@ -148,12 +148,9 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
         return nullptr;
     }
     Converted converted;
-    const size_t bytes = pcm.size() * sizeof(int16_t);
-    if (!cvt.needed && shared.get() == &clip && !clip.openStream) {
-        // The mixer only reads a chunk's samples.
-        converted.borrowed = shared;
-        converted.chunk.reset(
-            Mix_QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(pcm.data())), Uint32(bytes)));
+    // The chunk reads samples that live as long as it does: the shared clip's own or our copy.
+    auto keep = [&](Uint8* samples, size_t length) -> Mix_Chunk* {
+        converted.chunk.reset(Mix_QuickLoad_RAW(samples, Uint32(length)));
         if (!converted.chunk) {
             Log::warning("cannot load the sound " + clip.name + ": " + Mix_GetError());
             return nullptr;
@@ -161,6 +158,12 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
         Mix_Chunk* raw = converted.chunk.get();
         chunks_.emplace(key, std::move(converted));
         return raw;
+    };
+    const size_t bytes = pcm.size() * sizeof(int16_t);
+    if (!cvt.needed && shared.get() == &clip && !clip.openStream) {
+        // The mixer only reads a chunk's samples.
+        converted.borrowed = shared;
+        return keep(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(pcm.data())), bytes);
     }
     converted.pcm.resize(bytes * size_t(std::max(1, cvt.len_mult)));
     std::memcpy(converted.pcm.data(), pcm.data(), bytes);
@@ -171,14 +174,7 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const AudioClip& clip, const AudioClipRef& s
         return nullptr;
     }
     converted.pcm.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-    converted.chunk.reset(Mix_QuickLoad_RAW(converted.pcm.data(), Uint32(converted.pcm.size())));
-    if (!converted.chunk) {
-        Log::warning("cannot load the sound " + clip.name + ": " + Mix_GetError());
-        return nullptr;
-    }
-    Mix_Chunk* raw = converted.chunk.get();
-    chunks_.emplace(key, std::move(converted));
-    return raw;
+    return keep(converted.pcm.data(), converted.pcm.size());
 }
 
 void SdlAudioDevice::play(const AudioClip& clip, float volume) {
