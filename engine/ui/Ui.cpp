@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -237,8 +238,13 @@ void Ui::update() {
     const float screenHeight = float(runtime_.platform().screenHeight());
     runtime_.gui().followTouches(in.touches(), screenHeight);
     // Nothing runs between the hit tests below, so one list serves them all; clicks are delivered last.
-    const std::vector<Target> targets = hitTargets();
-    auto hit = [&targets](Vec2 at) { return Ui::hit(targets, at); };
+    // It is made at the first test: a frame with no pointer over the screen and no finger on it needs none.
+    std::optional<std::vector<Target>> targets;
+    auto hit = [this, &targets](Vec2 at) {
+        if (!targets)
+            targets = hitTargets();
+        return Ui::hit(*targets, at);
+    };
     auto buttonObject = [](UiButton* b) { return b ? b->gameObject().ref() : Ref<GameObject>(); };
 
     std::vector<Ref<GameObject>> clicks;
