@@ -367,9 +367,10 @@ void Session::openBackend(std::ostream& notes) {
     headless.width = options_.screenWidth.value_or(headless.width);
     headless.height = options_.screenHeight.value_or(headless.height);
     headless.device = options_.tv ? engine::DeviceKind::Television : engine::DeviceKind::Phone;
-    // A game session reads its state, not the widgets a frame would have drawn: listing them each
-    // frame was a tenth of a headless frame.
+    // A game session reads its state, not the widgets and GUI commands a frame would have drawn:
+    // listing them each frame was a good part of a headless frame.
     headless.keepWidgets = false;
+    headless.keepGuiCommands = false;
     if (replaying_) {
         headless.replaying = true;
         headless.recordedFrames = replayFrames_;

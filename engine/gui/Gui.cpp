@@ -165,7 +165,8 @@ void Gui::resetState() {
     depth_ = 0;
     color_ = Color::white();
     focus_ = false;
-    skin_ = defaultSkin();
+    if (skin_ != defaultSkin_)
+        skin_ = defaultSkin_;
     closeOpenAreas();
 }
 
@@ -198,15 +199,27 @@ Vec2 Gui::screenToLayout(Vec2 screen) const {
 
 // --- drawing ---------------------------------------------------------------------------------------------
 
-GuiDrawCommand& Gui::record(DrawKind kind, const Rect& rect) {
+void Gui::setKeepCommands(bool keep) {
+    keepCommands_ = keep;
+    if (!keep) {
+        drawList_ = {};
+        sorted_ = {};
+        sortOrder_ = {};
+    }
+}
+
+GuiDrawCommand* Gui::record(DrawKind kind, const Rect& rect) {
+    const long order = order_++;
+    if (!keepCommands_)
+        return nullptr;
     GuiDrawCommand& c = drawList_.emplace_back();
     c.kind = kind;
     c.rect = rect;
     c.matrix = matrix_;
     c.depth = depth_;
     c.tint = color_;
-    c.order = order_++;
-    return c;
+    c.order = order;
+    return &c;
 }
 
 void Gui::Label(const Rect& rect, const std::string& text) {
@@ -214,20 +227,22 @@ void Gui::Label(const Rect& rect, const std::string& text) {
 }
 
 void Gui::Label(const Rect& rect, const std::string& text, const GuiStyle& style) {
-    GuiDrawCommand& c = record(DrawKind::Label, offset(rect));
-    c.text = text;
-    c.style = style;
+    if (GuiDrawCommand* c = record(DrawKind::Label, offset(rect))) {
+        c->text = text;
+        c->style = style;
+    }
 }
 
 void Gui::DrawTexture(const Rect& rect, const TextureRef& texture) {
-    GuiDrawCommand& c = record(DrawKind::Texture, offset(rect));
-    c.texture = texture;
+    if (GuiDrawCommand* c = record(DrawKind::Texture, offset(rect)))
+        c->texture = texture;
 }
 
 void Gui::Box(const Rect& rect, const std::string& text) {
-    GuiDrawCommand& c = record(DrawKind::Box, offset(rect));
-    c.text = text;
-    c.style = skin_->box;
+    if (GuiDrawCommand* c = record(DrawKind::Box, offset(rect))) {
+        c->text = text;
+        c->style = skin_->box;
+    }
 }
 
 bool Gui::Button(const Rect& rect, const TextureRef& image) {
@@ -251,12 +266,13 @@ bool Gui::buttonCommand(const Rect& rect, const std::string& text, const Texture
     const Rect absolute = offset(rect);
     bool hover = false;
     const bool clicked = buttonLogic(absolute, hover);
-    GuiDrawCommand& c = record(DrawKind::Button, absolute);
-    c.text = text;
-    c.texture = image;
-    c.style = style;
-    c.hover = hover;
-    c.focused = focus_;
+    if (GuiDrawCommand* c = record(DrawKind::Button, absolute)) {
+        c->text = text;
+        c->texture = image;
+        c->style = style;
+        c->hover = hover;
+        c->focused = focus_;
+    }
     return clicked;
 }
 

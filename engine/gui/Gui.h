@@ -135,8 +135,13 @@ public:
     // click. Off again with the rest of the state.
     bool focus() const { return focus_; }
     void setFocus(bool on) { focus_ = on; }
-    // A null skin means the default one.
-    void setSkin(GuiSkinRef skin) { skin_ = skin ? std::move(skin) : defaultSkin(); }
+    // A null skin means the default one. Most screens set the same skin every pass: the shared
+    // pointer is copied only when the skin changes.
+    void setSkin(const GuiSkinRef& skin) {
+        const GuiSkinRef& wanted = skin ? skin : defaultSkin_;
+        if (skin_ != wanted)
+            skin_ = wanted;
+    }
     // Plain white text, grey buttons and boxes: what draws when a screen sets no skin.
     static const GuiSkinRef& defaultSkin();
 
@@ -177,6 +182,11 @@ public:
     // Sorts the pass's commands for drawing: higher depth first, call order within equal depth.
     void endPass();
     const std::vector<GuiDrawCommand>& drawList() const { return drawList_; }
+    // Whether passes keep their commands (on by default). What draws or reads them needs them; a run
+    // that only plays (headless) turns them off, and every widget still answers exactly as it would
+    // (clicks, hover, focus), without copying its text, style and picture into a list nobody reads.
+    void setKeepCommands(bool keep);
+    bool keepsCommands() const { return keepCommands_; }
     // Commands of the last pass whose text is `text` (tests).
     std::vector<const GuiDrawCommand*> findText(const std::string& text) const;
     // The pointer of this pass, for backends that show hover.
@@ -185,7 +195,9 @@ public:
 private:
     // `rect` is in absolute layout units (the area offset applied).
     bool buttonLogic(const Rect& rect, bool& hover);
-    GuiDrawCommand& record(DrawKind kind, const Rect& rect);
+    // The new command, or null while commands are not kept; the call order advances either way, so
+    // buttons are told apart the same.
+    GuiDrawCommand* record(DrawKind kind, const Rect& rect);
     bool buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image,
                        const GuiStyle& style);
     Rect currentArea() const;
@@ -219,7 +231,9 @@ private:
     int depth_ = 0;
     Color color_ = Color::white();
     bool focus_ = false;
-    GuiSkinRef skin_ = defaultSkin();
+    GuiSkinRef defaultSkin_ = defaultSkin();
+    GuiSkinRef skin_ = defaultSkin_;
+    bool keepCommands_ = true;
     std::vector<GuiDrawCommand> drawList_;
     std::vector<GuiDrawCommand> sorted_;  // the sort's second buffer, kept so passes reuse it
     std::vector<uint32_t> sortOrder_;

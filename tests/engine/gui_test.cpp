@@ -154,33 +154,43 @@ struct OverlapCase {
     int expectedWinner;  // 0: the first call, 1: the second
 };
 
-class GuiOverlappingButtons : public GuiFrames, public ::testing::WithParamInterface<OverlapCase> {};
+// Each case is played with the commands kept and without them (a headless session): which button a
+// press belongs to must not depend on a list that is not made.
+class GuiOverlappingButtons : public GuiFrames,
+                              public ::testing::WithParamInterface<std::tuple<OverlapCase, bool>> {};
 
 // One click answers one button: the one drawn on top where the press began.
 TEST_P(GuiOverlappingButtons, OnlyTheTopButtonAnswers) {
+    const auto& [overlap, keep] = GetParam();
+    gui().setKeepCommands(keep);
     int hits[2] = {0, 0};
     load({[&](Gui& g) {
-              g.setDepth(GetParam().firstDepth);
+              g.setDepth(overlap.firstDepth);
               if (g.Button(Rect{100, 100, 200, 100}, std::string("first")))
                   ++hits[0];
           },
           [&](Gui& g) {
-              g.setDepth(GetParam().secondDepth);
+              g.setDepth(overlap.secondDepth);
               if (g.Button(Rect{150, 120, 200, 100}, std::string("second")))
                   ++hits[1];
           }});
     frame({0, 0}, false);
     frame({200, 150}, true);
+    EXPECT_EQ(gui().drawList().size(), keep ? 2u : 0u);
     frame({200, 150}, false);
-    EXPECT_EQ(hits[GetParam().expectedWinner], 1);
-    EXPECT_EQ(hits[1 - GetParam().expectedWinner], 0);
+    EXPECT_EQ(hits[overlap.expectedWinner], 1);
+    EXPECT_EQ(hits[1 - overlap.expectedWinner], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GuiOverlappingButtons,
-                         ::testing::Values(OverlapCase{"SameDepthLaterCallOnTop", 0, 0, 1},
-                                           OverlapCase{"LowerDepthOnTopThoughCalledFirst", -2, 0, 0},
-                                           OverlapCase{"HigherDepthBelowThoughCalledLast", 0, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuiOverlappingButtons,
+    ::testing::Combine(::testing::Values(OverlapCase{"SameDepthLaterCallOnTop", 0, 0, 1},
+                                         OverlapCase{"LowerDepthOnTopThoughCalledFirst", -2, 0, 0},
+                                         OverlapCase{"HigherDepthBelowThoughCalledLast", 0, 3, 0}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Kept" : "NotKept");
+    });
 
 TEST_F(GuiFrames, PressAndReleaseInOneFrameClicksOnce) {
     int clicks = 0;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
@@ -115,6 +116,18 @@ TEST(HeadlessBackend, KeepsTheWidgetsOfTheLastRenderedFrame) {
     runFrames(runtime, backend, 2);
     ASSERT_EQ(backend.lastWidgets().size(), 1u);
     EXPECT_EQ(backend.lastWidgets()[0].text, "Tumbleberry");
+}
+
+// A session that only plays lists no GUI commands; whatever is attached after it draws them again.
+TEST(HeadlessBackend, GuiCommandsAreLeftOutOnlyWhileAttachedWithoutThem) {
+    Runtime runtime;
+    HeadlessOptions options;
+    options.keepGuiCommands = false;
+    HeadlessBackend backend(options);
+    backend.attach(runtime);
+    EXPECT_FALSE(runtime.gui().keepsCommands());
+    backend.finish(runtime);
+    EXPECT_TRUE(runtime.gui().keepsCommands());
 }
 
 // Moves by the scripted axis and a random jitter each fixed step, and writes down where it is.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void HeadlessBackend::attach(Runtime& runtime) {
     runtime.audio().setDevice(&audio_);
     runtime.audio().keepHistory(true);
     runtime.setRenderer(&renderer_);
+    runtime.gui().setKeepCommands(options_.keepGuiCommands);
 }
 
 void HeadlessBackend::detach() {
@@ -33,6 +35,8 @@ void HeadlessBackend::detach() {
     // The runtime keeps plain pointers to our device and renderer; take them back before we go.
     attached_->audio().setDevice(nullptr);
     attached_->setRenderer(nullptr);
+    // Whatever attaches next may draw the commands.
+    attached_->gui().setKeepCommands(true);
     attached_ = nullptr;
 }
 

@@ -24,6 +24,9 @@ struct HeadlessOptions {
     DeviceKind device = DeviceKind::Phone;
     // Keep the widgets of the last rendered frame (tests read them); the GUI keeps its own list.
     bool keepWidgets = true;
+    // Keep the GUI's draw commands of each pass (tests read them). Off, the GUI's buttons and labels
+    // still answer as they would; only the list of what a window would draw is not made.
+    bool keepGuiCommands = true;
     // A replay's clock: when given, frame k starts at recordedFrames[k].time and lasts its duration,
     // whatever the fps, and beginFrame refuses once they are used up, the clock then reading endTime.
     std::vector<InputScript::FrameTiming> recordedFrames{};
