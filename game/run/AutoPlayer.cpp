@@ -29,11 +29,10 @@ constexpr float kShootRange = 8.0f;
 constexpr float kTooCloseToShoot = 2.5f;
 constexpr int kLowEnergy = 6;
 
-// What the player makes of a track object, by its tag; tags of one length are told apart by their
-// bytes only then, so most objects cost a length or two compared.
-enum class Seen { Other, Pillar, Obstacle, Armoured, Hard, Bomb, Oxygen, Shield, Points };
-
-Seen seen(std::string_view tag) {
+// Tags of one length are told apart by their bytes only then, so most objects cost a length or two
+// compared.
+AutoPlayer::Seen seen(std::string_view tag) {
+    using Seen = AutoPlayer::Seen;
     static constexpr std::pair<std::string_view, Seen> kTags[] = {
         {track::kTagPillar, Seen::Pillar},     {track::kTagObstacle, Seen::Obstacle},
         {track::kTagArmoured, Seen::Armoured}, {track::kTagHard, Seen::Hard},
@@ -62,6 +61,24 @@ bool live(const engine::GameObject& o) {
 }
 
 }  // namespace
+
+AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cell>& cell) {
+    for (SegmentView& view : segments_)
+        if (!view.cell.owner_before(cell) && !cell.owner_before(view.cell))
+            return view;
+    SegmentView& view = segments_.emplace_back();
+    view.cell = cell;
+    for (const auto& ref : cell->m_mines) {
+        const engine::GameObject* o = ref.get();
+        if (!o)
+            continue;
+        const engine::Vec3 at = o->position();
+        view.objects.push_back({ref, at, seen(o->tag())});
+        view.nearZ = std::min(view.nearZ, at.z);
+        view.farZ = std::max(view.farZ, at.z);
+    }
+    return view;
+}
 
 void AutoPlayer::feed(engine::Runtime& runtime) {
     using Lane = AutoPlayer::Lane;
@@ -107,17 +124,23 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
 
     lanes_.assign(static_cast<size_t>(laneCount), Lane{});
     std::vector<Lane>& lanes = lanes_;
-    for (const RunScript::Cell* cell = rs->playerCell.get(); cell; cell = cell->NextCell.get()) {
-        for (const auto& ref : cell->m_mines) {
-            const engine::GameObject* o = ref.get();
+    const long feed = ++feeds_;
+    for (const std::shared_ptr<RunScript::Cell>* cell = &rs->playerCell; *cell; cell = &(*cell)->NextCell) {
+        SegmentView& view = viewOf(*cell);
+        view.seenInFeed = feed;
+        // Every object of the segment lies between these, so none would pass the test below.
+        if (view.farZ - playerZ < -0.7f || view.nearZ - playerZ > horizon)
+            continue;
+        for (const Sighting& sighting : view.objects) {
+            const engine::GameObject* o = sighting.object.get();
             if (!o)
                 continue;
-            const engine::Vec3 at = o->position();
+            const engine::Vec3 at = sighting.at;
             const float dz = at.z - playerZ;
             if (dz < -0.7f || dz > horizon || !live(*o))
                 continue;
             Lane& lane = lanes[size_t(laneOf(at.x))];
-            const Seen tag = seen(o->tag());
+            const Seen tag = sighting.kind;
             // The shield has to last until the obstacle is reached.
             const bool shielded = PlayerMovement::IsBlanaActive &&
                                   PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
@@ -150,6 +173,9 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
             }
         }
     }
+
+    // Segments left behind (or of a level played before) are let go.
+    std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
 
     const int current = pm->currentPathIndex;
     auto safe = [&](int l) { return l >= 0 && l < laneCount && !std::isfinite(lanes[size_t(l)].danger); };

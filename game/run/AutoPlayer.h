@@ -6,8 +6,15 @@
 // pressed for one frame and released the next so that each lane step is a fresh press, and the
 // "Submit" button, fired on release. Its choices depend only on what it sees, so runs repeat.
 
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/run/RunScript.h"
 
 namespace engine {
 class Runtime;
@@ -26,10 +33,34 @@ public:
         float value = 0;
     };
 
+    // What the player makes of a track object, by its tag.
+    enum class Seen : uint8_t { Other, Pillar, Obstacle, Armoured, Hard, Bomb, Oxygen, Shield, Points };
+
 private:
+    // A segment's track objects as the player first saw it: what each is and where it stands. A
+    // track object that still counts never moves (one knocked away or collected loses its collider
+    // and counts no more), and a segment gets all its objects when it is made, so tags and places are
+    // read once per segment instead of every frame, and a segment wholly behind or beyond the look
+    // ahead is passed over at once.
+    struct Sighting {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 at;
+        Seen kind;
+    };
+    struct SegmentView {
+        std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
+        std::vector<Sighting> objects;
+        float nearZ = std::numeric_limits<float>::infinity();
+        float farZ = -std::numeric_limits<float>::infinity();
+        long seenInFeed = 0;
+    };
+    SegmentView& viewOf(const std::shared_ptr<RunScript::Cell>& cell);
+
     // Kept from frame to frame so a frame's look ahead does not allocate.
     std::vector<float> laneX_;
     std::vector<Lane> lanes_;
+    std::vector<SegmentView> segments_;  // the segments of the last look ahead
+    long feeds_ = 0;
     int pendingRelease_ = 0;  // 1: the axis was pressed last frame; 2: submit was pressed last frame
 };
 
