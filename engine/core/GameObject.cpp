@@ -25,8 +25,8 @@ Runtime& GameObject::runtime() const {
 }
 
 void GameObject::makeTurns() const {
-    for (; pendingTurns_ > 0; --pendingTurns_)
-        localRotation_ = glm::normalize(pendingTurn_ * localRotation_);
+    localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_);
+    pendingTurns_ = 0;
 }
 
 Mat4 GameObject::localMatrix() const {
@@ -68,7 +68,11 @@ Mat4 GameObject::drawnWorldMatrix(float alpha) const {
 const Mat4& GameObject::localToWorldMatrix() const {
     if (!(cache_ & kWorldKept)) {
         world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-        cache_ = uint8_t((cache_ & kPositionKept) | kWorldKept | (world_ == Mat4(1.0f) ? kWorldIdentity : 0));
+        const bool shift = world_[0] == Vec4(1, 0, 0, 0) && world_[1] == Vec4(0, 1, 0, 0) &&
+                           world_[2] == Vec4(0, 0, 1, 0) && world_[3].w == 1;
+        const bool identity = shift && world_[3] == Vec4(0, 0, 0, 1);
+        cache_ = uint8_t((cache_ & kPositionKept) | kWorldKept | (shift ? kWorldShift : 0) |
+                         (identity ? kWorldIdentity : 0));
     }
     return world_;
 }
@@ -85,6 +89,11 @@ float GameObject::worldDeterminant() const {
 bool GameObject::worldIsIdentity() const {
     localToWorldMatrix();
     return (cache_ & kWorldIdentity) != 0;
+}
+
+bool GameObject::worldIsShift() const {
+    localToWorldMatrix();
+    return (cache_ & kWorldShift) != 0;
 }
 
 const Mat4& GameObject::worldToLocalMatrix() const {
@@ -176,7 +185,22 @@ void GameObject::turnInPlaceSlowly(Quat worldTurn) {
         return;
     }
     const Vec3 pivot = position();
-    setPosition(pivot + worldTurn * (pivot - pivot));
+    const Vec3 at = pivot + worldTurn * (pivot - pivot);
+    // Under a parent that only moves (a pickup flying off beside the running character) the rotation
+    // gives the same numbers through the parent or not, so the turn is counted as under an unmoved
+    // one. The position still makes its round trip through the parent's matrix and back, which may
+    // land it on a neighbouring float; the parent's determinant is 1, so there is always a way back.
+    if (parent_->worldIsShift() && parent_->rotation() == identityRotation()) {
+        localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(at, 1));
+        transformChanged();
+        if (pendingTurns_ == 0 || pendingTurn_ != worldTurn) {
+            settleTurns();
+            pendingTurn_ = worldTurn;
+        }
+        ++pendingTurns_;
+        return;
+    }
+    setPosition(at);
     setRotation(worldTurn * rotation());
 }
 

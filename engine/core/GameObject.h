@@ -111,6 +111,8 @@ public:
     const Mat4& worldToLocalMatrix() const;
     // The object sits exactly at the world's origin, unturned and unscaled.
     bool worldIsIdentity() const;
+    // The object's world matrix only moves: unturned and unscaled, wherever it is.
+    bool worldIsShift() const;
     // Counters that move on when what was read of the object's placement may no longer hold:
     // `placeVersion` when its world position, its scale or anything of its parents may have changed
     // (not when it only turns), `transformVersion` when anything of its world matrix may have. A
@@ -238,7 +240,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
-                             kPositionKept = 16, kDeterminantKept = 32;
+                             kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64;
     mutable uint8_t cache_ = 0;
     uint32_t placeVersion_ = 0, transformVersion_ = 0;
     mutable Vec3 worldPosition_{0, 0, 0};

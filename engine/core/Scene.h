@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TurnRuns.h"
+
 namespace engine {
 
 class GameObject;
@@ -62,6 +64,7 @@ private:
     uint64_t nextSerial_ = 0;
     uint64_t hierarchyVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
+    TurnRuns turnRuns_;  // what the objects' counted turns come to (GameObject::makeTurns)
 };
 
 }  // namespace engine

@@ -275,4 +275,44 @@ TEST_F(SceneFixture, TurnsInPlaceReadLaterAreTheTurnsMadeAtOnce) {
     }
 }
 
+// Long runs of counted turns, read after different counts by objects that start alike (so they share
+// what was worked out), under no parent and under a parent that keeps moving between the turns: every
+// read must give the very numbers of turning one by one through the parent, the position's round trip
+// through the parent's matrices included.
+TEST_F(SceneFixture, LongRunsOfCountedTurnsComeToTheTurnsMadeOneByOne) {
+    load([](Scene&) {});
+    Scene& scene = *runtime.activeScene();
+    const Quat turn = glm::angleAxis(5.0f / 60, Vec3(0, 1, 0));
+    const Quat start = quatFromEuler(Vec3(0, 180, 0));
+    GameObject& mover = scene.createObject("Mover");
+    mover.setPosition(Vec3(0.1f, 0.7f, 123.456f));
+    for (GameObject* parent : {static_cast<GameObject*>(nullptr), &mover}) {
+        SCOPED_TRACE(parent ? "under a moving parent" : "under no parent");
+        auto make = [&](const char* name) -> GameObject& {
+            GameObject& o = scene.createObject(name, parent);
+            o.setLocalPosition(Vec3(1.3f, 0.23f, 7.1f));
+            o.setLocalRotation(start);
+            return o;
+        };
+        GameObject& reference = make("Reference");
+        GameObject& early = make("Early");  // read after a few dozen turns, then now and then
+        GameObject& late = make("Late");    // read only at the end, past the longest run kept
+        for (int k = 1; k <= 5000; ++k) {
+            if (parent && k % 7 == 0)
+                mover.setPosition(mover.position() + Vec3(0, 0, 0.37f));
+            reference.setPosition(reference.position());
+            reference.setRotation(turn * reference.rotation());
+            early.turnInPlace(turn);
+            late.turnInPlace(turn);
+            ASSERT_EQ(early.localPosition(), reference.localPosition()) << "turn " << k;
+            ASSERT_EQ(late.localPosition(), reference.localPosition()) << "turn " << k;
+            if (k == 40 || k == 41 || k == 300 || k == 4500) {
+                ASSERT_EQ(early.localRotation(), reference.localRotation()) << "turn " << k;
+            }
+        }
+        EXPECT_EQ(late.localRotation(), reference.localRotation());
+        EXPECT_EQ(early.localRotation(), reference.localRotation());
+    }
+}
+
 }  // namespace
