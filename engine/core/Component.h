@@ -42,7 +42,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *object_; }
-    Runtime& runtime() const;
+    // Kept at attach: an object never leaves its scene, nor a scene its runtime, and behaviours ask
+    // for it (their clock, input, GUI) many times a frame.
+    Runtime& runtime() const { return *runtime_; }
     // This component as a behaviour, or null: found once when it is attached, since the loop asks
     // of every component of an object on each set-up, contact and destruction.
     Behaviour* asBehaviour() const { return behaviour_; }
@@ -72,6 +74,7 @@ protected:
 private:
     friend class GameObject;
     GameObject* object_ = nullptr;
+    Runtime* runtime_ = nullptr;
     Behaviour* behaviour_ = nullptr;
     uint32_t kinds_ = 0;
 };

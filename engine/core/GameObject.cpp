@@ -9,10 +9,6 @@
 
 namespace engine {
 
-Runtime& Component::runtime() const {
-    return object_->runtime();
-}
-
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -284,6 +280,7 @@ void GameObject::propagateActivation(bool wasActive) {
 
 void GameObject::attach(std::shared_ptr<Component> component, uint32_t hooks) {
     component->object_ = this;
+    component->runtime_ = &runtime();
     Component& c = *component;
     components_.push_back(std::move(component));
     c.behaviour_ = dynamic_cast<Behaviour*>(&c);
