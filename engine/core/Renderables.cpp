@@ -11,8 +11,19 @@ void ParticleBurst::Start() {
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    const auto it = params_.find(std::string(name));
+    const auto it = params_.find(name);
     return it == params_.end() ? 0 : it->second;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (const auto it = params_.find(name); it != params_.end()) {
+        if (it->second == value)
+            return;
+        it->second = value;
+    } else {
+        params_.emplace(std::string(name), value);
+    }
+    ++changes_;
 }
 
 void Animator::Update() {

@@ -3,6 +3,7 @@
 // Components that backends draw: primitive meshes with a colour, the camera, the light, particle-like
 // bursts, and the animator, whose pose the game writes and the renderer draws.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -86,10 +87,13 @@ private:
 class Animator : public Behaviour {
 public:
     void Update() override;
-    void SetInteger(std::string_view name, int value) { params_[std::string(name)] = value; }
+    void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     float speed = 1;
-    const std::map<std::string, int>& parameters() const { return params_; }
+    const std::map<std::string, int, std::less<>>& parameters() const { return params_; }
+    // Counts the changes of the parameters' values, so a reader that asks every frame can keep what
+    // it read until the count moves.
+    unsigned long parameterChanges() const { return changes_; }
     // Seconds of animation played (speed-scaled game time); advanced by the runtime each frame.
     double phase = 0;
     // A local motion on top of the object's transform, for it and its children: the game poses its
@@ -97,7 +101,9 @@ public:
     Mat4 pose{1};
 
 private:
-    std::map<std::string, int> params_;
+    // Looked up by views, so asking for a parameter makes no string.
+    std::map<std::string, int, std::less<>> params_;
+    unsigned long changes_ = 0;
 };
 
 }  // namespace engine

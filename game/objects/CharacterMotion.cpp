@@ -11,15 +11,26 @@ using engine::Mat4;
 using engine::Vec3;
 
 void CharacterMotion::Update() {
-    if (engine::Animator* animator = gameObject().getComponent<engine::Animator>())
-        animator->pose = pose(*animator);
+    engine::Animator* animator = animator_.get();
+    if (!animator) {
+        animator = gameObject().getComponent<engine::Animator>();
+        if (!animator)
+            return;
+        animator_ = gameObject().componentRef(*animator);
+        parametersRead_ = ~0ul;
+    }
+    animator->pose = pose(*animator);
 }
 
 Mat4 CharacterMotion::pose(const engine::Animator& animator) {
     const double phase = animator.phase;
-    const bool dead = animator.GetInteger("dead") != 0;
-    const bool finish = animator.GetInteger("finish") != 0;
-    const bool run = animator.GetInteger("run") != 0;
+    if (animator.parameterChanges() != parametersRead_) {
+        parametersRead_ = animator.parameterChanges();
+        dead_ = animator.GetInteger("dead") != 0;
+        finish_ = animator.GetInteger("finish") != 0;
+        run_ = animator.GetInteger("run") != 0;
+    }
+    const bool dead = dead_, finish = finish_, run = run_;
     if (!dead)
         deadSince = -1;
     else if (deadSince < 0)

@@ -6,6 +6,7 @@
 // it stands. Put it after the animator on the same object, so it reads the phase of this frame.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Renderables.h"
 
 namespace game {
@@ -19,6 +20,12 @@ private:
     // "finish" notes the phase it began at.
     engine::Mat4 pose(const engine::Animator& animator);
 
+    // The animator beside it, found once (components stay with their object for its whole life).
+    engine::Ref<engine::Animator> animator_;
+    // The parameters as last read, and the animator's change count then (never a count it starts
+    // at, so the first pose reads them).
+    unsigned long parametersRead_ = ~0ul;
+    bool dead_ = false, finish_ = false, run_ = false;
     double deadSince = -1;
     double finishSince = -1;
 };

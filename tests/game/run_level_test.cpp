@@ -2,6 +2,7 @@
 // energy, the shield, death and restart, the pause menu, the finish with its saves, and sharing.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
@@ -10,6 +11,7 @@
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/hud/GuiPauseButton.h"
 #include "game/hud/GuiScore.h"
+#include "game/objects/CharacterMotion.h"
 #include "game/progress/Score.h"
 #include "run_fixture.h"
 
@@ -314,6 +316,29 @@ TEST_F(LevelTest, PillarAndUnshieldedObstacleKill) {
         ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 400)) << "kind " << kind;
         EXPECT_NEAR(track->player->position().z, 11.9f - 0.6f, 0.4f) << "at the obstacle";
     }
+}
+
+// The pose follows the animator's parameters as the controller changes them: a breath while it
+// waits, the lean of the stride once it runs, the topple onto the track once a pillar kills it.
+TEST_F(LevelTest, TheCharacterStandsRunsAndTopplesAsItsAnimatorSays) {
+    loadMap(cell({0, 0, 0, 0, 6, 0, 0, 0, 0}) + "-" + emptyMap(10));
+    model->addComponent<game::CharacterMotion>();
+    const auto* animator = model->getComponent<engine::Animator>();
+    // Degrees between the posed up direction and the upright one.
+    const auto tilt = [&] {
+        const engine::Vec3 up = engine::Vec3(animator->pose * engine::Vec4(0, 1, 0, 0));
+        return glm::degrees(std::acos(std::clamp(up.y / glm::length(up), -1.0f, 1.0f)));
+    };
+    frames(3);
+    EXPECT_NEAR(tilt(), 0.0f, 0.01f);
+    startRunning();
+    frames(3);
+    // 10 degrees forward, and a sway of up to 5 about the track.
+    EXPECT_GE(tilt(), 9.9f);
+    EXPECT_LE(tilt(), 11.3f);
+    ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 400));
+    frames(40);
+    EXPECT_NEAR(tilt(), 85.0f, 0.1f);
 }
 
 TEST_F(LevelTest, ObstacleInAnotherLaneIsPassedBy) {
