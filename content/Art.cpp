@@ -43,6 +43,10 @@ Textures makeTextures() {
     t.pipOn = lazy("pip on", 48, 48, [] { return pip(true); });
     t.pipOff = lazy("pip off", 48, 48, [] { return pip(false); });
     t.title = lazy("title", 640, 160, titlePicture);
+    t.closeButton = lazy("close", 440, 120, [] { return closePicture(false); });
+    t.closeLit = lazy("close lit", 440, 120, [] { return closePicture(true); });
+    t.homeButton = lazy("home", 768, 200, [] { return homePicture(false); });
+    t.homeLit = lazy("home lit", 768, 200, [] { return homePicture(true); });
     return t;
 }
 
@@ -59,19 +63,23 @@ std::vector<engine::TextureRef> allTextures() {
     return {t.pointsIcon,    t.energyEmpty, t.energyFull, t.energyFrame,  t.progressBar,  t.progressMarker,
             t.pauseButton,   t.menuButton,  t.muteButton, t.leftControl,  t.rightControl, t.shotControl,
             t.loadingBanner, t.hudButton,   t.lock,       t.buttonNormal, t.buttonHover,  t.black,
-            t.rules,         t.winPanel,    t.pipOn,      t.pipOff,       t.title,        t.muteOff};
+            t.rules,         t.winPanel,    t.pipOn,      t.pipOff,       t.title,        t.muteOff,
+            t.closeButton,   t.closeLit,    t.homeButton, t.homeLit};
 }
 
 std::vector<engine::TextureRef> firstPictures(std::string_view scene) {
     const Textures& t = textures();
     if (scene == "Menu")
         // The rules come first for a new player, the shop's pips and the locks with the level select.
-        return {t.title, t.buttonNormal, t.buttonHover, t.rules, t.lock, t.pipOn, t.pipOff, t.black};
+        return {t.title,    t.buttonNormal, t.buttonHover, t.rules,  t.closeButton,
+                t.closeLit, t.lock,         t.pipOn,       t.pipOff, t.black};
     if (scene.starts_with("Level"))
         // The banner while the level loads, then the HUD; the win panel waits for the finish.
         return {t.loadingBanner, t.pointsIcon,     t.energyEmpty,  t.energyFull, t.energyFrame,
                 t.progressBar,   t.progressMarker, t.pauseButton,  t.menuButton, t.muteButton,
                 t.hudButton,     t.leftControl,    t.rightControl, t.shotControl};
+    if (scene == "Congratulations")
+        return {t.homeButton, t.homeLit, t.black};
     return {t.black};
 }
 

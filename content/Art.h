@@ -41,6 +41,10 @@ struct Textures {
     engine::TextureRef pipOn;         // a bought upgrade step
     engine::TextureRef pipOff;        // a step still for sale
     engine::TextureRef title;         // the game's name
+    engine::TextureRef closeButton;   // the rules screen's close button (440 x 120), and lit
+    engine::TextureRef closeLit;
+    engine::TextureRef homeButton;  // the congratulations screen's way home (768 x 200), and lit
+    engine::TextureRef homeLit;
 };
 
 struct Sounds {

@@ -17,6 +17,10 @@ using engine::Vec2;
 
 using namespace paint;
 
+}  // namespace
+
+namespace art {
+
 // Proportioned like the rules screen's button (550 x 150): a pill with a cross.
 engine::TextureRef closePicture(bool lit) {
     Image img(440, 120);
@@ -49,6 +53,10 @@ engine::TextureRef homePicture(bool lit) {
     return std::move(img).finish(lit ? "home lit" : "home");
 }
 
+}  // namespace art
+
+namespace {
+
 engine::GuiStyleRef pictureButtonStyle(const char* name, engine::TextureRef normal, engine::TextureRef lit) {
     auto style = std::make_shared<engine::GuiStyle>();
     style->name = name;
@@ -61,12 +69,14 @@ engine::GuiStyleRef pictureButtonStyle(const char* name, engine::TextureRef norm
 
 }  // namespace
 
+// The pictures are the shared ones, painted once per process (the menu's ahead of its first frame);
+// the styles are fresh per call.
 engine::GuiStyleRef makeCloseButtonStyle() {
-    return pictureButtonStyle("close button", closePicture(false), closePicture(true));
+    return pictureButtonStyle("close button", textures().closeButton, textures().closeLit);
 }
 
 engine::GuiStyleRef makeHomeButtonStyle() {
-    return pictureButtonStyle("home button", homePicture(false), homePicture(true));
+    return pictureButtonStyle("home button", textures().homeButton, textures().homeLit);
 }
 
 namespace art {

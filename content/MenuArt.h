@@ -21,6 +21,8 @@ engine::TextureRef rulesPicture();
 engine::TextureRef winPanelPicture();
 engine::TextureRef pip(bool on);
 engine::TextureRef titlePicture();
+engine::TextureRef closePicture(bool lit);
+engine::TextureRef homePicture(bool lit);
 }  // namespace art
 
 }  // namespace content
