@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -124,7 +125,12 @@ struct PhysicsWorld::StepBuffers {
     const Scene* withBodyScene = nullptr;
     uint64_t withBodyHierarchy = 0, withBodyBodies = 0, withBodyEntries = 0;
     std::vector<Pair> now;
-    uint64_t steps = 0;
+    // Each collider's loose box for this step, in the order of entries_; a switched-off collider's
+    // holds nothing, so no box meets it.
+    struct Box {
+        Vec3 min, max;
+    };
+    std::vector<Box> loose;
 
     Rigidbody* bodyOn(const GameObject* o) const {
         auto it =
@@ -139,9 +145,25 @@ struct PhysicsWorld::StepBuffers {
 // when their placement or shape changes, and a turning one's exact bounds only when a body comes
 // near enough to need them.
 struct PhysicsWorld::Entry {
-    explicit Entry(Collider& c) : collider(&c), object(&c.gameObject()) {}
+    explicit Entry(Collider& c)
+        : collider(&c),
+          object(&c.gameObject()),
+          box(dynamic_cast<const BoxCollider*>(&c)),
+          sphere(dynamic_cast<const SphereCollider*>(&c)) {}
     Collider* collider;
     const GameObject* object;
+    // The shape's own kind, so its size is read without a virtual call: every collider's is compared
+    // every step.
+    const BoxCollider* box;
+    const SphereCollider* sphere;
+
+    Vec3 dimensions() const {
+        if (box)
+            return box->size;
+        if (sphere)
+            return Vec3(sphere->radius, 0, 0);
+        return collider->dimensions();
+    }
 
     // The body the collider belongs to (on its object or an ancestor), or null.
     Rigidbody* body = nullptr;
@@ -154,7 +176,6 @@ struct PhysicsWorld::Entry {
     uint32_t loosePlace = 0;
     Vec3 looseCenter{0}, looseDimensions{0};
     Vec3 looseMin{0}, looseMax{0};
-    uint64_t looseStep = ~uint64_t(0);
 
     // The exact bounds of the collider as it stands.
     bool shapeKnown = false;
@@ -177,10 +198,14 @@ struct PhysicsWorld::Entry {
 
     // The version moves on with any change after the position was last read, which the computation
     // below does, so an unchanged version is an unchanged placement.
+    // Compared bit for bit, which is cheaper: bits that differ while the values are equal (a zero of
+    // the other sign) only cost a needless refresh.
     bool looseHolds() const {
-        return looseKnown && object->placeVersion() == loosePlace && collider->center == looseCenter &&
-               collider->dimensions() == looseDimensions;
+        if (!looseKnown || object->placeVersion() != loosePlace || !sameBits(collider->center, looseCenter))
+            return false;
+        return box ? sameBits(box->size, looseDimensions) : dimensions() == looseDimensions;
     }
+    static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
     void refreshLoose() {
         const GameObject& o = *object;
@@ -207,29 +232,30 @@ struct PhysicsWorld::Entry {
         looseKnown = true;
         loosePlace = o.placeVersion();
         looseCenter = collider->center;
-        looseDimensions = collider->dimensions();
+        looseDimensions = dimensions();
     }
 
     const Shape& exact() {
         const GameObject& o = collider->gameObject();
         if (!shapeKnown || o.transformVersion() != shapeTransform || collider->center != shapeCenter ||
-            collider->dimensions() != shapeDimensions) {
+            dimensions() != shapeDimensions) {
             shape = Shape::of(*collider);
             // Read after the bounds, which read the world matrix and so arm its version.
             o.localToWorldMatrix();
             shapeKnown = true;
             shapeTransform = o.transformVersion();
             shapeCenter = collider->center;
-            shapeDimensions = collider->dimensions();
+            shapeDimensions = dimensions();
         }
         shape.body = body;
         return shape;
     }
 };
 
+// Along the track first: most of what a body is tested against lies ahead of it or behind.
 static bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-    return amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y && bmin.y < amax.y && amin.z < bmax.z &&
-           bmin.z < amax.z;
+    return amin.z < bmax.z && bmin.z < amax.z && amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y &&
+           bmin.y < amax.y;
 }
 
 static bool sphereBox(Vec3 c, float r, Vec3 bmin, Vec3 bmax) {
@@ -312,7 +338,6 @@ void PhysicsWorld::step(float dt) {
     integrate(dt);
 
     StepBuffers& buf = *buffers_;
-    ++buf.steps;
 
     // Which object carries which body, so each collider finds its body by walking up a few parents.
     if (buf.bodyOfVersion != bodiesVersion_) {
@@ -361,23 +386,32 @@ void PhysicsWorld::step(float dt) {
         Ref<GameObject> aBody, bBody;
     };
     std::vector<Begin> begins;
+    if (!buf.moving.empty()) {
+        buf.loose.resize(entries_.size());
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        // A pair of two colliders with bodies is looked at from the first one's side, so the box of
+        // the first collider that moves is never looked at.
+        const size_t lone = buf.moving.front();
+        for (size_t j = 0; j < entries_.size(); ++j) {
+            Entry& e = *entries_[j];
+            // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
+            if (!e.collider->enabled() || j == lone) {
+                buf.loose[j] = {Vec3(inf), Vec3(-inf)};
+                continue;
+            }
+            if (!e.looseHolds())
+                e.refreshLoose();
+            buf.loose[j] = {e.looseMin, e.looseMax};
+        }
+    }
     for (size_t i : buf.moving) {
         Entry& ea = *entries_[i];
         const Shape a = ea.exact();
+        const StepBuffers::Box* loose = buf.loose.data();
         for (size_t j = 0; j < entries_.size(); ++j) {
-            if (j == i)
+            if (!boxesOverlap(a.min, a.max, loose[j].min, loose[j].max) || j == i)
                 continue;
             Entry& eb = *entries_[j];
-            // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
-            if (!eb.collider->enabled())
-                continue;
-            if (eb.looseStep != buf.steps) {
-                if (!eb.looseHolds())
-                    eb.refreshLoose();
-                eb.looseStep = buf.steps;
-            }
-            if (!boxesOverlap(a.min, a.max, eb.looseMin, eb.looseMax))
-                continue;
             if (!takesPart(*eb.collider))
                 continue;
             Rigidbody* bBody = eb.bodyIn(buf, bodiesVersion_);

@@ -157,6 +157,29 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityAndHitWhatIsAhead) {
     EXPECT_EQ(runner->position(), Vec3(-1, 0, 0));
 }
 
+// Two bodies meet among colliders strewn far along the track: whichever of them moves, the pair is
+// found once and both hear it, and none of the far colliders is touched.
+TEST_F(PhysicsTest, TwoBodiesMeetAmongFarColliders) {
+    const bool runnerMoves[] = {true, false};
+    for (bool moves : runnerMoves) {
+        SCOPED_TRACE(moves ? "the runner walks into the other body" : "the other body flies into the runner");
+        SetUp();
+        for (int k = 0; k < 12; ++k)
+            box(k % 2 ? "points" : "Stlp", Vec3(float(k % 3) - 1, 0, 30.0f + 2 * float(k)), k % 2 == 1);
+        ContactLog* ramLog = nullptr;
+        GameObject& ram = box("Ram", Vec3(0, 0, 3), false, &ramLog);
+        ram.addComponent<Rigidbody>().velocity = moves ? Vec3(0) : Vec3(0, 0, -10);
+        runner->setPosition(Vec3(0, 0, 0));
+        for (int step = 0; step < 20; ++step) {
+            if (moves)
+                runner->setPosition(runner->position() + Vec3(0, 0, 0.2f));
+            frames(2, 0.01);
+        }
+        EXPECT_EQ(runnerLog->contacts, (Contacts{"collision Ram"}));
+        EXPECT_EQ(ramLog->contacts, (Contacts{"collision Player"}));
+    }
+}
+
 TEST_F(PhysicsTest, ColliderOnAChildReportsToTheBodysObjectToo) {
     GameObject& shield = runtime.activeScene()->createObject("Blana", runner);
     shield.addComponent<SphereCollider>().radius = 1;
