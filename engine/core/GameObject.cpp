@@ -61,15 +61,13 @@ Mat4 GameObject::drawnWorldMatrix(float alpha) const {
     return parent_ ? parent_->drawnWorldMatrix(alpha) * drawnLocalMatrix(alpha) : drawnLocalMatrix(alpha);
 }
 
-const Mat4& GameObject::localToWorldMatrix() const {
-    if (!(cache_ & kWorldKept)) {
-        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-        const bool shift = world_[0] == Vec4(1, 0, 0, 0) && world_[1] == Vec4(0, 1, 0, 0) &&
-                           world_[2] == Vec4(0, 0, 1, 0) && world_[3].w == 1;
-        const bool identity = shift && world_[3] == Vec4(0, 0, 0, 1);
-        cache_ = uint8_t((cache_ & kPositionKept) | kWorldKept | (shift ? kWorldShift : 0) |
-                         (identity ? kWorldIdentity : 0));
-    }
+const Mat4& GameObject::worldMatrixNow() const {
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    const bool shift = world_[0] == Vec4(1, 0, 0, 0) && world_[1] == Vec4(0, 1, 0, 0) &&
+                       world_[2] == Vec4(0, 0, 1, 0) && world_[3].w == 1;
+    const bool identity = shift && world_[3] == Vec4(0, 0, 0, 1);
+    cache_ = uint8_t((cache_ & kPositionKept) | kWorldKept | (shift ? kWorldShift : 0) |
+                     (identity ? kWorldIdentity : 0));
     return world_;
 }
 
@@ -82,22 +80,9 @@ float GameObject::worldDeterminant() const {
     return worldDeterminant_;
 }
 
-bool GameObject::worldIsIdentity() const {
-    localToWorldMatrix();
-    return (cache_ & kWorldIdentity) != 0;
-}
-
-bool GameObject::worldIsShift() const {
-    localToWorldMatrix();
-    return (cache_ & kWorldShift) != 0;
-}
-
-const Mat4& GameObject::worldToLocalMatrix() const {
-    const Mat4& toWorld = localToWorldMatrix();
-    if (!(cache_ & kInverseKept)) {
-        worldInverse_ = glm::inverse(toWorld);
-        cache_ |= kInverseKept;
-    }
+const Mat4& GameObject::inverseNow() const {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    cache_ |= kInverseKept;
     return worldInverse_;
 }
 
@@ -129,7 +114,7 @@ Quat GameObject::rotation() const {
     // Kept only beside a kept matrix: a change clears both, and stops at an object with neither.
     if (cache_ & kWorldKept) {
         worldRotation_ = world;
-        cache_ |= kRotationKept;
+        cache_ |= kRotationKept | (world == identityRotation() ? kRotationIdentity : 0);
     }
     return world;
 }

@@ -5,6 +5,7 @@
 // it (Scene::createObject) or from templates (Runtime::instantiate).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ public:
     // (or a rounding away). What a spin every frame of every pickup on the track can afford.
     void turnInPlace(Quat worldTurn) {
         // The same turn again, under a parent known to be unmoved: one more to count.
-        if (pendingTurns_ > 0 && pendingTurn_ == worldTurn && (!parent_ || parent_->keptUnmoved())) {
+        if (pendingTurns_ > 0 && std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) == 0 &&
+            (!parent_ || parent_->keptUnmoved())) {
             ++pendingTurns_;
             return;
         }
@@ -107,12 +109,18 @@ public:
     Mat4 localMatrix() const;
     // Kept from the last change of this object's or an ancestor's transform: most objects stand still
     // while they are asked every frame and step (contacts, the camera, the built-in player).
-    const Mat4& localToWorldMatrix() const;
-    const Mat4& worldToLocalMatrix() const;
+    const Mat4& localToWorldMatrix() const { return (cache_ & kWorldKept) ? world_ : worldMatrixNow(); }
+    const Mat4& worldToLocalMatrix() const { return (cache_ & kInverseKept) ? worldInverse_ : inverseNow(); }
     // The object sits exactly at the world's origin, unturned and unscaled.
-    bool worldIsIdentity() const;
+    bool worldIsIdentity() const {
+        localToWorldMatrix();
+        return (cache_ & kWorldIdentity) != 0;
+    }
     // The object's world matrix only moves: unturned and unscaled, wherever it is.
-    bool worldIsShift() const;
+    bool worldIsShift() const {
+        localToWorldMatrix();
+        return (cache_ & kWorldShift) != 0;
+    }
     // Counters that move on when what was read of the object's placement may no longer hold:
     // `placeVersion` when its world position, its scale or anything of its parents may have changed
     // (not when it only turns), `transformVersion` when anything of its world matrix may have. A
@@ -202,11 +210,13 @@ private:
     // Kept beside the matrix: whether a world position can be taken into this object's space.
     float worldDeterminant() const;
     Vec3 worldPositionNow() const;
+    const Mat4& worldMatrixNow() const;
+    const Mat4& inverseNow() const;
     void turnInPlaceSlowly(Quat worldTurn);
     // The kept matrix and rotation say this object is exactly at the world's origin, unturned.
     bool keptUnmoved() const {
-        constexpr uint8_t bits = kWorldKept | kWorldIdentity | kRotationKept;
-        return (cache_ & bits) == bits && worldRotation_ == identityRotation();
+        constexpr uint8_t bits = kWorldKept | kWorldIdentity | kRotationKept | kRotationIdentity;
+        return (cache_ & bits) == bits;
     }
     void forget(uint8_t keep) {
         if (cache_ & kWorldKept)
@@ -240,7 +250,8 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
-                             kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64;
+                             kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64,
+                             kRotationIdentity = 128;  // the kept rotation equals the identity
     mutable uint8_t cache_ = 0;
     uint32_t placeVersion_ = 0, transformVersion_ = 0;
     mutable Vec3 worldPosition_{0, 0, 0};
