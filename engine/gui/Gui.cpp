@@ -160,6 +160,15 @@ const Mat4& Gui::inverseMatrix() const {
     return inverse_;
 }
 
+Vec2 Gui::layoutPointer() const {
+    if (!pointerMappedValid_ || std::memcmp(&pointerMappedUnder_, &matrix_, sizeof(Mat4)) != 0) {
+        pointerMapped_ = applyMatrix(inverseMatrix(), pointer_);
+        pointerMappedUnder_ = matrix_;
+        pointerMappedValid_ = true;
+    }
+    return pointerMapped_;
+}
+
 void Gui::resetState() {
     matrix_ = Mat4(1.0f);
     depth_ = 0;
@@ -222,18 +231,14 @@ GuiDrawCommand* Gui::record(DrawKind kind, const Rect& rect) {
     return &c;
 }
 
-void Gui::Label(const Rect& rect, const std::string& text) {
-    Label(rect, text, skin_->label);
-}
-
-void Gui::Label(const Rect& rect, const std::string& text, const GuiStyle& style) {
+void Gui::recordLabel(const Rect& rect, const std::string& text, const GuiStyle& style) {
     if (GuiDrawCommand* c = record(DrawKind::Label, offset(rect))) {
         c->text = text;
         c->style = style;
     }
 }
 
-void Gui::DrawTexture(const Rect& rect, const TextureRef& texture) {
+void Gui::recordTexture(const Rect& rect, const TextureRef& texture) {
     if (GuiDrawCommand* c = record(DrawKind::Texture, offset(rect)))
         c->texture = texture;
 }
@@ -245,29 +250,14 @@ void Gui::Box(const Rect& rect, const std::string& text) {
     }
 }
 
-bool Gui::Button(const Rect& rect, const TextureRef& image) {
-    return Button(rect, image, skin_->button);
-}
-
-bool Gui::Button(const Rect& rect, const TextureRef& image, const GuiStyle& style) {
-    return buttonCommand(rect, {}, image, style);
-}
-
-bool Gui::Button(const Rect& rect, const std::string& text) {
-    return Button(rect, text, skin_->button);
-}
-
-bool Gui::Button(const Rect& rect, const std::string& text, const GuiStyle& style) {
-    return buttonCommand(rect, text, nullptr, style);
-}
-
-bool Gui::buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image,
+bool Gui::buttonCommand(const Rect& rect, const std::string* text, const TextureRef& image,
                         const GuiStyle& style) {
     const Rect absolute = offset(rect);
     bool hover = false;
     const bool clicked = buttonLogic(absolute, hover);
     if (GuiDrawCommand* c = record(DrawKind::Button, absolute)) {
-        c->text = text;
+        if (text)
+            c->text = *text;
         c->texture = image;
         c->style = style;
         c->hover = hover;
@@ -278,7 +268,7 @@ bool Gui::buttonCommand(const Rect& rect, const std::string& text, const Texture
 
 bool Gui::buttonLogic(const Rect& rect, bool& hover) {
     const int id = buttonCount_++;
-    const Vec2 pointer = applyMatrix(inverseMatrix(), pointer_);
+    const Vec2 pointer = layoutPointer();
     hover = rect.contains(pointer);
     if (pointerPressed_)
         pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
@@ -387,6 +377,7 @@ void Gui::beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool po
     buttonCount_ = 0;
     tapTaken_ = false;
     pointer_ = pointer;
+    pointerMappedValid_ = false;
     pointerHeld_ = pointerHeld;
     pointerPressed_ = pointerPressed;
     pointerReleased_ = pointerReleased;

@@ -146,17 +146,36 @@ public:
     static const GuiSkinRef& defaultSkin();
 
     // --- drawing ------------------------------------------------------------------------------------------
-    void Label(const Rect& rect, const std::string& text);
-    void Label(const Rect& rect, const std::string& text, const GuiStyle& style);
-    void DrawTexture(const Rect& rect, const TextureRef& texture);
+    // Inline, so a pass that keeps no commands costs its callers no more than the call order.
+    void Label(const Rect& rect, const std::string& text) { Label(rect, text, skin_->label); }
+    void Label(const Rect& rect, const std::string& text, const GuiStyle& style) {
+        if (keepCommands_)
+            recordLabel(rect, text, style);
+        else
+            ++order_;
+    }
+    void DrawTexture(const Rect& rect, const TextureRef& texture) {
+        if (keepCommands_)
+            recordTexture(rect, texture);
+        else
+            ++order_;
+    }
     void Box(const Rect& rect, const std::string& text = {});
     // Image and text buttons: true in the pass where a click completes. A press belongs to the button
     // drawn on top at the press point (lowest depth, then the latest call), so overlapping buttons
     // never both answer one click; buttons are told apart from pass to pass by their call order.
-    bool Button(const Rect& rect, const TextureRef& image);
-    bool Button(const Rect& rect, const TextureRef& image, const GuiStyle& style);
-    bool Button(const Rect& rect, const std::string& text);
-    bool Button(const Rect& rect, const std::string& text, const GuiStyle& style);
+    bool Button(const Rect& rect, const TextureRef& image) {
+        return buttonCommand(rect, nullptr, image, skin_->button);
+    }
+    bool Button(const Rect& rect, const TextureRef& image, const GuiStyle& style) {
+        return buttonCommand(rect, nullptr, image, style);
+    }
+    bool Button(const Rect& rect, const std::string& text) {
+        return buttonCommand(rect, &text, nullptr, skin_->button);
+    }
+    bool Button(const Rect& rect, const std::string& text, const GuiStyle& style) {
+        return buttonCommand(rect, &text, nullptr, style);
+    }
 
     // Layout areas: BeginArea offsets what follows by the area's origin (nested areas by their
     // parent's); LayoutButton stacks buttons of `height` down the area, full width, `spacing` apart.
@@ -198,7 +217,10 @@ private:
     // The new command, or null while commands are not kept; the call order advances either way, so
     // buttons are told apart the same.
     GuiDrawCommand* record(DrawKind kind, const Rect& rect);
-    bool buttonCommand(const Rect& rect, const std::string& text, const TextureRef& image,
+    void recordLabel(const Rect& rect, const std::string& text, const GuiStyle& style);
+    void recordTexture(const Rect& rect, const TextureRef& texture);
+    // `text` may be null: an image button.
+    bool buttonCommand(const Rect& rect, const std::string* text, const TextureRef& image,
                        const GuiStyle& style);
     Rect currentArea() const;
     Rect offset(const Rect& rect) const;
@@ -224,10 +246,16 @@ private:
 
     // Every button maps the pointer back through the matrix, and most set the same one each pass.
     const Mat4& inverseMatrix() const;
+    // The pass's pointer in the current layout units (no area offset), mapped again only when the
+    // matrix differs from the one it was last mapped through.
+    Vec2 layoutPointer() const;
 
     Mat4 matrix_{1.0f};
     mutable Mat4 invertedFrom_{1.0f};  // the matrix inverse_ was made from
     mutable Mat4 inverse_{1.0f};
+    mutable Mat4 pointerMappedUnder_{1.0f};
+    mutable Vec2 pointerMapped_{0, 0};
+    mutable bool pointerMappedValid_ = false;  // for this pass's pointer
     int depth_ = 0;
     Color color_ = Color::white();
     bool focus_ = false;
