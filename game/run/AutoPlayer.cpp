@@ -107,6 +107,10 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     for (const auto& anchor : pm->PlayerPath)
         laneX_.push_back(anchor ? anchor->position().x : 0.0f);
     const std::vector<float>& laneX = laneX_;
+    if (laneX != laneLayoutX_) {
+        laneLayoutX_ = laneX;
+        ++laneLayout_;
+    }
     auto laneOf = [&](float x) {
         int best = 0;
         for (int i = 1; i < laneCount; ++i)
@@ -131,7 +135,7 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
         // Every object of the segment lies between these, so none would pass the test below.
         if (view.farZ - playerZ < -0.7f || view.nearZ - playerZ > horizon)
             continue;
-        for (const Sighting& sighting : view.objects) {
+        for (Sighting& sighting : view.objects) {
             const engine::GameObject* o = sighting.object.get();
             if (!o)
                 continue;
@@ -139,7 +143,11 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
             const float dz = at.z - playerZ;
             if (dz < -0.7f || dz > horizon || !live(*o))
                 continue;
-            Lane& lane = lanes[size_t(laneOf(at.x))];
+            if (sighting.laneLayout != laneLayout_) {
+                sighting.lane = laneOf(at.x);
+                sighting.laneLayout = laneLayout_;
+            }
+            Lane& lane = lanes[size_t(sighting.lane)];
             const Seen tag = sighting.kind;
             // The shield has to last until the obstacle is reached.
             const bool shielded = PlayerMovement::IsBlanaActive &&

@@ -46,6 +46,9 @@ private:
         engine::Ref<engine::GameObject> object;
         engine::Vec3 at;
         Seen kind;
+        // Its lane, worked out for the lanes as they lay in `laneLayout`.
+        int lane = 0;
+        long laneLayout = -1;
     };
     struct SegmentView {
         std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
@@ -58,6 +61,8 @@ private:
 
     // Kept from frame to frame so a frame's look ahead does not allocate.
     std::vector<float> laneX_;
+    std::vector<float> laneLayoutX_;  // the lanes' x as they lay when `laneLayout_` was counted
+    long laneLayout_ = 0;
     std::vector<Lane> lanes_;
     std::vector<SegmentView> segments_;  // the segments of the last look ahead
     long feeds_ = 0;
