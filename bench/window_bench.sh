@@ -4,12 +4,17 @@
 # the time from process start to the first drawn frame, the peak RSS and the game's own (anonymous)
 # memory. Xvfb offers no vsync, so the game would
 # pace itself to 60 frames a second; --fps 1000 lifts that to show what a frame costs.
+# At each size a bare window (tb_window_floor: the game's GL context, one shader, a few draws) runs
+# the same time first; its anonymous memory is the floor the driver holds for any window, and the
+# game's own share is what the game holds above it.
 #
-#   bench/window_bench.sh [path/to/tumbleberry] [seconds]
+#   bench/window_bench.sh [path/to/tumbleberry] [seconds] [path/to/tb_window_floor]
 set -euo pipefail
 
 exe=${1:-build/bin/tumbleberry}
 seconds=${2:-10}
+floor=${3:-$(dirname "$exe")/tb_window_floor}
+[[ -x $floor ]] || floor=build/bin/tb_window_floor
 if [[ ! -x $exe ]]; then
     echo "window_bench: no executable at $exe (build first, or pass its path)" >&2
     exit 1
@@ -42,18 +47,15 @@ if [[ -z $display ]]; then
 fi
 
 # Peak RSS is the whole process (the GL driver's LLVM and the system libraries included); anonymous
-# memory (Anonymous of /proc/PID/smaps_rollup, the RSS that is no mapped file) is the game's own,
-# sampled every 50 ms and the largest kept.
-printf '%-10s %8s %8s %14s %12s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" "peak RSS" "anon"
-for size in 1280x720 1920x1080; do
-    run=$work/$size
+# memory (Anonymous of /proc/PID/smaps_rollup, the RSS that is no mapped file) is sampled every 50 ms
+# and the largest kept. `measure DIR COMMAND...` runs one program so and leaves what it saw in DIR.
+measure() {
+    local run=$1
+    shift
     mkdir -p "$run"
     DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S %M' -o "$run/time.txt" \
-        "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
-        --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json" >"$run/out.txt" 2>&1 &
-    timer=$!
-    game=
-    anon=0
+        "$@" >"$run/out.txt" 2>&1 &
+    local timer=$! game= anon=0 now
     while kill -0 "$timer" 2>/dev/null; do
         [[ -z $game ]] && game=$(pgrep -P "$timer" | head -n 1)
         if [[ -n $game && -r /proc/$game/smaps_rollup ]]; then
@@ -68,24 +70,44 @@ for size in 1280x720 1920x1080; do
         sleep 0.05
     done
     wait "$timer" || true
+    echo "$anon" >"$run/anon"
+}
+
+printf '%-10s %8s %8s %14s %12s %10s %10s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" "peak RSS" \
+    "anon" "floor" "game's own"
+for size in 1280x720 1920x1080; do
+    run=$work/$size
+    floor_anon=0
+    if [[ -x $floor ]]; then
+        measure "$work/floor-$size" "$floor" "$size" "$seconds"
+        floor_anon=$(cat "$work/floor-$size/anon")
+    fi
+    measure "$run" "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
+        --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json"
+    anon=$(cat "$run/anon")
     read -r user sys peak <"$run/time.txt"
     frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$run/report.json")
     real=$(sed -n 's/.*"real_time": *\([0-9.]*\).*/\1/p' "$run/report.json")
     first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$run/log.txt" | head -n 1)
     awk -v size="$size" -v frames="$frames" -v real="$real" -v user="$user" -v sys="$sys" -v first="$first" \
-        -v peak="$peak" -v anon="$anon" \
-        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %6.1f MiB %6.1f MiB\n", size, frames, frames / real,
-                 (user + sys) * 1000 / frames, first, peak / 1024, anon / 1024 }'
+        -v peak="$peak" -v anon="$anon" -v floor="$floor_anon" \
+        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %6.1f MiB %6.1f MiB", size, frames, frames / real,
+                 (user + sys) * 1000 / frames, first, peak / 1024, anon / 1024
+                 if (floor > 0) printf " %6.1f MiB %6.1f MiB", floor / 1024, (anon - floor) / 1024
+                 else printf " %10s %10s", "-", "-"
+                 printf "\n" }'
 done
+[[ -x $floor ]] || echo "(no floor: build tb_window_floor, or name it as the third argument)"
 
 # The anonymous memory of each size's largest sample by where it lies: the heap (ours and the GL
 # driver's), the largest anonymous mapping (at these sizes, the driver's depth buffer), the other
 # anonymous mappings (thread arenas and stacks, the driver's code), and the pages the libraries
 # wrote into their own mappings (relocations, mostly the driver's LLVM).
 echo
-printf '%-10s %9s %13s %11s %11s %11s %8s\n' size heap "largest anon" "other anon" libraries "of it LLVM" threads
-for size in 1280x720 1920x1080; do
-    run=$work/$size
+printf '%-15s %9s %13s %11s %11s %11s %8s\n' size heap "largest anon" "other anon" libraries "of it LLVM" threads
+for row in 1280x720 floor-1280x720 1920x1080 floor-1920x1080; do
+    run=$work/$row
+    size=${row/floor-/floor }
     [[ -r $run/smaps ]] || continue
     awk -v size="$size" -v threads="$(cat "$run/threads" 2>/dev/null || echo 0)" '
         /^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anon]"; next }
@@ -95,6 +117,6 @@ for size in 1280x720 1920x1080; do
             else if (name == "[anon]" || name == "[stack]") { other += kb; if (kb > largest) largest = kb }
             else { libs += kb; if (name ~ /libLLVM/) llvm += kb }
         }
-        END { printf "%-10s %5.1f MiB %9.1f MiB %7.1f MiB %7.1f MiB %7.1f MiB %8d\n", size, heap / 1024,
+        END { printf "%-15s %5.1f MiB %9.1f MiB %7.1f MiB %7.1f MiB %7.1f MiB %8d\n", size, heap / 1024,
               largest / 1024, (other - largest) / 1024, libs / 1024, llvm / 1024, threads }' "$run/smaps"
 done
