@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/TextCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Renderables.h"
@@ -330,6 +331,45 @@ TEST_F(WindowBackendTest, LabelsShareATextureThatStartsOverWhenFullAndStillDrawT
     EXPECT_EQ(band(last, 0, 80), band(first, 0, 80)) << "the label shown all along changed";
     EXPECT_EQ(band(last, 110, 330), band(first, 110, 330)) << "the number shown again is not the same";
     EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+// The cache keeps one font a style and sizes it as each label asks: labels and fits asked for in
+// any order of sizes, styles and wrapping come out as a cache that only ever made that one does.
+TEST_F(WindowBackendTest, LabelsAskedForAtSizesInAnyOrderComeOutAsEachAlone) {
+    auto backend = open({320, 200, false, "", "label sizes"});
+    ASSERT_TRUE(backend);
+    struct Ask {
+        const char* text;
+        int pixelSize;
+        bool bold;
+        int wrapWidth;
+    };
+    const Ask asks[] = {{"GO!", 320, true, 0},
+                        {"12345", 72, false, 0},
+                        {"3", 320, true, 0},
+                        {"Paused", 120, false, 0},
+                        {"12346", 72, false, 0},
+                        {"two words here", 48, false, 120},
+                        {"Energy is out!", 80, true, 200},
+                        {"GO!", 20, false, 0}};
+    engine::sdl::TextCache mixed(TB_FONT_PATH, TB_FONT_BOLD_PATH);
+    ASSERT_TRUE(mixed.usable());
+    for (int round = 0; round < 2; ++round) {  // the second round after the entries are dropped
+        for (const Ask& a : asks) {
+            SCOPED_TRACE(std::string(a.text) + " at " + std::to_string(a.pixelSize));
+            engine::sdl::TextCache alone(TB_FONT_PATH, TB_FONT_BOLD_PATH);
+            const engine::sdl::TextTexture expected = alone.get(a.text, a.pixelSize, a.bold, a.wrapWidth, 1);
+            const engine::sdl::TextTexture got = mixed.get(a.text, a.pixelSize, a.bold, a.wrapWidth, 1);
+            ASSERT_TRUE(expected.texture && got.texture);
+            EXPECT_EQ(got.width, expected.width);
+            EXPECT_EQ(got.height, expected.height);
+            EXPECT_EQ(mixed.fit(a.text, a.pixelSize, a.bold, 150, 400),
+                      alone.fit(a.text, a.pixelSize, a.bold, 150, 400));
+        }
+        for (int frame = 0; frame < 100; ++frame)
+            mixed.endFrame();
+        EXPECT_EQ(mixed.size(), 0u);
+    }
 }
 
 TEST_F(WindowBackendTest, AScreenshotThatCannotBeWrittenIsReportedAndNothingBreaks) {

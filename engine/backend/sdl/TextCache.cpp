@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -63,22 +64,29 @@ TextCache::TextCache(std::string regularPath, std::string boldPath, std::functio
 
 TextCache::~TextCache() {
     entries_.clear();
-    fonts_.clear();
+    for (Face& face : faces_)
+        face.font.reset();
     if (ttfStarted_)
         TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second.get();
-    FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
-    if (!f && bold)
-        f.reset(TTF_OpenFont(regularPath_.c_str(), pixelSize));  // plain rather than nothing
-    TTF_Font* raw = f.get();
-    if (raw)
-        fonts_.emplace(key, std::move(f));
-    return raw;
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.tried) {
+        face.tried = true;
+        face.font.reset(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
+        if (!face.font && bold)
+            face.font.reset(TTF_OpenFont(regularPath_.c_str(), pixelSize));  // plain rather than nothing
+        face.pixelSize = pixelSize;
+    }
+    if (!face.font)
+        return nullptr;
+    if (face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font.get(), pixelSize) != 0)
+            return nullptr;
+        face.pixelSize = pixelSize;
+    }
+    return face.font.get();
 }
 
 TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int column) {
@@ -98,37 +106,39 @@ TextTexture TextCache::get(const std::string& text, int pixelSize, bool bold, in
     int singleWidth = 0;
     const bool tooWide =
         wrapWidth > 0 && TTF_SizeUTF8(f, text.c_str(), &singleWidth, nullptr) == 0 && singleWidth > wrapWidth;
-    const SDL_Color white{255, 255, 255, 255};
+    // Shaded on black rather than blended: the surface is one byte a pixel, each the glyphs'
+    // coverage, the very bytes a blended text has in its alpha, where a blended one is four bytes a
+    // pixel and had to be converted to a known byte order on top: a large label (the countdown's
+    // "GO!") made eight times the memory it needs, if only for a moment.
+    const SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
     SDL_Surface* drawn = nullptr;
     if (multiline || tooWide) {
         TTF_SetFontWrappedAlign(f, column == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                    : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_LEFT);
         // A wrap length of 0 breaks at the text's own newlines only.
-        drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(tooWide ? wrapWidth : 0));
+        drawn = TTF_RenderUTF8_Shaded_Wrapped(f, text.c_str(), white, black, Uint32(tooWide ? wrapWidth : 0));
     } else {
-        drawn = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        drawn = TTF_RenderUTF8_Shaded(f, text.c_str(), white, black);
     }
     if (!drawn)
         return {};
-    // Bytes R, G, B, A in memory whatever the machine's byte order.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(drawn);
-    if (!rgba)
+    if (drawn->format->BytesPerPixel != 1) {
+        SDL_FreeSurface(drawn);
         return {};
+    }
 
     Entry entry;
-    entry.width = rgba->w;
-    entry.height = rgba->h;
+    entry.width = drawn->w;
+    entry.height = drawn->h;
     entry.lastUsed = frame_;
-    // Text is drawn white and tinted, so its coverage is all there is to keep: one byte a pixel.
-    std::vector<uint8_t> coverage(size_t(rgba->w) * size_t(rgba->h));
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x)
-            coverage[size_t(y) * size_t(rgba->w) + size_t(x)] = row[size_t(x) * 4 + 3];
-    }
-    SDL_FreeSurface(rgba);
+    // Text is drawn white and tinted, so its coverage is all there is to keep.
+    std::vector<uint8_t> coverage(size_t(drawn->w) * size_t(drawn->h));
+    for (int y = 0; y < drawn->h; ++y)
+        std::memcpy(&coverage[size_t(y) * size_t(drawn->w)],
+                    static_cast<const uint8_t*>(drawn->pixels) + size_t(y) * size_t(drawn->pitch),
+                    size_t(drawn->w));
+    SDL_FreeSurface(drawn);
     entry.place = share(entry.width, entry.height, coverage.data());
     if (!entry.place) {
         entry.texture = makeTexture();

@@ -53,6 +53,9 @@ private:
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
     };
     using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+    // The style's one font, set to `pixelSize`. A font at every size a label or a fit ever asked
+    // for would each hold the font's tables and a glyph cache of its own; one font a style, sized
+    // as asked, holds them once, and its glyphs are only wanted when a new text is made anyway.
     TTF_Font* font(int pixelSize, bool bold);
 
     struct Entry {
@@ -70,7 +73,12 @@ private:
     std::string regularPath_, boldPath_;
     bool usable_ = false;
     bool ttfStarted_ = false;
-    std::map<std::pair<int, bool>, FontPtr> fonts_;
+    struct Face {
+        FontPtr font;
+        int pixelSize = 0;
+        bool tried = false;
+    };
+    Face faces_[2];  // regular, bold
     std::map<Key, Entry> entries_;
     struct Fit {
         int pixelSize = 0;
