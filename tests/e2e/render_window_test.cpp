@@ -197,7 +197,7 @@ TEST_F(WindowBackendTest, ASphereHasTheTrianglesItsSizeOnTheScreenNeeds) {
     const struct {
         float distance;
         int triangles;
-    } rows[] = {{2, 624}, {5, 288}, {20, 120}, {200, 120}};
+    } rows[] = {{2, 624}, {5, 288}, {20, 120}, {30, 48}, {200, 48}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.distance);
         engine::Runtime runtime;

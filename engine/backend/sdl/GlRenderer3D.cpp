@@ -41,9 +41,12 @@ float unitRandom(uint32_t seed, uint32_t salt) {
 }
 
 // The level of detail for a shape whose bounding radius covers this many pixels on the screen: the
-// finest one only where its outline would show its corners.
+// finest one only where its outline would show its corners. Each level's outline strays from the
+// true curve by about half a pixel at most where it starts (12 sides at 16 pixels, 8 at 6), so a
+// shape's look holds as it shrinks; most things far down the track are a few pixels across, and
+// each triangle costs the software renderer its binning memory and time whatever its size.
 int detailFor(PrimitiveShape shape, float radiusPixels) {
-    const int level = radiusPixels >= 60 ? 0 : radiusPixels >= 16 ? 1 : 2;
+    const int level = radiusPixels >= 60 ? 0 : radiusPixels >= 16 ? 1 : radiusPixels >= 6 ? 2 : 3;
     return std::min(level, detailLevels(shape) - 1);
 }
 

@@ -131,16 +131,20 @@ MeshData ring(int major, int minor) {
 }  // namespace
 
 int detailLevels(PrimitiveShape shape) {
-    return shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane ? 1 : kDetailLevels;
+    if (shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane)
+        return 1;
+    // A ring is seen small only as a thin band, where its tube's few sides never show.
+    return shape == PrimitiveShape::Ring ? kDetailLevels - 1 : kDetailLevels;
 }
 
 MeshData buildPrimitive(PrimitiveShape shape, int detail) {
     // Round shapes lose segments with each level; every count stays a multiple of four (and the
     // sphere's rings even) so the extremes along each axis are vertices and the sizes hold.
     const int level = std::clamp(detail, 0, detailLevels(shape) - 1);
-    constexpr int kSphereRings[kDetailLevels] = {14, 10, 6}, kSphereSegments[kDetailLevels] = {24, 16, 12};
-    constexpr int kRoundSegments[kDetailLevels] = {24, 16, 12};
-    constexpr int kRingMajor[kDetailLevels] = {32, 24, 16}, kRingMinor[kDetailLevels] = {10, 8, 8};
+    constexpr int kSphereRings[kDetailLevels] = {14, 10, 6, 4},
+                  kSphereSegments[kDetailLevels] = {24, 16, 12, 8};
+    constexpr int kRoundSegments[kDetailLevels] = {24, 16, 12, 8};
+    constexpr int kRingMajor[kDetailLevels] = {32, 24, 16, 16}, kRingMinor[kDetailLevels] = {10, 8, 8, 8};
     switch (shape) {
         case PrimitiveShape::Box:
             return box();

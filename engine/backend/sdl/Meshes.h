@@ -24,7 +24,7 @@ struct MeshData {
 
 // Levels of detail: 0 is the finest; each further level has fewer triangles, for the shape seen
 // smaller on the screen. Shapes with flat faces only have one level.
-inline constexpr int kDetailLevels = 3;
+inline constexpr int kDetailLevels = 4;
 int detailLevels(PrimitiveShape shape);
 // `detail` outside the shape's levels is taken as the nearest one.
 MeshData buildPrimitive(PrimitiveShape shape, int detail = 0);
