@@ -125,12 +125,17 @@ struct PhysicsWorld::StepBuffers {
     const Scene* withBodyScene = nullptr;
     uint64_t withBodyHierarchy = 0, withBodyBodies = 0, withBodyEntries = 0;
     std::vector<Pair> now;
-    // Each collider's loose box for this step, in the order of entries_; a switched-off collider's
-    // holds nothing, so no box meets it.
-    struct Box {
-        Vec3 min, max;
-    };
-    std::vector<Box> loose;
+    // The broad phase: the colliders that take part in pairs (switched on, and not the first moving
+    // one, whose pairs are all looked at from its own side), sorted by where their loose boxes start
+    // along the track, with the furthest any of the first k reaches. Kept while no loose box, no
+    // switch and no collider changes, which is most steps: the track's colliders stand still.
+    std::vector<uint8_t> listed;    // per entry: in the broad phase last step
+    size_t listedFor = ~size_t(0);  // the first moving collider it was made without
+    uint64_t listedEntries = ~uint64_t(0);
+    std::vector<size_t> order;  // entry indices by the start of their loose box along z
+    std::vector<float> starts;  // their loose boxes' starts along z, in that order
+    std::vector<float> reach;   // the furthest end along z of the first k + 1 of them
+    std::vector<size_t> near;   // the colliders a moving one's box meets, in registration order
 
     Rigidbody* bodyOn(const GameObject* o) const {
         auto it =
@@ -375,9 +380,9 @@ void PhysicsWorld::step(float dt) {
         if (takesPart(*entries_[k]->collider))
             buf.moving.push_back(k);
 
-    // Only pairs with a moving side, so hundreds of static colliders cost one test each per moving
-    // collider, and static scenery is never tested against itself. A collider whose loose box the
-    // moving one misses is passed over before anything else of it is looked at.
+    // Only pairs with a moving side, so static scenery is never tested against itself, and only with
+    // the colliders whose loose boxes lie along the track where the moving one is: the rest cost one
+    // look each per step, to see that their boxes still hold.
     buf.now.clear();
     struct Begin {
         Ref<Collider> a, b;
@@ -387,30 +392,64 @@ void PhysicsWorld::step(float dt) {
     };
     std::vector<Begin> begins;
     if (!buf.moving.empty()) {
-        buf.loose.resize(entries_.size());
-        constexpr float inf = std::numeric_limits<float>::infinity();
+        const size_t n = entries_.size();
         // A pair of two colliders with bodies is looked at from the first one's side, so the box of
         // the first collider that moves is never looked at.
         const size_t lone = buf.moving.front();
-        for (size_t j = 0; j < entries_.size(); ++j) {
+        bool changed = buf.listedEntries != entriesVersion_ || buf.listedFor != lone;
+        if (buf.listedEntries != entriesVersion_)
+            buf.listed.assign(n, 0);
+        buf.listedEntries = entriesVersion_;
+        buf.listedFor = lone;
+        for (size_t j = 0; j < n; ++j) {
             Entry& e = *entries_[j];
             // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
-            if (!e.collider->enabled() || j == lone) {
-                buf.loose[j] = {Vec3(inf), Vec3(-inf)};
-                continue;
+            const uint8_t listed = e.collider->enabled() && j != lone;
+            if (listed != buf.listed[j]) {
+                buf.listed[j] = listed;
+                changed = true;
             }
-            if (!e.looseHolds())
+            if (listed && !e.looseHolds()) {
                 e.refreshLoose();
-            buf.loose[j] = {e.looseMin, e.looseMax};
+                changed = true;
+            }
+        }
+        if (changed) {
+            buf.order.clear();
+            for (size_t j = 0; j < n; ++j)
+                if (buf.listed[j])
+                    buf.order.push_back(j);
+            // Loose boxes are never NaN (refreshLoose makes an unbounded one instead), so they sort.
+            std::sort(buf.order.begin(), buf.order.end(),
+                      [&](size_t x, size_t y) { return entries_[x]->looseMin.z < entries_[y]->looseMin.z; });
+            buf.starts.clear();
+            buf.reach.clear();
+            for (size_t j : buf.order) {
+                buf.starts.push_back(entries_[j]->looseMin.z);
+                const float end = entries_[j]->looseMax.z;
+                buf.reach.push_back(buf.reach.empty() ? end : std::max(buf.reach.back(), end));
+            }
         }
     }
     for (size_t i : buf.moving) {
         Entry& ea = *entries_[i];
         const Shape a = ea.exact();
-        const StepBuffers::Box* loose = buf.loose.data();
-        for (size_t j = 0; j < entries_.size(); ++j) {
-            if (!boxesOverlap(a.min, a.max, loose[j].min, loose[j].max) || j == i)
-                continue;
+        // Every box that starts before this one ends, from the first whose run reaches past where this
+        // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
+        const size_t last =
+            size_t(std::lower_bound(buf.starts.begin(), buf.starts.end(), a.max.z) - buf.starts.begin());
+        const size_t first = size_t(std::partition_point(buf.reach.begin(), buf.reach.end(),
+                                                         [&](float r) { return !(a.min.z < r); }) -
+                                    buf.reach.begin());
+        buf.near.clear();
+        for (size_t k = first; k < last; ++k) {
+            const size_t j = buf.order[k];
+            const Entry& e = *entries_[j];
+            if (j != i && boxesOverlap(a.min, a.max, e.looseMin, e.looseMax))
+                buf.near.push_back(j);
+        }
+        std::sort(buf.near.begin(), buf.near.end());
+        for (size_t j : buf.near) {
             Entry& eb = *entries_[j];
             if (!takesPart(*eb.collider))
                 continue;

@@ -180,6 +180,19 @@ TEST_F(PhysicsTest, TwoBodiesMeetAmongFarColliders) {
     }
 }
 
+// A wall along the track starts far behind the runner, behind many short colliders, and still meets
+// it where it ends.
+TEST_F(PhysicsTest, ALongColliderStartingFarBehindStillMeetsTheRunner) {
+    GameObject& wall = box("Stlp", Vec3(1, 0, 30), false);
+    colliderOf(wall).size = Vec3(0.6f, 1, 40);
+    for (int k = 0; k < 12; ++k)
+        box("points", Vec3(-1, 0, 12.0f + 3 * float(k)), true);
+    moveTo(Vec3(0, 0, 45));
+    EXPECT_TRUE(runnerLog->contacts.empty());
+    moveTo(Vec3(0.8f, 0, 45));
+    EXPECT_EQ(runnerLog->contacts, (Contacts{"collision Stlp"}));
+}
+
 TEST_F(PhysicsTest, ColliderOnAChildReportsToTheBodysObjectToo) {
     GameObject& shield = runtime.activeScene()->createObject("Blana", runner);
     shield.addComponent<SphereCollider>().radius = 1;
