@@ -20,7 +20,7 @@ TEST(Shaders, EveryShaderIsValidGlslEs300) {
 #else
     const testsupport::TempDir dir("tb-shaders");
     const auto sources = engine::sdl::shaderSources();
-    ASSERT_EQ(sources.size(), 6u);  // mesh, 2D layer and sky, each a vertex and a fragment shader
+    ASSERT_EQ(sources.size(), 4u);  // mesh and 2D layer (the sky too), each a vertex and a fragment shader
     for (const engine::sdl::ShaderSource& s : sources) {
         const std::string file = (dir / (std::string(s.name) + (s.vertex ? ".vert" : ".frag"))).string();
         testsupport::writeFile(file, std::string("#version 300 es\n") + s.body);

@@ -88,6 +88,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMask;
 uniform vec2 uScreen;
+// 0 for the 2D layer; 1, the far plane, for the sky, which is drawn after the opaque meshes and so
+// shaded only where nothing stands.
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColor;
 out float vMask;
@@ -95,29 +98,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vMask = aMask;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-// The sky: the 2D layer's vertices at the far plane, so after the opaque meshes it is shaded only
-// where nothing stands, and coloured by its vertices alone.
-constexpr const char* kSkyVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-precision highp float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, uDepth, 1.0);
 }
 )";
 
@@ -187,13 +168,11 @@ GlProgram buildUiProgram(std::string& error) {
     return link(kUiVertex, kUiFragment, error);
 }
 
-GlProgram buildSkyProgram(std::string& error) {
-    return link(kSkyVertex, kSkyFragment, error);
-}
-
 std::vector<ShaderSource> shaderSources() {
-    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment}, {"ui", true, kUiVertex},
-            {"ui", false, kUiFragment},  {"sky", true, kSkyVertex},      {"sky", false, kSkyFragment}};
+    return {{"mesh", true, kMeshVertex},
+            {"mesh", false, kMeshFragment},
+            {"ui", true, kUiVertex},
+            {"ui", false, kUiFragment}};
 }
 
 }  // namespace engine::sdl

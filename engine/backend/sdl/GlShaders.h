@@ -13,7 +13,6 @@ namespace engine::sdl {
 // An empty program, with `error` set, when a shader does not compile or the pair does not link.
 GlProgram buildMeshProgram(std::string& error);
 GlProgram buildUiProgram(std::string& error);
-GlProgram buildSkyProgram(std::string& error);
 
 // Every shader body without its version line, for the tests that hold them to GLSL ES 3.00 as well.
 struct ShaderSource {
