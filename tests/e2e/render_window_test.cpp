@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TextCache.h"
@@ -550,6 +552,23 @@ TEST_F(WindowBackendTest, GamePadsArePluggedInReadThroughTheDeadZoneAndLetGoWhen
     EXPECT_FALSE(input.getPadButton(6));
     EXPECT_EQ(input.getAxisRaw("Horizontal"), 0);
     backend->finish(runtime);
+}
+
+// The driver loaded ahead is the one the GL library looks for: its folders in the same order, and
+// the file really in this process afterwards.
+TEST(GlDriverPreload, LoadsTheDriverWhereTheGlLibraryLooksFirst) {
+    using engine::sdl::glDriverCandidates;
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(glDriverCandidates(nullptr, "/sys/dri"), Paths{"/sys/dri/swrast_dri.so"});
+    EXPECT_EQ(glDriverCandidates("/a::/b:", "/sys/dri"),
+              (Paths{"/a/swrast_dri.so", "/b/swrast_dri.so", "/sys/dri/swrast_dri.so"}));
+    EXPECT_EQ(glDriverCandidates("", ""), Paths{});
+
+    const std::string file = engine::sdl::glDriverFile();
+    if (file.empty())
+        GTEST_SKIP() << "no GL driver file to load ahead on this machine";
+    engine::sdl::preloadGlDriver(file).join();
+    EXPECT_NE(::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << file;
 }
 
 }  // namespace

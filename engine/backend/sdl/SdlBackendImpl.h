@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/sdl/GlRenderer.h"
@@ -35,6 +36,8 @@ struct ControllerCloser {
 // SDL itself: started first, stopped last.
 class SdlSession {
 public:
+    // Whether there is a display to open a window on; `error` says why not.
+    static bool displayNamed(std::string& error);
     bool start(std::string& error);
     // The game-pad subsystem, started apart from the display (once; later calls do nothing).
     void startPads();
@@ -93,6 +96,8 @@ private:
     int touchIdFor(SDL_FingerID id, bool create);
 
     WindowOptions options_;
+    // The GL driver loading beside SDL's start (joined last, should the window fail first).
+    std::jthread driverPreload_;
     SdlSession session_;
     std::unique_ptr<SDL_Window, WindowCloser> window_;
     std::unique_ptr<void, ContextCloser> context_;

@@ -12,6 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/GlContext.h"
+#include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackendImpl.h"
 #include "engine/core/Log.h"
@@ -88,7 +89,7 @@ private:
 
 }  // namespace
 
-bool SdlSession::start(std::string& error) {
+bool SdlSession::displayNamed(std::string& error) {
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // With no display to reach, SDL settles on its offscreen driver and opens a window nobody
     // sees; the headless game is what a machine without a screen should get. A driver asked for
@@ -97,7 +98,15 @@ bool SdlSession::start(std::string& error) {
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+#else
+    (void)error;
 #endif
+    return true;
+}
+
+bool SdlSession::start(std::string& error) {
+    if (!displayNamed(error))
+        return false;
     int started = 0;
     {
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
@@ -133,6 +142,9 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(std::string& error) {
     lastCounter_ = SDL_GetPerformanceCounter();
     frequency_ = double(SDL_GetPerformanceFrequency());
+    if (!SdlSession::displayNamed(error))
+        return false;
+    driverPreload_ = preloadGlDriver(glDriverFile());
     if (!session_.start(error))
         return false;
 
@@ -184,6 +196,8 @@ bool SdlBackend::open(std::string& error) {
 void SdlBackend::startAfterFirstFrame(Runtime& runtime) {
     // The first frame needs neither sound nor pads: they start once it is on the screen, so the
     // window shows a picture sooner. The scene's tune starts as the device is attached.
+    if (driverPreload_.joinable())
+        driverPreload_.join();
     session_.startPads();
     audio_ = std::make_unique<SdlAudioDevice>();
     runtime.audio().setDevice(audio_.get());
