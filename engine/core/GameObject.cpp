@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +28,20 @@ void GameObject::makeTurns() const {
 
 Mat4 GameObject::localMatrix() const {
     settleTurns();
+    // Unturned and unscaled (the runner and its model, which move every step): the turn and the scale
+    // below would multiply the translation by ones and add zeros, which leave a finite one as it is,
+    // so it is made as the translation makes it and no more.
+    static constexpr uint32_t kUnturned[4] = {0, 0, 0, 0x3f800000},
+                              kUnscaled[3] = {0x3f800000, 0x3f800000, 0x3f800000};
+    const Vec3 p = localPosition_;
+    if (std::memcmp(&localRotation_, kUnturned, sizeof(kUnturned)) == 0 &&
+        std::memcmp(&localScale_, kUnscaled, sizeof(kUnscaled)) == 0 && std::isfinite(p.x) &&
+        std::isfinite(p.y) && std::isfinite(p.z)) {
+        Mat4 m(1.0f);
+        m[3] =
+            ((Vec4(1, 0, 0, 0) * p.x + Vec4(0, 1, 0, 0) * p.y) + Vec4(0, 0, 1, 0) * p.z) + Vec4(0, 0, 0, 1);
+        return m;
+    }
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);

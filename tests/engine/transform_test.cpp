@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/SceneFixture.h"
@@ -312,6 +314,28 @@ TEST_F(SceneFixture, LongRunsOfCountedTurnsComeToTheTurnsMadeOneByOne) {
         }
         EXPECT_EQ(late.localRotation(), reference.localRotation());
         EXPECT_EQ(early.localRotation(), reference.localRotation());
+    }
+}
+
+// An unturned, unscaled object's matrix is made without the turn and the scale, which must come to the
+// very bits the whole product gives, zeros' signs and unbounded positions included.
+TEST_F(SceneFixture, UnturnedMatricesAreTheWholeProductBitForBit) {
+    load([](Scene&) {});
+    GameObject& o = runtime.activeScene()->createObject("Plain");
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 positions[] = {Vec3(0),
+                              Vec3(-0.0f, 0, -0.0f),
+                              Vec3(1e-30f, -3.5f, 123456.7f),
+                              Vec3(-7, 0.7f, 1e30f),
+                              Vec3(inf, 1, 2),
+                              Vec3(0, std::numeric_limits<float>::quiet_NaN(), 0)};
+    for (const Vec3& p : positions) {
+        SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
+        o.setLocalPosition(p);
+        const Mat4 whole =
+            glm::scale(glm::translate(Mat4(1.0f), p) * glm::mat4_cast(identityRotation()), Vec3(1));
+        const Mat4 made = o.localMatrix();
+        EXPECT_EQ(std::memcmp(&made, &whole, sizeof(Mat4)), 0);
     }
 }
 
