@@ -179,8 +179,8 @@ void Gui::resetState() {
     closeOpenAreas();
 }
 
-void Gui::closeOpenAreas() {
-    if (!areas_.empty() && !warnedOpenArea_) {
+void Gui::closeOpenAreasLeftOpen() {
+    if (!warnedOpenArea_) {
         // Once per GUI: a screen that forgets EndArea would otherwise fill the log every frame.
         Log::warning("GUI: BeginArea without EndArea; the area was closed");
         warnedOpenArea_ = true;

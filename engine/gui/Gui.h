@@ -224,7 +224,12 @@ private:
                        const GuiStyle& style);
     Rect currentArea() const;
     Rect offset(const Rect& rect) const;
-    void closeOpenAreas();
+    // Every screen's state is reset, and hardly any leaves an area open.
+    void closeOpenAreas() {
+        if (!areas_.empty())
+            closeOpenAreasLeftOpen();
+    }
+    void closeOpenAreasLeftOpen();
 
     // The buttons of a pass in which a press began, to find the one the press belongs to.
     struct PressCandidate {
