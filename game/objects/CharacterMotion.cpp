@@ -57,8 +57,11 @@ Mat4 CharacterMotion::pose(const engine::Animator& animator) {
     } else if (run) {
         const float t = float(phase);
         const float stride = t * kPi * 2 * 1.8f;
-        m = glm::translate(m, Vec3(0, 0.1f * std::abs(std::sin(stride)), 0));
-        m = glm::rotate(m, glm::radians(10.0f), Vec3(1, 0, 0));
+        // The lean is the same every frame: turning the bob's translation (which leaves the first
+        // three columns as they were) by it gives the turned columns of the lean itself and the bob.
+        static const Mat4 lean = glm::rotate(Mat4(1), glm::radians(10.0f), Vec3(1, 0, 0));
+        m = lean;
+        m[3] = glm::translate(Mat4(1), Vec3(0, 0.1f * std::abs(std::sin(stride)), 0))[3];
         m = glm::rotate(m, glm::radians(5.0f * std::sin(stride * 0.5f)), Vec3(0, 0, 1));
     } else {
         // Standing: a slow breath so an idle character does not look frozen.
