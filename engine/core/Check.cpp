@@ -8,9 +8,7 @@
 
 namespace engine {
 
-bool checkInvariant(bool ok, std::string_view message, const char* file, int line) {
-    if (ok)
-        return true;
+bool checkFailed(std::string_view message, const char* file, int line) {
     const std::string where = std::string(file) + ":" + std::to_string(line);
 #ifndef NDEBUG
     std::fprintf(stderr, "%s: internal fault: %.*s\n", where.c_str(), int(message.size()), message.data());

@@ -11,9 +11,15 @@
 
 namespace engine {
 
-// True when `ok`. Otherwise: debug builds print the message and abort; release builds log it as an
-// error and return false.
-bool checkInvariant(bool ok, std::string_view message, const char* file, int line);
+// A broken invariant: debug builds print the message and abort; release builds log it as an error
+// and return false.
+bool checkFailed(std::string_view message, const char* file, int line);
+
+// True when `ok`. Otherwise as checkFailed. The test that holds stays in line: references check
+// theirs every time they are followed.
+inline bool checkInvariant(bool ok, std::string_view message, const char* file, int line) {
+    return ok || checkFailed(message, file, line);
+}
 
 }  // namespace engine
 
