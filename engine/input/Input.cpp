@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -35,7 +37,15 @@ bool Input::getPadButtonUp(int b) const {
 }
 
 bool Input::anyPadButtonDown() const {
-    return std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; });
+    // Asked by every screen each frame: the flags are read a word at a time.
+    static_assert(sizeof(padDown_) % sizeof(uint64_t) == 0);
+    uint64_t any = 0;
+    for (size_t at = 0; at < sizeof(padDown_); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const char*>(padDown_.data()) + at, sizeof word);
+        any |= word;
+    }
+    return any != 0;
 }
 
 float Input::getAxisRaw(std::string_view axis) const {
