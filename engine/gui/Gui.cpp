@@ -268,11 +268,14 @@ bool Gui::buttonCommand(const Rect& rect, const std::string* text, const Texture
 
 bool Gui::buttonLogic(const Rect& rect, bool& hover) {
     const int id = buttonCount_++;
-    const Vec2 pointer = layoutPointer();
-    hover = rect.contains(pointer);
     if (pointerPressed_)
         pressCandidates_.push_back({id, rect, matrix_, depth_, order_});
-    if (!pointerReleased_ || !pressActive_)
+    const bool deciding = pointerReleased_ && pressActive_;
+    // Hover shows in the command, and decides a click only at a release: a pass that keeps no
+    // commands maps the pointer only then.
+    if (keepCommands_ || deciding)
+        hover = rect.contains(layoutPointer());
+    if (!deciding)
         return false;
     if (pointerPressed_) {
         // Pressed and released within one pass: nothing is known yet about which button lies on top,

@@ -69,8 +69,10 @@ struct ClickCase {
     bool clicks;
 };
 
-// Each case is played with the mouse and with a finger (touches come from the bottom-left).
-class GuiButtonClicks : public GuiFrames, public ::testing::WithParamInterface<std::tuple<ClickCase, bool>> {
+// Each case is played with the mouse and with a finger (touches come from the bottom-left), with the
+// commands kept and without them.
+class GuiButtonClicks : public GuiFrames,
+                        public ::testing::WithParamInterface<std::tuple<ClickCase, bool, bool>> {
 protected:
     const ClickCase& param() const { return std::get<0>(GetParam()); }
     void input(Vec2 at, bool held, bool first) {
@@ -86,6 +88,7 @@ protected:
 // The pause button of the HUD on a 3840 x 2160 screen covers pixels 3580..3836 x 40..296.
 TEST_P(GuiButtonClicks, ClickNeedsPressAndReleaseInsideUnderTheMatrix) {
     runtime.platform().setScreenSize(3840, 2160);
+    gui().setKeepCommands(std::get<2>(GetParam()));
     int clicks = 0;
     int clickFrame = -1;
     int frameNo = 0;
@@ -128,10 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
             ClickCase{"JustPastTheRightEdge", {{3837, 150}}, {3837, 150}, false},
             // Unscaled layout coordinates would hit if the matrix were ignored.
             ClickCase{"LayoutCoordinatesAreNotPixels", {{1800, 30}}, {1800, 30}, false}),
-        ::testing::Bool()),
+        ::testing::Bool(), ::testing::Bool()),
     [](const auto& info) {
         const char* how = std::get<1>(info.param) ? "ByTouch" : "ByPointer";
-        return std::string(std::get<0>(info.param).name) + how;
+        const char* kept = std::get<2>(info.param) ? "" : "NotKept";
+        return std::string(std::get<0>(info.param).name) + how + kept;
     });
 
 TEST_F(GuiFrames, ButtonCommandCarriesItsScreenRectangleAndHover) {
@@ -192,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Kept" : "NotKept");
     });
 
-TEST_F(GuiFrames, PressAndReleaseInOneFrameClicksOnce) {
+class GuiTaps : public GuiFrames, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GuiTaps, PressAndReleaseInOneFrameClicksOnce) {
+    gui().setKeepCommands(GetParam());
     int clicks = 0;
     load({[&](Gui& g) {
         if (g.Button(Rect{0, 0, 100, 100}, std::string("a")))
@@ -208,6 +215,9 @@ TEST_F(GuiFrames, PressAndReleaseInOneFrameClicksOnce) {
     runtime.frame(1.0 / 60.0);
     EXPECT_EQ(clicks, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, GuiTaps, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Kept" : "NotKept"); });
 
 // --- the draw list ----------------------------------------------------------------------------------------
 
