@@ -78,7 +78,8 @@ void GuiScore::OnGUI() {
     engine::Gui& ui = gui();
     if (Points)
         ui.DrawTexture(positionPointsTexture, Points);
-    const auto fitted = [&](const engine::GuiStyleRef& style, engine::GuiStyleRef& copy) {
+    const auto fitted = [&](const engine::GuiStyleRef& style,
+                            engine::GuiStyleRef& copy) -> const engine::GuiStyleRef& {
         if (!style)
             return style;
         const int size = ScoreFontSize(style->fontSize, scoreDisplay.size());
