@@ -57,7 +57,8 @@ measure() {
         "$@" >"$run/out.txt" 2>&1 &
     local timer=$! game= anon=0 now
     while kill -0 "$timer" 2>/dev/null; do
-        [[ -z $game ]] && game=$(pgrep -P "$timer" | head -n 1)
+        # Nothing found (the program not started yet, or gone before its timer) is no failure.
+        [[ -z $game ]] && game=$(pgrep -P "$timer" | head -n 1 || true)
         if [[ -n $game && -r /proc/$game/smaps_rollup ]]; then
             now=$(awk '/^Anonymous:/ { print $2 }' "/proc/$game/smaps_rollup" 2>/dev/null || true)
             if [[ -n $now && $now -gt $anon ]]; then
