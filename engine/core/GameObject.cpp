@@ -187,7 +187,14 @@ void GameObject::turnInPlaceSlowly(Quat worldTurn) {
     // one. The position still makes its round trip through the parent's matrix and back, which may
     // land it on a neighbouring float; the parent's determinant is 1, so there is always a way back.
     if (parent_->worldIsShift() && parent_->rotation() == identityRotation()) {
-        localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(at, 1));
+        // The way back through such a parent is its translation taken off: its inverse holds the
+        // opposite translation exactly, and the rest of the product only adds zeros, which leave a
+        // finite point as it is (and a zero +0, as the subtraction does). So the bits are those of
+        // the trip through the inverse, which is only made for what is not finite.
+        const Vec3 shift = Vec3(parent_->localToWorldMatrix()[3]);
+        const bool finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
+                            std::isfinite(shift.x) && std::isfinite(shift.y) && std::isfinite(shift.z);
+        localPosition_ = finite ? at - shift : Vec3(parent_->worldToLocalMatrix() * Vec4(at, 1));
         transformChanged();
         if (pendingTurns_ == 0 || pendingTurn_ != worldTurn) {
             settleTurns();

@@ -339,4 +339,42 @@ TEST_F(SceneFixture, UnturnedMatricesAreTheWholeProductBitForBit) {
     }
 }
 
+// A turn in place takes the position through the parent's matrices and back, as turning about the
+// pivot by hand does: the same bits must come out, zeros' signs included, under a parent that only
+// moves and under one that turns.
+TEST_F(SceneFixture, TurnsInPlaceLeaveThePositionAsTurningAboutThePivotDoes) {
+    load([](Scene&) {});
+    Scene& scene = *runtime.activeScene();
+    const Quat turn = glm::angleAxis(0.09f, Vec3(0, 1, 0));
+    GameObject& moved = scene.createObject("Moved");
+    moved.setPosition(Vec3(0, -0.0f, 5.5f));
+    GameObject& turned = scene.createObject("Turned");
+    turned.setPosition(Vec3(2, 0, -3));
+    turned.setLocalRotation(quatFromEuler(Vec3(0, 30, 0)));
+    const Vec3 places[] = {Vec3(0),
+                           Vec3(-0.0f),
+                           Vec3(-0.0f, 1.25f, 0),
+                           Vec3(3.1f, -0.0f, 1e-38f),
+                           Vec3(0, 0, -5.5f),
+                           Vec3(1e-45f, -2e30f, 0.1f)};
+    for (GameObject* parent : {&moved, &turned}) {
+        for (const Vec3& at : places) {
+            SCOPED_TRACE(testing::Message() << parent->name() << " " << at.x << " " << at.y << " " << at.z);
+            GameObject& spun = scene.createObject("Spun", parent);
+            GameObject& byHand = scene.createObject("By hand", parent);
+            for (GameObject* o : {&spun, &byHand})
+                o->setLocalPosition(at);
+            for (int k = 0; k < 3; ++k) {
+                spun.turnInPlace(turn);
+                const Vec3 pivot = byHand.position();
+                byHand.setPosition(pivot + turn * (pivot - pivot));
+                byHand.setRotation(turn * byHand.rotation());
+                const Vec3 a = spun.localPosition(), b = byHand.localPosition();
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof(Vec3)), 0) << "turn " << k;
+            }
+            EXPECT_EQ(spun.localRotation(), byHand.localRotation());
+        }
+    }
+}
+
 }  // namespace
