@@ -180,29 +180,34 @@ void GameObject::turnInPlaceSlowly(Quat worldTurn) {
         rotationChanged();
         return;
     }
-    const Vec3 pivot = position();
-    const Vec3 at = pivot + worldTurn * (pivot - pivot);
     // Under a parent that only moves (a pickup flying off beside the running character) the rotation
     // gives the same numbers through the parent or not, so the turn is counted as under an unmoved
-    // one. The position still makes its round trip through the parent's matrix and back, which may
-    // land it on a neighbouring float; the parent's determinant is 1, so there is always a way back.
+    // one. The position still makes its round trip through the parent and back, which may land it
+    // on a neighbouring float. Through such a parent the trip is the parent's translation put on and
+    // taken off: its matrix and its inverse only add zeros beside it (the inverse holds the opposite
+    // translation exactly), and a finite turn of the pivot about itself is the zero vector, which
+    // makes a zero +0. So these sums give the very bits of the trip through the matrices, which is
+    // only made for what is not finite.
     if (parent_->worldIsShift() && parent_->rotation() == identityRotation()) {
-        // The way back through such a parent is its translation taken off: its inverse holds the
-        // opposite translation exactly, and the rest of the product only adds zeros, which leave a
-        // finite point as it is (and a zero +0, as the subtraction does). So the bits are those of
-        // the trip through the inverse, which is only made for what is not finite.
         const Vec3 shift = Vec3(parent_->localToWorldMatrix()[3]);
+        const Vec3 at = (localPosition_ + shift) + Vec3(0.0f);
         const bool finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
-                            std::isfinite(shift.x) && std::isfinite(shift.y) && std::isfinite(shift.z);
-        localPosition_ = finite ? at - shift : Vec3(parent_->worldToLocalMatrix() * Vec4(at, 1));
-        transformChanged();
-        if (pendingTurns_ == 0 || pendingTurn_ != worldTurn) {
-            settleTurns();
-            pendingTurn_ = worldTurn;
+                            std::isfinite(shift.x) && std::isfinite(shift.y) && std::isfinite(shift.z) &&
+                            std::isfinite(worldTurn.x) && std::isfinite(worldTurn.y) &&
+                            std::isfinite(worldTurn.z) && std::isfinite(worldTurn.w);
+        if (finite) {
+            localPosition_ = at - shift;
+            transformChanged();
+            if (pendingTurns_ == 0 || pendingTurn_ != worldTurn) {
+                settleTurns();
+                pendingTurn_ = worldTurn;
+            }
+            ++pendingTurns_;
+            return;
         }
-        ++pendingTurns_;
-        return;
     }
+    const Vec3 pivot = position();
+    const Vec3 at = pivot + worldTurn * (pivot - pivot);
     setPosition(at);
     setRotation(worldTurn * rotation());
 }
