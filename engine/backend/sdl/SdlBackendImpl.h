@@ -88,7 +88,8 @@ private:
     void updatePadAxes(Runtime& runtime);
     void syncPadButton(Runtime& runtime, int number);
     void updateScreenSize(Runtime& runtime);
-    void startAfterFirstFrame(Runtime& runtime);
+    void startAfterFirstFrame();
+    void startSound(Runtime& runtime);
     // F11: the desktop's full screen, or, where no window manager answers that request, a borderless
     // window over the whole display that the backend places itself.
     void toggleFullscreen();

@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/GlContext.h"
 #include "engine/backend/sdl/GlDriverPreload.h"
+#include "engine/backend/sdl/MixerLibrary.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackendImpl.h"
 #include "engine/core/Log.h"
@@ -193,12 +194,18 @@ bool SdlBackend::open(std::string& error) {
     return true;
 }
 
-void SdlBackend::startAfterFirstFrame(Runtime& runtime) {
+void SdlBackend::startAfterFirstFrame() {
     // The first frame needs neither sound nor pads: they start once it is on the screen, so the
-    // window shows a picture sooner. The scene's tune starts as the device is attached.
+    // window shows a picture sooner. The sound device waits for the mixer's library, which opens
+    // beside the frames that follow.
     if (driverPreload_.joinable())
         driverPreload_.join();
     session_.startPads();
+    startLoadingMixer();
+}
+
+void SdlBackend::startSound(Runtime& runtime) {
+    // The scene's tune starts as the device is attached.
     audio_ = std::make_unique<SdlAudioDevice>();
     runtime.audio().setDevice(audio_.get());
 }
@@ -343,7 +350,9 @@ void SdlBackend::endFrame(Runtime& runtime) {
         std::snprintf(line, sizeof line, "first frame drawn %.3f s after the process started",
                       secondsSinceProcessStart());
         Log::info(line);
-        startAfterFirstFrame(runtime);
+        startAfterFirstFrame();
+    } else if (!audio_ && mixerLoaded()) {
+        startSound(runtime);
     }
 }
 
