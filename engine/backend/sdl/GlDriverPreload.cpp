@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/GlDriverPreload.h"
 
+#ifndef __EMSCRIPTEN__
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,3 +64,5 @@ std::jthread preloadGlDriver(const std::string& file) {
 }
 
 }  // namespace engine::sdl
+
+#endif

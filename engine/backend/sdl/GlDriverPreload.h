@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 namespace engine::sdl {
 
 // Where the driver may be, in the order the GL library looks: each folder of LIBGL_DRIVERS_PATH
@@ -24,3 +25,4 @@ std::string glDriverFile();
 std::jthread preloadGlDriver(const std::string& file);
 
 }  // namespace engine::sdl
+#endif

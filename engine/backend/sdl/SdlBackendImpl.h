@@ -97,8 +97,10 @@ private:
     int touchIdFor(SDL_FingerID id, bool create);
 
     WindowOptions options_;
+#ifndef __EMSCRIPTEN__
     // The GL driver loading beside SDL's start (joined last, should the window fail first).
     std::jthread driverPreload_;
+#endif
     SdlSession session_;
     std::unique_ptr<SDL_Window, WindowCloser> window_;
     std::unique_ptr<void, ContextCloser> context_;

@@ -145,7 +145,9 @@ bool SdlBackend::open(std::string& error) {
     frequency_ = double(SDL_GetPerformanceFrequency());
     if (!SdlSession::displayNamed(error))
         return false;
+#ifndef __EMSCRIPTEN__
     driverPreload_ = preloadGlDriver(glDriverFile());
+#endif
     if (!session_.start(error))
         return false;
 
@@ -198,8 +200,10 @@ void SdlBackend::startAfterFirstFrame() {
     // The first frame needs neither sound nor pads: they start once it is on the screen, so the
     // window shows a picture sooner. The sound device waits for the mixer's library, which opens
     // beside the frames that follow.
+#ifndef __EMSCRIPTEN__
     if (driverPreload_.joinable())
         driverPreload_.join();
+#endif
     session_.startPads();
     startLoadingMixer();
 }
