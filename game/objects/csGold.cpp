@@ -5,8 +5,12 @@
 
 namespace game {
 
+void csGold::Awake() {
+    clock_ = &time();
+}
+
 void csGold::Update() {
-    const float frameTime = time().deltaTime();
+    const float frameTime = clock_->deltaTime();
     if (frameTime != turnFrameTime_) {
         const float degrees = kRadiansPerSecond * frameTime * engine::kRadToDeg;
         turn_ = glm::angleAxis(degrees * engine::kDegToRad, engine::Vec3(0, 1, 0));
