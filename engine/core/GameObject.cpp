@@ -290,12 +290,12 @@ void GameObject::propagateActivation(bool wasActive) {
         runtime().onActivationChanged(*this, now);
 }
 
-void GameObject::attach(std::shared_ptr<Component> component, uint32_t hooks) {
+void GameObject::attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks) {
     component->object_ = this;
     component->runtime_ = &runtime();
     Component& c = *component;
     components_.push_back(std::move(component));
-    c.behaviour_ = dynamic_cast<Behaviour*>(&c);
+    c.behaviour_ = behaviour;
     if (auto* b = c.behaviour_) {
         b->hooks_ = hooks;
         runtime().registerBehaviour(*b);

@@ -176,7 +176,8 @@ private:
     friend class Scene;
     friend class Runtime;
 
-    void attach(std::shared_ptr<Component> component, uint32_t hooks);
+    // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
+    void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);
     void propagateActivation(bool wasActive);
     // Works activeInHierarchy out again for this object and, where it changed, its subtree.
     void refreshActivity();
@@ -296,9 +297,12 @@ T& GameObject::addComponent(Args&&... args) {
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *component;
     uint32_t hooks = 0;
-    if constexpr (std::is_base_of_v<Behaviour, T>)
+    Behaviour* behaviour = nullptr;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
         hooks = hooksOf<T>();
-    attach(std::move(component), hooks);
+        behaviour = &result;
+    }
+    attach(std::move(component), behaviour, hooks);
     return result;
 }
 
