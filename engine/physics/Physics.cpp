@@ -420,8 +420,16 @@ void PhysicsWorld::step(float dt) {
                 if (buf.listed[j])
                     buf.order.push_back(j);
             // Loose boxes are never NaN (refreshLoose makes an unbounded one instead), so they sort.
-            std::sort(buf.order.begin(), buf.order.end(),
-                      [&](size_t x, size_t y) { return entries_[x]->looseMin.z < entries_[y]->looseMin.z; });
+            // The track is built ahead as it is run, so colliders come nearly in order along it: an
+            // insertion sort has little to move.
+            for (size_t k = 1; k < buf.order.size(); ++k) {
+                const size_t j = buf.order[k];
+                const float start = entries_[j]->looseMin.z;
+                size_t at = k;
+                for (; at > 0 && start < entries_[buf.order[at - 1]]->looseMin.z; --at)
+                    buf.order[at] = buf.order[at - 1];
+                buf.order[at] = j;
+            }
             buf.starts.clear();
             buf.reach.clear();
             for (size_t j : buf.order) {
