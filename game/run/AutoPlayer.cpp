@@ -136,12 +136,13 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
         if (view.farZ - playerZ < -0.7f || view.nearZ - playerZ > horizon)
             continue;
         for (Sighting& sighting : view.objects) {
-            const engine::GameObject* o = sighting.object.get();
-            if (!o)
-                continue;
+            // Where it stood is at hand; whether it is still there only matters within reach.
             const engine::Vec3 at = sighting.at;
             const float dz = at.z - playerZ;
-            if (dz < -0.7f || dz > horizon || !live(*o))
+            if (dz < -0.7f || dz > horizon)
+                continue;
+            const engine::GameObject* o = sighting.object.get();
+            if (!o || !live(*o))
                 continue;
             if (sighting.laneLayout != laneLayout_) {
                 sighting.lane = laneOf(at.x);
