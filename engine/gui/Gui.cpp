@@ -169,16 +169,6 @@ Vec2 Gui::layoutPointer() const {
     return pointerMapped_;
 }
 
-void Gui::resetState() {
-    matrix_ = Mat4(1.0f);
-    depth_ = 0;
-    color_ = Color::white();
-    focus_ = false;
-    if (skin_ != defaultSkin_)
-        skin_ = defaultSkin_;
-    closeOpenAreas();
-}
-
 void Gui::closeOpenAreasLeftOpen() {
     if (!warnedOpenArea_) {
         // Once per GUI: a screen that forgets EndArea would otherwise fill the log every frame.

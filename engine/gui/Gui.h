@@ -191,8 +191,17 @@ public:
 
     // --- the pass (runtime and backends) --------------------------------------------------------------
     // Matrix, depth, tint and skin go back to identity, 0, white and the default skin before each
-    // behaviour's OnGUI, so one element's settings never leak into another's.
-    void resetState();
+    // behaviour's OnGUI, so one element's settings never leak into another's. In line: it runs before
+    // every screen's OnGUI.
+    void resetState() {
+        matrix_ = Mat4(1.0f);
+        depth_ = 0;
+        color_ = Color::white();
+        focus_ = false;
+        if (skin_ != defaultSkin_)
+            skin_ = defaultSkin_;
+        closeOpenAreas();
+    }
     void beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased);
     // The touches of the coming pass (positions from the bottom-left, as Input keeps them). While the
     // mouse is idle, the first finger down acts as the pointer, so buttons answer taps on a phone.
