@@ -6,7 +6,8 @@
 # pace itself to 60 frames a second; --fps 1000 lifts that to show what a frame costs.
 # At each size a bare window (tb_window_floor: the game's GL context, one shader, a few draws) runs
 # the same time first; its anonymous memory is the floor the driver holds for any window, and the
-# game's own share is what the game holds above it.
+# game's own share is what the game holds above it; its first frame is the part of the game's that
+# the driver and the window system take whatever the program.
 #
 #   bench/window_bench.sh [path/to/tumbleberry] [seconds] [path/to/tb_window_floor]
 set -euo pipefail
@@ -74,14 +75,15 @@ measure() {
     echo "$anon" >"$run/anon"
 }
 
-printf '%-10s %8s %8s %14s %12s %10s %10s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" "peak RSS" \
-    "anon" "floor" "game's own"
+printf '%-10s %8s %8s %14s %12s %12s %10s %10s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" \
+    "floor first" "peak RSS" "anon" "floor" "game's own"
 for size in 1280x720 1920x1080; do
     run=$work/$size
-    floor_anon=0
+    floor_anon=0 floor_first=
     if [[ -x $floor ]]; then
         measure "$work/floor-$size" "$floor" "$size" "$seconds"
         floor_anon=$(cat "$work/floor-$size/anon")
+        floor_first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$work/floor-$size/out.txt" | head -n 1)
     fi
     measure "$run" "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
         --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json"
@@ -91,9 +93,9 @@ for size in 1280x720 1920x1080; do
     real=$(sed -n 's/.*"real_time": *\([0-9.]*\).*/\1/p' "$run/report.json")
     first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$run/log.txt" | head -n 1)
     awk -v size="$size" -v frames="$frames" -v real="$real" -v user="$user" -v sys="$sys" -v first="$first" \
-        -v peak="$peak" -v anon="$anon" -v floor="$floor_anon" \
-        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %6.1f MiB %6.1f MiB", size, frames, frames / real,
-                 (user + sys) * 1000 / frames, first, peak / 1024, anon / 1024
+        -v floor_first="${floor_first:--}" -v peak="$peak" -v anon="$anon" -v floor="$floor_anon" \
+        'BEGIN { printf "%-10s %8d %8.1f %14.2f %10.3f s %12s %6.1f MiB %6.1f MiB", size, frames, frames / real,
+                 (user + sys) * 1000 / frames, first, floor_first == "-" ? "-" : floor_first " s", peak / 1024, anon / 1024
                  if (floor > 0) printf " %6.1f MiB %6.1f MiB", floor / 1024, (anon - floor) / 1024
                  else printf " %10s %10s", "-", "-"
                  printf "\n" }'

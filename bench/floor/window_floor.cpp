@@ -2,15 +2,22 @@
 // double buffered, 24-bit depth; TUMBLEBERRY_GL=es for ES 3.0), one shader program and a few draws a
 // frame, and nothing of the game. Whatever the driver, the window system and the libraries hold for
 // that is held by the game too; window_bench.sh runs this beside it, so the difference is the game's.
+// It also prints when its first frame was on the screen, in the game's words and on the same clock:
+// the part of the game's first frame that no game could save on this driver.
 //
 //   tb_window_floor WIDTHxHEIGHT SECONDS
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -46,6 +53,29 @@ GLuint compile(GLenum kind, const std::string& version, const char* body) {
         std::exit(1);
     }
     return shader;
+}
+
+// Seconds since this process started, from the kernel's record of its start, as the game reads it.
+double secondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22)
+            startTicks = std::stoull(field);
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (!(uptimeFile >> uptime) || startTicks == 0 || ticks <= 0)
+        return 0;
+    return std::max(0.0, uptime - double(startTicks) / double(ticks));
 }
 
 }  // namespace
@@ -124,7 +154,8 @@ int main(int argc, char** argv) {
         glUniform3f(color, 0.9f, 0.4f, 0.6f);
         glDrawArrays(GL_TRIANGLES, 3, 3);
         SDL_GL_SwapWindow(window);
-        ++frames;
+        if (frames++ == 0)
+            std::printf("first frame drawn %.3f s after the process started\n", secondsSinceProcessStart());
     }
     std::printf("%ld frames\n", frames);
     glDeleteBuffers(1, &buffer);
