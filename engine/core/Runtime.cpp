@@ -143,6 +143,7 @@ void Runtime::unloadScene() {
     pendingStarts_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();
+    nextDue_ = std::numeric_limits<double>::infinity();
     routines_.clear();
     // Objects go before the scene record: components may still reach the runtime as they detach.
     auto objects = std::move(scene_->objects_);
@@ -243,6 +244,7 @@ void Runtime::destroy(GameObject& object, float delaySeconds) {
         return;
     if (delaySeconds > 0) {
         delayedDestroys_.push_back({time_.time() + delaySeconds, object.ref()});
+        nextDue_ = std::min(nextDue_, delayedDestroys_.back().due);
         return;
     }
     object.destroyQueued_ = true;
@@ -585,12 +587,18 @@ void Runtime::resumeRoutines() {
 
 void Runtime::runTimers() {
     const double now = time_.time();
+    // Timers of objects already gone wait for their due time to be swept: nothing else looks at them.
+    if (!(nextDue_ <= now))
+        return;
     std::vector<Ref<GameObject>> dueNow;
+    nextDue_ = std::numeric_limits<double>::infinity();
     std::erase_if(delayedDestroys_, [&](const Timer& t) {
         if (!t.object)
             return true;
-        if (t.due > now)
+        if (t.due > now) {
+            nextDue_ = std::min(nextDue_, t.due);
             return false;
+        }
         dueNow.push_back(t.object);
         return true;
     });

@@ -33,6 +33,7 @@
 // reference to nothing followed) stop a debug build and are logged in a release build (Check.h).
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -244,6 +245,8 @@ private:
         Ref<GameObject> object;
     };
     std::vector<Timer> delayedDestroys_;
+    // The soonest of their due times: most frames none is due, and the list is not walked.
+    double nextDue_ = std::numeric_limits<double>::infinity();
     struct RoutineSlot {
         Ref<Behaviour> owner;
         const Behaviour* ownerKey;

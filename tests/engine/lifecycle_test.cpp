@@ -214,6 +214,18 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy T"), 1);
     runFor(1);  // the later timer finds nothing and does nothing
 
+    // A later timer set after a sooner one does not hold the sooner one back.
+    GameObject& soon = runtime.activeScene()->createObject("Soon");
+    GameObject& late = runtime.activeScene()->createObject("Late");
+    Ref<GameObject> soonRef = soon.ref(), lateRef = late.ref();
+    runtime.destroy(soon, 0.5f);
+    runtime.destroy(late, 1.0f);
+    runFor(0.55);
+    EXPECT_FALSE(soonRef);
+    EXPECT_TRUE(lateRef);
+    runFor(0.5);
+    EXPECT_FALSE(lateRef);
+
     // At the pause's time scale a second of game time takes a thousand real ones.
     GameObject& slow = runtime.activeScene()->createObject("Slow");
     Ref<GameObject> slowRef = slow.ref();
