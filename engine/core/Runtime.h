@@ -265,6 +265,13 @@ void Runtime::forEachBehaviour(uint32_t hook, F&& f) {
     const int walk = walkOf(hook);
     std::vector<Behaviour*>& list = walk >= 0 ? walks_[walk] : behaviours_;
     const size_t n = list.size();
+    if (walk >= 0) {
+        // A walk's list holds only behaviours that define its hook (hooks are fixed when they attach).
+        for (size_t i = 0; i < n; ++i)
+            if (Behaviour* b = list[i])
+                f(*b);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         if (b && (b->hooks() & hook))
