@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -550,7 +551,9 @@ void PlayerMovement::OnGUI() {
     if (protect && !pause) {
         // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
         const float left = std::max(0.0f, endProtect - float(time().time()));
-        label(g, {900, 400, 128, 128}, formatOneDecimal(left), textZ0);
+        // The seconds are text only for a GUI that keeps what it draws; writing them out every frame
+        // of the shield was a good part of a headless frame.
+        label(g, {900, 400, 128, 128}, g.keepsCommands() ? formatOneDecimal(left) : std::string(), textZ0);
     }
     if (showPauseText) {
         // The timers count real seconds, so the blink keeps its pace whatever the pause's time scale.
