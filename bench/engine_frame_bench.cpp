@@ -61,7 +61,7 @@ void buildTrack(Scene& scene, int trackObjects) {
         o.setPosition(Vec3(float(lane), 0.5f, length * float(i) / float(trackObjects)));
         o.setTag(i % 2 ? "points" : "Enemies");
         auto& box = o.addComponent<BoxCollider>();
-        box.size = Vec3(0.6f);
+        box.setSize(Vec3(0.6f));
         box.isTrigger = i % 2 == 1;
         o.addComponent<Spinner>().speed = float(i % 7);
     }
@@ -77,7 +77,7 @@ void buildTrack(Scene& scene, int trackObjects) {
         auto& body = o.addComponent<Rigidbody>();
         body.velocity = Vec3(0, 0, 10 + float(i));
         body.isKinematic = false;
-        o.addComponent<SphereCollider>().radius = 0.2f;
+        o.addComponent<SphereCollider>().setRadius(0.2f);
         o.addComponent<Runner>().length = length;
     }
 }

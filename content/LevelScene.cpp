@@ -104,7 +104,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     // Half a lane wide, so a neighbouring lane's objects are never touched; as deep as the berry, so
     // it stops against what it hits rather than inside it.
     auto& body = model.addComponent<engine::BoxCollider>();
-    body.size = Vec3(kCharacterWidth, 1.0f, 0.8f);
+    body.setSize(Vec3(kCharacterWidth, 1.0f, 0.8f));
 
     part(model, "Body", PrimitiveShape::Sphere, palette::berry, Vec3(0), Vec3(0.8f), Vec3(0), 0.1f);
     for (float side : {-1.0f, 1.0f}) {

@@ -31,8 +31,8 @@ Color shade(Color c, float k) {
 
 void boxCollider(GameObject& o, Vec3 size, bool trigger, Vec3 center = Vec3(0)) {
     auto& box = o.addComponent<engine::BoxCollider>();
-    box.size = size;
-    box.center = center;
+    box.setSize(size);
+    box.setCenter(center);
     box.isTrigger = trigger;
 }
 
@@ -328,7 +328,7 @@ engine::PrefabRef bullet(engine::PrefabRef explosion) {
     return engine::makePrefab("Bullet", [explosion](GameObject& root) {
         root.addComponent<engine::Rigidbody>();
         auto& sphere = root.addComponent<engine::SphereCollider>();
-        sphere.radius = 0.15f;
+        sphere.setRadius(0.15f);
         sphere.isTrigger = true;
         root.addComponent<game::Bullet>().explosion = explosion;
         part(root, "Glow", PrimitiveShape::Sphere, Color::rgb(255, 240, 130), Vec3(0), Vec3(0.22f), Vec3(0),

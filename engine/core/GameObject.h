@@ -175,6 +175,7 @@ public:
 private:
     friend class Scene;
     friend class Runtime;
+    friend class Collider;
 
     // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
     void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);
@@ -208,6 +209,8 @@ private:
             makeTurns();
     }
     void makeTurns() const;
+    // Tells the physics its colliders here may no longer be where it last read them.
+    void collidersMoved();
     // Kept beside the matrix: whether a world position can be taken into this object's space.
     float worldDeterminant() const;
     Vec3 worldPositionNow() const;
@@ -222,8 +225,11 @@ private:
     void forget(uint8_t keep) {
         if (cache_ & kWorldKept)
             ++transformVersion_;
-        if ((cache_ & kPositionKept) && !(keep & kPositionKept))
+        if ((cache_ & kPositionKept) && !(keep & kPositionKept)) {
             ++placeVersion_;
+            if (colliders_ > 0)
+                collidersMoved();
+        }
         cache_ = keep;
     }
 
@@ -255,6 +261,7 @@ private:
                              kRotationIdentity = 128;  // the kept rotation equals the identity
     mutable uint8_t cache_ = 0;
     uint32_t placeVersion_ = 0, transformVersion_ = 0;
+    uint32_t colliders_ = 0;  // registered with the physics
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable float worldDeterminant_ = 1;
     mutable Mat4 world_{1.0f};

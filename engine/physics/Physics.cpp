@@ -16,10 +16,27 @@ namespace engine {
 // --- components ------------------------------------------------------------------------------------------
 
 void Collider::onAttach() {
+    const bool registered = world_ != nullptr;
     runtime().physics().add(*this);
+    if (!registered && world_)
+        ++gameObject().colliders_;
 }
 void Collider::onDetach() {
+    const bool registered = world_ != nullptr;
     runtime().physics().remove(*this);
+    if (registered && !world_)
+        --gameObject().colliders_;
+}
+
+void Collider::note() {
+    noted_ = true;
+    world_->noteChanged(*this);
+}
+
+void GameObject::collidersMoved() {
+    for (const auto& c : components_)
+        if (c->isKind(kKindCollider))
+            static_cast<Collider&>(*c).changed();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -38,8 +55,8 @@ void Rigidbody::onDetach() {
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
     const Mat4 m = gameObject().localToWorldMatrix();
-    const Vec3 c = Vec3(m * Vec4(center, 1));
-    const Vec3 half = size * 0.5f;
+    const Vec3 c = Vec3(m * Vec4(center(), 1));
+    const Vec3 half = size_ * 0.5f;
     // Half extents of the rotated, scaled box along the world axes.
     Vec3 extent(0);
     for (int axis = 0; axis < 3; ++axis)
@@ -50,12 +67,12 @@ void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
 }
 
 Vec3 SphereCollider::worldCenter() const {
-    return gameObject().transformPoint(center);
+    return gameObject().transformPoint(center());
 }
 
 float SphereCollider::worldRadius() const {
     const Vec3 s = glm::abs(gameObject().lossyScale());
-    return std::abs(radius) * std::max({s.x, s.y, s.z});
+    return std::abs(radius_) * std::max({s.x, s.y, s.z});
 }
 
 bool SphereCollider::worldSphere(Vec3& c, float& r) const {
@@ -72,11 +89,11 @@ void SphereCollider::worldBounds(Vec3& min, Vec3& max) const {
 }
 
 float BoxCollider::reach() const {
-    return glm::length(center) + glm::length(size * 0.5f);
+    return glm::length(center()) + glm::length(size_ * 0.5f);
 }
 
 float SphereCollider::reach() const {
-    return glm::length(center) + std::abs(radius);
+    return glm::length(center()) + std::abs(radius_);
 }
 
 const std::string& Collision::tag() const {
@@ -164,9 +181,9 @@ struct PhysicsWorld::Entry {
 
     Vec3 dimensions() const {
         if (box)
-            return box->size;
+            return box->size();
         if (sphere)
-            return Vec3(sphere->radius, 0, 0);
+            return Vec3(sphere->radius(), 0, 0);
         return collider->dimensions();
     }
 
@@ -206,9 +223,9 @@ struct PhysicsWorld::Entry {
     // Compared bit for bit, which is cheaper: bits that differ while the values are equal (a zero of
     // the other sign) only cost a needless refresh.
     bool looseHolds() const {
-        if (!looseKnown || object->placeVersion() != loosePlace || !sameBits(collider->center, looseCenter))
+        if (!looseKnown || object->placeVersion() != loosePlace || !sameBits(collider->center(), looseCenter))
             return false;
-        return box ? sameBits(box->size, looseDimensions) : dimensions() == looseDimensions;
+        return box ? sameBits(box->size(), looseDimensions) : dimensions() == looseDimensions;
     }
     static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
@@ -236,20 +253,20 @@ struct PhysicsWorld::Entry {
         }
         looseKnown = true;
         loosePlace = o.placeVersion();
-        looseCenter = collider->center;
+        looseCenter = collider->center();
         looseDimensions = dimensions();
     }
 
     const Shape& exact() {
         const GameObject& o = collider->gameObject();
-        if (!shapeKnown || o.transformVersion() != shapeTransform || collider->center != shapeCenter ||
+        if (!shapeKnown || o.transformVersion() != shapeTransform || collider->center() != shapeCenter ||
             dimensions() != shapeDimensions) {
             shape = Shape::of(*collider);
             // Read after the bounds, which read the world matrix and so arm its version.
             o.localToWorldMatrix();
             shapeKnown = true;
             shapeTransform = o.transformVersion();
-            shapeCenter = collider->center;
+            shapeCenter = collider->center();
             shapeDimensions = dimensions();
         }
         shape.body = body;
@@ -295,6 +312,8 @@ void PhysicsWorld::add(Collider& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
         colliders_.push_back(&collider);
         entries_.push_back(std::make_unique<Entry>(collider));
+        collider.world_ = this;
+        collider.noted_ = false;
         ++entriesVersion_;
     }
 }
@@ -304,6 +323,8 @@ void PhysicsWorld::remove(Collider& collider) {
     if (it != colliders_.end()) {
         entries_.erase(entries_.begin() + (it - colliders_.begin()));
         colliders_.erase(it);
+        collider.world_ = nullptr;
+        collider.noted_ = false;
         ++entriesVersion_;
     }
     // A later collider may be built at the same address; it must not inherit this one's contacts.
@@ -381,8 +402,9 @@ void PhysicsWorld::step(float dt) {
             buf.moving.push_back(k);
 
     // Only pairs with a moving side, so static scenery is never tested against itself, and only with
-    // the colliders whose loose boxes lie along the track where the moving one is: the rest cost one
-    // look each per step, to see that their boxes still hold.
+    // the colliders whose loose boxes lie along the track where the moving one is. The rest are looked
+    // at again only when they tell the world they changed (or the colliders or the first moving one
+    // do), so a step over a settled track touches none of them.
     buf.now.clear();
     struct Begin {
         Ref<Collider> a, b;
@@ -396,13 +418,15 @@ void PhysicsWorld::step(float dt) {
         // A pair of two colliders with bodies is looked at from the first one's side, so the box of
         // the first collider that moves is never looked at.
         const size_t lone = buf.moving.front();
-        bool changed = buf.listedEntries != entriesVersion_ || buf.listedFor != lone;
+        const bool everyOne = buf.listedEntries != entriesVersion_ || buf.listedFor != lone;
+        bool changed = everyOne;
         if (buf.listedEntries != entriesVersion_)
             buf.listed.assign(n, 0);
         buf.listedEntries = entriesVersion_;
         buf.listedFor = lone;
-        for (size_t j = 0; j < n; ++j) {
+        const auto revisit = [&](size_t j) {
             Entry& e = *entries_[j];
+            e.collider->noted_ = false;
             // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
             const uint8_t listed = e.collider->enabled() && j != lone;
             if (listed != buf.listed[j]) {
@@ -413,7 +437,20 @@ void PhysicsWorld::step(float dt) {
                 e.refreshLoose();
                 changed = true;
             }
+        };
+        if (everyOne) {
+            for (size_t j = 0; j < n; ++j)
+                revisit(j);
+        } else {
+            // Only what was noted as changed: the same colliders came and went, so each one noted is
+            // still registered, and its place among them is its slot.
+            for (Collider* c : changed_)
+                revisit(c->slot_);
         }
+        changed_.clear();
+        if (everyOne)
+            for (size_t j = 0; j < n; ++j)
+                entries_[j]->collider->slot_ = j;
         if (changed) {
             buf.order.clear();
             for (size_t j = 0; j < n; ++j)

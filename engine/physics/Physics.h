@@ -22,6 +22,7 @@
 namespace engine {
 
 class GameObject;
+class PhysicsWorld;
 class Rigidbody;
 class Runtime;
 
@@ -31,11 +32,21 @@ public:
     static constexpr uint32_t kComponentKind = kKindCollider;
     Collider() : Component(kKindCollider) {}
     bool isTrigger = false;
-    Vec3 center{0, 0, 0};
+
+    // Written through setters, so the world revisits only the colliders that changed since its last
+    // step instead of comparing every one of them every step.
+    const Vec3& center() const { return center_; }
+    void setCenter(Vec3 center) {
+        center_ = center;
+        changed();
+    }
 
     bool enabled() const { return enabled_; }
     // A switched-off collider causes no contacts.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        changed();
+    }
     Rigidbody* attachedRigidbody() const;
 
     // World-space bounds.
@@ -46,33 +57,62 @@ public:
     // as set (before any scale).
     virtual float reach() const = 0;
     // What the shape is made of beside the transform (the size or the radius); the world keeps its
-    // bounds until this, the centre or the transform changes.
+    // bounds until this, the centre or the transform changes. A shape of its own calls changed()
+    // whenever this does.
     virtual Vec3 dimensions() const = 0;
 
     void onAttach() override;
     void onDetach() override;
 
+protected:
+    // Its shape, switch or placement may have changed: the world looks at it again next step.
+    void changed() {
+        if (world_ && !noted_)
+            note();
+    }
+
 private:
+    friend class PhysicsWorld;
+    friend class GameObject;
+    void note();
+    Vec3 center_{0, 0, 0};
     bool enabled_ = true;
+    bool noted_ = false;             // already waiting for the next step
+    PhysicsWorld* world_ = nullptr;  // while registered
+    size_t slot_ = 0;                // its place among the world's colliders, as of the last full look
 };
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+    const Vec3& size() const { return size_; }
+    void setSize(Vec3 size) {
+        size_ = size;
+        changed();
+    }
     void worldBounds(Vec3& min, Vec3& max) const override;
     float reach() const override;
-    Vec3 dimensions() const override { return size; }
+    Vec3 dimensions() const override { return size_; }
+
+private:
+    Vec3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius) {
+        radius_ = radius;
+        changed();
+    }
     void worldBounds(Vec3& min, Vec3& max) const override;
     bool worldSphere(Vec3& center, float& radius) const override;
     float reach() const override;
-    Vec3 dimensions() const override { return Vec3(radius, 0, 0); }
+    Vec3 dimensions() const override { return Vec3(radius_, 0, 0); }
     Vec3 worldCenter() const;
     float worldRadius() const;
+
+private:
+    float radius_ = 0.5f;
 };
 
 class Rigidbody : public Component {
@@ -108,6 +148,8 @@ public:
     void remove(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    // A registered collider's shape, switch or placement may have changed since the last step.
+    void noteChanged(Collider& collider) { changed_.push_back(&collider); }
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
     // Pairs that touched at the end of the last step.
@@ -131,6 +173,8 @@ private:
     uint64_t bodiesVersion_ = 0;   // moves on whenever a body comes or goes
     uint64_t entriesVersion_ = 0;  // moves on whenever a collider comes or goes
     std::vector<Pair> touching_;   // sorted, each pair (lower address first) once
+    // Colliders noted as changed since the last step; only read while no collider came or went.
+    std::vector<Collider*> changed_;
     std::unique_ptr<StepBuffers> buffers_;
 };
 

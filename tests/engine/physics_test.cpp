@@ -45,7 +45,7 @@ protected:
         o.setTag(tag);
         o.setPosition(at);
         auto& c = o.addComponent<BoxCollider>();
-        c.size = Vec3(0.6f);
+        c.setSize(Vec3(0.6f));
         c.isTrigger = trigger;
         auto& l = o.addComponent<ContactLog>();
         if (log)
@@ -58,7 +58,7 @@ protected:
             runner = &s.createObject("Player");
             runner->setTag("Player");
             runner->addComponent<Rigidbody>().isKinematic = true;
-            runner->addComponent<BoxCollider>().size = Vec3(0.6f);
+            runner->addComponent<BoxCollider>().setSize(Vec3(0.6f));
             runnerLog = &runner->addComponent<ContactLog>();
         });
     }
@@ -140,7 +140,7 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityAndHitWhatIsAhead) {
     auto& body = bullet.addComponent<Rigidbody>();
     body.velocity = Vec3(0, 0, 10);
     auto& sphere = bullet.addComponent<SphereCollider>();
-    sphere.radius = 0.1f;
+    sphere.setRadius(0.1f);
     auto& bulletLog = bullet.addComponent<ContactLog>();
     box("Enemies2", Vec3(0, 0.5f, 6), false);
     runner->setPosition(Vec3(-1, 0, 0));
@@ -184,7 +184,7 @@ TEST_F(PhysicsTest, TwoBodiesMeetAmongFarColliders) {
 // it where it ends.
 TEST_F(PhysicsTest, ALongColliderStartingFarBehindStillMeetsTheRunner) {
     GameObject& wall = box("Stlp", Vec3(1, 0, 30), false);
-    colliderOf(wall).size = Vec3(0.6f, 1, 40);
+    colliderOf(wall).setSize(Vec3(0.6f, 1, 40));
     for (int k = 0; k < 12; ++k)
         box("points", Vec3(-1, 0, 12.0f + 3 * float(k)), true);
     moveTo(Vec3(0, 0, 45));
@@ -195,7 +195,7 @@ TEST_F(PhysicsTest, ALongColliderStartingFarBehindStillMeetsTheRunner) {
 
 TEST_F(PhysicsTest, ColliderOnAChildReportsToTheBodysObjectToo) {
     GameObject& shield = runtime.activeScene()->createObject("Blana", runner);
-    shield.addComponent<SphereCollider>().radius = 1;
+    shield.addComponent<SphereCollider>().setRadius(1);
     auto& shieldLog = shield.addComponent<ContactLog>();
     box("Bomba", Vec3(0, 0, 5.9f), true);  // reached by the shield, not by the runner's own box
     moveTo(Vec3(0, 0, 5));
@@ -236,6 +236,57 @@ TEST_F(PhysicsTest, CallbacksMayRearrangeTheWorldWhileContactsAreTold) {
     EXPECT_EQ(runnerLog->contacts.size(), 1u);
 }
 
+// A collider that stands far from every body is left alone step after step; whatever brings it next
+// to the runner must still be seen in the next step.
+TEST_F(PhysicsTest, FarColliderBroughtNearIsTouched) {
+    struct Case {
+        std::string name;
+        std::function<void(GameObject& pickup, GameObject& holder, GameObject& top)> change;
+    };
+    const Case cases[] = {
+        {"it moves", [](GameObject& p, GameObject&, GameObject&) { p.setLocalPosition(Vec3(0, 0, 0.5f)); }},
+        {"its parent moves",
+         [](GameObject&, GameObject& h, GameObject&) { h.setLocalPosition(Vec3(0, 0, -49.5f)); }},
+        {"its parent's parent moves",
+         [](GameObject&, GameObject&, GameObject& t) { t.setPosition(Vec3(1, 0, -49.5f)); }},
+        {"its parent shrinks",
+         [](GameObject&, GameObject& h, GameObject&) { h.setLocalScale(Vec3(0.005f)); }},
+        {"its centre moves",
+         [](GameObject& p, GameObject&, GameObject&) {
+             p.getComponent<BoxCollider>()->setCenter(Vec3(0, 0, -49.5f));
+         }},
+        {"its box grows", [](GameObject& p, GameObject&,
+                             GameObject&) { p.getComponent<BoxCollider>()->setSize(Vec3(0.6f, 0.6f, 100)); }},
+        {"it moves while switched off",
+         [&](GameObject& p, GameObject&, GameObject&) {
+             p.getComponent<Collider>()->setEnabled(false);
+             frames(2, 0.01);
+             p.setLocalPosition(Vec3(0, 0, 0.5f));
+             frames(2, 0.01);
+             p.getComponent<Collider>()->setEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Scene& scene = *runtime.activeScene();
+        GameObject& top = scene.createObject("Top");
+        top.setPosition(Vec3(1, 0, 0));
+        GameObject& holder = scene.createObject("Holder", &top);
+        GameObject& pickup = scene.createObject("points", &holder);
+        pickup.setTag("points");
+        pickup.setLocalPosition(Vec3(0, 0, 50));
+        pickup.addComponent<BoxCollider>().setSize(Vec3(0.6f));
+        pickup.getComponent<Collider>()->isTrigger = true;
+        moveTo(Vec3(1, 0, 0));
+        moveTo(Vec3(1, 0, 0));
+        ASSERT_TRUE(runnerLog->contacts.empty());
+        c.change(pickup, holder, top);
+        frames(2, 0.01);
+        EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
+    }
+}
+
 TEST_F(PhysicsTest, DisabledBehaviourHearsNothing) {
     ContactLog* pickupLog = nullptr;
     box("points", Vec3(0, 0, 5), true, &pickupLog);
@@ -256,12 +307,12 @@ TEST_F(PhysicsTest, KeptBoundsFollowEveryChange) {
     const Quat eighth = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
     const Case cases[] = {
         {"its box grows", false,
-         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<BoxCollider>()->size = Vec3(0.7f); }},
+         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<BoxCollider>()->setSize(Vec3(0.7f)); }},
         {"its sphere grows", true,
-         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<SphereCollider>()->radius = 0.35f; }},
+         [](GameObject& p, GameObject&, GameObject&) { p.getComponent<SphereCollider>()->setRadius(0.35f); }},
         {"its centre moves", false,
          [](GameObject& p, GameObject&, GameObject&) {
-             p.getComponent<BoxCollider>()->center = Vec3(0, 0, -0.1f);
+             p.getComponent<BoxCollider>()->setCenter(Vec3(0, 0, -0.1f));
          }},
         {"it moves", false,
          [](GameObject& p, GameObject&, GameObject&) { p.setLocalPosition(Vec3(0, 0, -0.1f)); }},
@@ -287,9 +338,9 @@ TEST_F(PhysicsTest, KeptBoundsFollowEveryChange) {
         GameObject& pickup = scene.createObject("points", &holder);
         pickup.setTag("points");
         if (c.sphere)
-            pickup.addComponent<SphereCollider>().radius = 0.3f;
+            pickup.addComponent<SphereCollider>().setRadius(0.3f);
         else
-            pickup.addComponent<BoxCollider>().size = Vec3(0.6f);
+            pickup.addComponent<BoxCollider>().setSize(Vec3(0.6f));
         pickup.getComponent<Collider>()->isTrigger = true;
         moveTo(Vec3(1, 0, 0));
         moveTo(Vec3(1, 0, 0));
@@ -305,7 +356,7 @@ TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     // is part of the runner's body from the next step on.
     GameObject& shield = runtime.activeScene()->createObject("Blana");
     shield.setPosition(Vec3(0, 0, 20));
-    shield.addComponent<SphereCollider>().radius = 1;
+    shield.addComponent<SphereCollider>().setRadius(1);
     box("Bomba", Vec3(0, 0, 20.5f), true);
     moveTo(Vec3(0, 0, 0));
     moveTo(Vec3(0, 0, 0));

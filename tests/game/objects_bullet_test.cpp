@@ -25,14 +25,14 @@ protected:
             o.addComponent<engine::Rigidbody>();
             auto& c = o.addComponent<engine::SphereCollider>();
             c.isTrigger = true;
-            c.radius = 0.1f;
+            c.setRadius(0.1f);
             auto& b = o.addComponent<game::Bullet>();
             b.explosion = engine::makePrefab("explosion", [](engine::GameObject&) {});
         });
         load([&](engine::Scene& s) {
             character = &s.createObject("Character");
             character->setTag("Player");
-            character->addComponent<engine::BoxCollider>().size = {1, 1, 1};
+            character->addComponent<engine::BoxCollider>().setSize({1, 1, 1});
             character->addComponent<engine::Rigidbody>().isKinematic = true;
         });
         Score::subscribeOnScoreChanged(this, [this](int, int diff) { pointChanges.push_back(diff); });
@@ -50,7 +50,7 @@ protected:
         o.setTag(tag);
         o.setPosition({0, 0, z});
         auto& c = o.addComponent<engine::BoxCollider>();
-        c.size = {1, 1, 1};
+        c.setSize({1, 1, 1});
         c.isTrigger = trigger;
         return o;
     }

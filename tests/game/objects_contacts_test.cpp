@@ -30,7 +30,7 @@ protected:
             character = &s.createObject("Character");
             character->setTag("Player");
             character->setPosition({0, 0, 10});
-            character->addComponent<engine::BoxCollider>().size = {0.6f, 1, 0.6f};
+            character->addComponent<engine::BoxCollider>().setSize({0.6f, 1, 0.6f});
             character->addComponent<engine::Rigidbody>().isKinematic = true;
             character->addComponent<engine::AudioSource>();
             auto& e = character->addComponent<game::Enemies>();
@@ -61,7 +61,7 @@ protected:
         o.setPosition(character->position());
         auto& c = o.addComponent<engine::BoxCollider>();
         c.isTrigger = trigger;
-        c.size = {0.6f, 1, 0.6f};
+        c.setSize({0.6f, 1, 0.6f});
         return o;
     }
 

@@ -46,7 +46,7 @@ inline engine::PrefabRef trackObject(const std::string& tag, bool trigger) {
     return engine::makePrefab(tag.empty() ? "nothing" : tag, [tag, trigger](engine::GameObject& o) {
         o.setTag(tag);
         auto& box = o.addComponent<engine::BoxCollider>();
-        box.size = {0.6f, 0.6f, 0.6f};
+        box.setSize({0.6f, 0.6f, 0.6f});
         box.isTrigger = trigger;
         o.addComponent<engine::MeshRenderer>();
     });
@@ -139,7 +139,7 @@ protected:
         character.addComponent<engine::Animator>();
         character.addComponent<engine::AudioSource>();
         character.addComponent<engine::Rigidbody>().isKinematic = true;
-        character.addComponent<engine::BoxCollider>().size = {0.6f, 1.0f, 0.6f};
+        character.addComponent<engine::BoxCollider>().setSize({0.6f, 1.0f, 0.6f});
         auto& rules = character.addComponent<game::Enemies>();
         for (int i = 0; i < 7; ++i)
             rules.Zvuky.push_back(clip("contact" + std::to_string(i)));
@@ -161,7 +161,7 @@ protected:
         controller.shot = engine::makePrefab("bullet", [](engine::GameObject& o) {
             o.addComponent<engine::Rigidbody>();
             auto& sphere = o.addComponent<engine::SphereCollider>();
-            sphere.radius = 0.2f;
+            sphere.setRadius(0.2f);
             sphere.isTrigger = true;
             o.addComponent<game::Bullet>();
         });
