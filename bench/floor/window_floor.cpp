@@ -10,15 +10,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/platform/ProcessAge.h"
 
 namespace {
 
@@ -53,29 +50,6 @@ GLuint compile(GLenum kind, const std::string& version, const char* body) {
         std::exit(1);
     }
     return shader;
-}
-
-// Seconds since this process started, from the kernel's record of its start, as the game reads it.
-double secondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return 0;
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22)
-            startTicks = std::stoull(field);
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    const long ticks = sysconf(_SC_CLK_TCK);
-    if (!(uptimeFile >> uptime) || startTicks == 0 || ticks <= 0)
-        return 0;
-    return std::max(0.0, uptime - double(startTicks) / double(ticks));
 }
 
 }  // namespace
@@ -155,7 +129,8 @@ int main(int argc, char** argv) {
         glDrawArrays(GL_TRIANGLES, 3, 3);
         SDL_GL_SwapWindow(window);
         if (frames++ == 0)
-            std::printf("first frame drawn %.3f s after the process started\n", secondsSinceProcessStart());
+            std::printf("first frame drawn %.3f s after the process started\n",
+                        engine::secondsSinceProcessStart());
     }
     std::printf("%ld frames\n", frames);
     glDeleteBuffers(1, &buffer);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include "engine/backend/sdl/SdlBackendImpl.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessAge.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebHost.h"
 #endif
@@ -30,30 +29,6 @@ constexpr float kSceneFadeSeconds = 0.3f;
 }  // namespace
 
 namespace {
-
-// Seconds since this process started, from the kernel's record of its start (0 when unknown).
-double secondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return 0;
-    // The command name may hold spaces; the fields after its closing parenthesis are plain.
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22)
-            startTicks = std::stoull(field);
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    if (!(uptimeFile >> uptime) || startTicks == 0)
-        return 0;
-    const long ticks = sysconf(_SC_CLK_TCK);
-    return ticks > 0 ? std::max(0.0, uptime - double(startTicks) / double(ticks)) : 0;
-}
 
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // Set and not empty.
