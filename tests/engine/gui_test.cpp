@@ -165,7 +165,9 @@ class GuiOverlappingButtons : public GuiFrames,
 
 // One click answers one button: the one drawn on top where the press began.
 TEST_P(GuiOverlappingButtons, OnlyTheTopButtonAnswers) {
-    const auto& [overlap, keep] = GetParam();
+    // Named, not a structured binding: the lambdas below capture it, which clang 14 does not allow.
+    const OverlapCase& overlap = std::get<0>(GetParam());
+    const bool keep = std::get<1>(GetParam());
     gui().setKeepCommands(keep);
     int hits[2] = {0, 0};
     load({[&](Gui& g) {
