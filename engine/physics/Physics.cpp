@@ -227,7 +227,10 @@ struct PhysicsWorld::Entry {
             return false;
         return box ? sameBits(box->size(), looseDimensions) : dimensions() == looseDimensions;
     }
-    static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 
     void refreshLoose() {
         const GameObject& o = *object;
@@ -255,6 +258,52 @@ struct PhysicsWorld::Entry {
         loosePlace = o.placeVersion();
         looseCenter = collider->center();
         looseDimensions = dimensions();
+    }
+
+    // The exact bounds of a moving collider, whose placement changes nearly every step. A box on an
+    // unturned, unscaled object under unturned, unscaled parents (the runner) has a world matrix that
+    // only shifts: its ones and zeros leave every finite number as it is, so the bounds the matrix
+    // would give are the box's centre plus the parents' positions, give or take its half size, added
+    // up here in the order the matrices would add them, without making the matrices. Nothing kept is
+    // armed that way, so such bounds are not kept either.
+    const Shape& exactMoving() {
+        Vec3 shift;
+        if (box && shiftOf(*object, shift)) {
+            const Vec3 c = box->center() + shift;
+            const Vec3 half = glm::abs(box->size() * 0.5f);
+            if (finite(c) && finite(half)) {
+                shapeKnown = false;
+                shape.collider = collider;
+                shape.sphere = false;
+                shape.min = c - half;
+                shape.max = c + half;
+                shape.body = body;
+                return shape;
+            }
+        }
+        return exact();
+    }
+    static bool finite(const Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    // The world position of an object whose matrix, and its parents', is a translation alone; false
+    // when one of them is turned or scaled (or placed where no finite number is).
+    static bool shiftOf(const GameObject& o, Vec3& shift) {
+        const Quat unturned = identityRotation();
+        const Vec3 unscaled(1);
+        const Quat q = o.localRotation();
+        const Vec3 s = o.localScale();
+        const Vec3 p = o.localPosition();
+        if (!sameBits(q, unturned) || !sameBits(s, unscaled) || !finite(p))
+            return false;
+        if (const GameObject* parent = o.parent()) {
+            if (!shiftOf(*parent, shift))
+                return false;
+            shift = p + shift;
+        } else {
+            shift = p;
+        }
+        return true;
     }
 
     const Shape& exact() {
@@ -478,7 +527,7 @@ void PhysicsWorld::step(float dt) {
     }
     for (size_t i : buf.moving) {
         Entry& ea = *entries_[i];
-        const Shape a = ea.exact();
+        const Shape a = ea.exactMoving();
         // Every box that starts before this one ends, from the first whose run reaches past where this
         // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
         const size_t last =

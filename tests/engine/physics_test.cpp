@@ -351,6 +351,72 @@ TEST_F(PhysicsTest, KeptBoundsFollowEveryChange) {
     }
 }
 
+// A moving box's bounds are found without its matrices while it and its parents only shift; the same
+// box turned or scaled, on itself or a parent, must still reach exactly as far as it really does.
+// The box is long along its own z and set forward of its pivot; "hit" lies just inside where it
+// reaches, "miss" where it would reach were its centre, turn or scale overlooked.
+TEST_F(PhysicsTest, AMovingBoxReachesAsItsPlacementSays) {
+    const Quat quarter = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+    struct Case {
+        std::string name;
+        Vec3 modelAt;
+        Quat rootTurn, modelTurn;
+        Vec3 rootScale;
+        Vec3 hit, miss;
+    };
+    const Case cases[] = {
+        {"it and its parent only shift", Vec3(1, 0, 0), identityRotation(), identityRotation(), Vec3(1),
+         Vec3(4, 0, 11.45f), Vec3(4, 0, 9.35f)},
+        {"its parent is turned", Vec3(0), quarter, identityRotation(), Vec3(1), Vec3(4.45f, 0, 10),
+         Vec3(3, 0, 10.9f)},
+        {"it is turned", Vec3(0), identityRotation(), quarter, Vec3(1), Vec3(4.45f, 0, 10),
+         Vec3(3, 0, 10.9f)},
+        {"its parent is scaled", Vec3(0), identityRotation(), identityRotation(), Vec3(0.5f),
+         Vec3(3, 0, 10.7f), Vec3(3, 0, 11.2f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Scene& scene = *runtime.activeScene();
+        GameObject& root = scene.createObject("Root");
+        root.setPosition(Vec3(3, 0, 10));
+        root.setLocalRotation(c.rootTurn);
+        root.setLocalScale(c.rootScale);
+        GameObject& model = scene.createObject("Model", &root);
+        model.setLocalPosition(c.modelAt);
+        model.setLocalRotation(c.modelTurn);
+        model.addComponent<Rigidbody>().isKinematic = true;
+        auto& body = model.addComponent<BoxCollider>();
+        body.setSize(Vec3(0.4f, 0.4f, 2));
+        body.setCenter(Vec3(0, 0, 0.5f));
+        auto& log = model.addComponent<ContactLog>();
+        for (auto [tag, at] : {std::pair{"hit", c.hit}, std::pair{"miss", c.miss}})
+            colliderOf(box(tag, at, true)).setSize(Vec3(0.2f));
+        frames(2, 0.01);
+        EXPECT_EQ(log.contacts, (Contacts{"trigger hit"}));
+        // Moved by the gap between the two, it reaches the other one in the next step.
+        root.setPosition(root.position() + (c.miss - c.hit));
+        frames(2, 0.01);
+        EXPECT_EQ(log.contacts, (Contacts{"trigger hit", "trigger miss"}));
+    }
+}
+
+// Bounds found without the matrices arm nothing that would tell of a later turn, so they are not
+// kept: turned in place after a step, the long box reaches sideways in the next.
+TEST_F(PhysicsTest, AMovingBoxTurnedAfterAStepIsSeenTurned) {
+    GameObject& model = runtime.activeScene()->createObject("Model", runner);
+    model.setLocalPosition(Vec3(0, 0, 10));
+    model.addComponent<Rigidbody>().isKinematic = true;
+    model.addComponent<BoxCollider>().setSize(Vec3(0.4f, 0.4f, 2));
+    auto& log = model.addComponent<ContactLog>();
+    box("points", Vec3(0.9f, 0, 10), true);
+    frames(2, 0.01);
+    EXPECT_TRUE(log.contacts.empty());
+    model.setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    frames(2, 0.01);
+    EXPECT_EQ(log.contacts, (Contacts{"trigger points"}));
+}
+
 TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     // A loose collider overlapping a bomb touches nothing (neither has a body); hung on the runner it
     // is part of the runner's body from the next step on.
