@@ -227,14 +227,24 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         }
     }
     const bool wasActive = activeInHierarchy();
-    const Vec3 pos = position();
-    const Quat rot = rotation();
-    const Vec3 scale = lossyScale();
+    // The world placement is only read to be kept: an object hung under its parent as it is (every
+    // visible part of a template) has no need of it.
+    Vec3 pos(0), scale(1);
+    Quat rot = identityRotation();
+    if (worldPositionStays) {
+        pos = position();
+        rot = rotation();
+        scale = lossyScale();
+    }
     if (parent_)
         std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
+        // A template's root takes its parts one at a time: room for a few at the first.
+        if (parent_->children_.capacity() == 0)
+            parent_->children_.reserve(4);
         parent_->children_.push_back(this);
+    }
     ++scene_->hierarchyVersion_;
     refreshActivity();
     transformChanged();
@@ -294,6 +304,9 @@ void GameObject::attach(std::shared_ptr<Component> component, Behaviour* behavio
     component->object_ = this;
     component->runtime_ = &runtime();
     Component& c = *component;
+    // Room for a few at the first: most objects carry one to three, and each growth is an allocation.
+    if (components_.capacity() == 0)
+        components_.reserve(4);
     components_.push_back(std::move(component));
     c.behaviour_ = behaviour;
     if (auto* b = c.behaviour_) {

@@ -175,34 +175,26 @@ void Runtime::replaceScene(int buildIndex) {
     entry.build(*scene_);
     --buildDepth_;
     // Set-up of the whole scene, in creation order; objects made during it are set up as they come.
-    const size_t n = scene_->objects_.size();
-    std::vector<GameObject*> created;
-    created.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        created.push_back(scene_->objects_[i].get());
-    awakeObjects(created);
-}
-
-void Runtime::awakeObjects(const std::vector<GameObject*>& objects) {
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy())
-            continue;
-        // A copy: Awake may add components to its own object.
-        const auto components = o->components_;
-        for (const auto& c : components)
-            if (auto* b = c->asBehaviour())
-                awake(*b);
-    }
+    awakeCreatedSince(0);
 }
 
 void Runtime::awakeCreatedSince(size_t firstNew) {
     // Everything the outermost build made, in creation order: a template's build may instantiate
-    // objects that are not under its root, and they are set up with it.
-    const auto& all = scene_->objects_;
-    std::vector<GameObject*> created;
-    for (size_t i = firstNew; i < all.size(); ++i)
-        created.push_back(all[i].get());
-    awakeObjects(created);
+    // objects that are not under its root, and they are set up with it. Objects made by their Awakes
+    // are set up as they come and land past `n`; nothing leaves the list before the frame ends, so
+    // it is read by index rather than copied.
+    const size_t n = scene_->objects_.size();
+    for (size_t i = firstNew; i < n; ++i) {
+        GameObject& o = *scene_->objects_[i];
+        if (!o.activeInHierarchy())
+            continue;
+        // Awake may add components to its own object, which are set up as they attach: only those
+        // there now are walked. The list only ever grows, so they are the first k, read by index.
+        const size_t k = o.components_.size();
+        for (size_t c = 0; c < k; ++c)
+            if (auto* b = o.components_[c]->asBehaviour())
+                awake(*b);
+    }
 }
 
 // --- objects ---------------------------------------------------------------------------------------------
@@ -609,26 +601,31 @@ void Runtime::runTimers() {
 
 void Runtime::flushDestroys() {
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<GameObject>> batch;
+        // The lists' storage is kept from one batch to the next: a level drops objects every segment.
+        std::vector<Ref<GameObject>> batch = std::move(spareBatch_);
         batch.swap(destroyQueue_);
         for (auto& ref : batch)
             if (GameObject* o = ref.get())
                 destroyNow(*o);
+        batch.clear();
+        spareBatch_ = std::move(batch);
     }
 }
 
 void Runtime::destroyNow(GameObject& object) {
     // The subtree, parents before children.
-    std::vector<GameObject*> subtree{&object};
+    std::vector<GameObject*> subtree = std::move(spareSubtree_);
+    subtree.assign(1, &object);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (GameObject* c : subtree[i]->children_)
             subtree.push_back(c);
 
     for (GameObject* o : subtree) {
         o->destroyQueued_ = true;
-        const auto components = o->components_;  // OnDestroy may add components
-        for (const auto& c : components) {
-            auto* b = c->asBehaviour();
+        // OnDestroy may add components: only those there now are told, by index as the list grows.
+        const size_t n = o->components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            auto* b = o->components_[i]->asBehaviour();
             if (!b)
                 continue;
             disableBehaviour(*b);
@@ -637,7 +634,7 @@ void Runtime::destroyNow(GameObject& object) {
             forget(*b);
         }
         // Behaviours added by those OnDestroys go down with the object, so no list may keep them.
-        for (size_t i = components.size(); i < o->components_.size(); ++i)
+        for (size_t i = n; i < o->components_.size(); ++i)
             if (auto* b = o->components_[i]->asBehaviour())
                 forget(*b);
     }
@@ -652,6 +649,8 @@ void Runtime::destroyNow(GameObject& object) {
     for (GameObject* o : subtree)
         o->children_.clear();
     scene_->remove(subtree);
+    subtree.clear();
+    spareSubtree_ = std::move(subtree);
 }
 
 void Runtime::forget(Behaviour& b) {

@@ -182,7 +182,6 @@ public:
 private:
     void runPendingStarts();
     void awakeTree(GameObject& object);
-    void awakeObjects(const std::vector<GameObject*>& objects);
     void awakeCreatedSince(size_t firstNew);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
     void awake(Behaviour& b);
@@ -240,6 +239,9 @@ private:
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<GameObject>> destroyQueue_;
+    // Storage kept between frames for the destruction's working lists (flushDestroys, destroyNow).
+    std::vector<Ref<GameObject>> spareBatch_;
+    std::vector<GameObject*> spareSubtree_;
     struct Timer {
         double due;
         Ref<GameObject> object;

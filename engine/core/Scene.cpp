@@ -46,17 +46,17 @@ std::vector<GameObject*> Scene::roots() const {
 void Scene::remove(const std::vector<GameObject*>& gone) {
     // A level drops objects every segment: find each by its serial rather than by a scan, let them go
     // in the order given, then close the gaps in one pass rather than one shift per object.
-    std::vector<std::vector<std::shared_ptr<GameObject>>::iterator> found;
-    found.reserve(gone.size());
+    std::vector<size_t>& found = spareFound_;
+    found.clear();
     for (GameObject* object : gone) {
         const auto it = std::lower_bound(
             objects_.begin(), objects_.end(), object->serial(),
             [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
         if (it != objects_.end() && it->get() == object)
-            found.push_back(it);
+            found.push_back(size_t(it - objects_.begin()));
     }
-    for (auto it : found)
-        it->reset();
+    for (size_t i : found)
+        objects_[i].reset();
     std::erase(objects_, nullptr);
 }
 

@@ -64,7 +64,8 @@ private:
     uint64_t nextSerial_ = 0;
     uint64_t hierarchyVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
-    TurnRuns turnRuns_;  // what the objects' counted turns come to (GameObject::makeTurns)
+    TurnRuns turnRuns_;               // what the objects' counted turns come to (GameObject::makeTurns)
+    std::vector<size_t> spareFound_;  // remove's working list, kept between calls
 };
 
 }  // namespace engine

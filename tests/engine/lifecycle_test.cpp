@@ -53,6 +53,13 @@ public:
     void OnDestroy() override { gameObject().addComponent<UpdateOnly>(); }
 };
 
+// Destroys another object as it goes itself, so the end of the frame has a second batch to flush.
+class TakesAlong : public Behaviour {
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override { runtime().destroy(other); }
+};
+
 // Wakes a probe from its Update or from a click on its button, as a menu opens a panel.
 class Opener : public Behaviour, public ClickHandler {
 public:
@@ -304,6 +311,39 @@ TEST_F(LifecycleTest, DestroyingThroughAReferenceToSomethingGoneDoesNothing) {
     runFor(2);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy T"), 1);
     EXPECT_EQ(runtime.activeScene()->objects().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroysQueuedWhileDestroyingGoInTheSameFrameFrameAfterFrame) {
+    // Two rounds, so the second runs on whatever the first left of the destruction's working lists.
+    std::vector<GameObject*> leaders, followers;
+    load([&](Scene& s) {
+        for (int round = 0; round < 2; ++round) {
+            const std::string n = std::to_string(round);
+            GameObject& leader = s.createObject("Leader" + n);
+            GameObject& follower = s.createObject("Follower" + n);
+            probe(s.createObject("Part" + n, &follower), "P" + n);
+            probe(follower, "F" + n);
+            leader.addComponent<TakesAlong>().other = follower.ref();
+            probe(s.createObject("Keeper" + n), "K" + n);
+            leaders.push_back(&leader);
+            followers.push_back(&follower);
+        }
+    });
+    frames(1);
+    for (int round = 0; round < 2; ++round) {
+        const std::string n = std::to_string(round);
+        journal.clear();
+        runtime.destroy(*leaders[size_t(round)]);
+        frames(1);
+        EXPECT_EQ(entries("OnDestroy"), (Journal{"OnDestroy F" + n, "OnDestroy P" + n})) << round;
+        std::vector<std::string> left;
+        for (const auto& o : runtime.activeScene()->objects())
+            left.push_back(o->name());
+        const std::vector<std::string> expected =
+            round == 0 ? std::vector<std::string>{"Keeper0", "Leader1", "Follower1", "Part1", "Keeper1"}
+                       : std::vector<std::string>{"Keeper0", "Keeper1"};
+        EXPECT_EQ(left, expected) << round;
+    }
 }
 
 TEST_F(LifecycleTest, ABehaviourAddedWhileItsObjectIsDestroyedGoesWithIt) {
