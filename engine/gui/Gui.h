@@ -165,16 +165,16 @@ public:
     // drawn on top at the press point (lowest depth, then the latest call), so overlapping buttons
     // never both answer one click; buttons are told apart from pass to pass by their call order.
     bool Button(const Rect& rect, const TextureRef& image) {
-        return buttonCommand(rect, nullptr, image, skin_->button);
+        return !idleButton() && buttonCommand(rect, nullptr, image, skin_->button);
     }
     bool Button(const Rect& rect, const TextureRef& image, const GuiStyle& style) {
-        return buttonCommand(rect, nullptr, image, style);
+        return !idleButton() && buttonCommand(rect, nullptr, image, style);
     }
     bool Button(const Rect& rect, const std::string& text) {
-        return buttonCommand(rect, &text, nullptr, skin_->button);
+        return !idleButton() && buttonCommand(rect, &text, nullptr, skin_->button);
     }
     bool Button(const Rect& rect, const std::string& text, const GuiStyle& style) {
-        return buttonCommand(rect, &text, nullptr, style);
+        return !idleButton() && buttonCommand(rect, &text, nullptr, style);
     }
 
     // Layout areas: BeginArea offsets what follows by the area's origin (nested areas by their
@@ -228,6 +228,16 @@ private:
     GuiDrawCommand* record(DrawKind kind, const Rect& rect);
     void recordLabel(const Rect& rect, const std::string& text, const GuiStyle& style);
     void recordTexture(const Rect& rect, const TextureRef& texture);
+    // A button in a pass that keeps no commands, while no press begins and none is released: it
+    // can neither be drawn nor clicked, so it only takes its id and its place in the call order, as
+    // buttonCommand would. True when that is all; most frames of a game session are such frames.
+    bool idleButton() {
+        if (keepCommands_ || pointerPressed_ || (pointerReleased_ && pressActive_))
+            return false;
+        ++buttonCount_;
+        ++order_;
+        return true;
+    }
     // `text` may be null: an image button.
     bool buttonCommand(const Rect& rect, const std::string* text, const TextureRef& image,
                        const GuiStyle& style);
