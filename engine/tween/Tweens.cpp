@@ -133,6 +133,26 @@ void Tweens::sweep() {
     dirty_ = false;
 }
 
+// Most steps of a move fall within a leg that has begun, and are made here in line; the rest (a
+// delay, a leg's start or end, a lost object) go through the whole walk of phases.
+inline bool Tweens::stepMove(Tween& t, float dt) {
+    const float remaining = std::max(0.0f, dt);
+    if (t.phase == Tween::Phase::Leg && t.fromTaken && remaining < t.duration - t.elapsed) {
+        if (GameObject* obj = t.object.get()) {
+            t.elapsed += remaining;
+            const float p = t.elapsed / t.duration;
+            // Backwards legs play the forward leg in reverse, curve and all.
+            const Vec3 at = ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p);
+            if (t.local)
+                obj->setLocalPosition(at);
+            else
+                obj->setPosition(at);
+            return true;
+        }
+    }
+    return movePhases(t, remaining);
+}
+
 void Tweens::advance(float dt) {
     ++walking_;
     // Tweens started by a callback wait for the next frame: the count is taken before the walk.
@@ -141,7 +161,7 @@ void Tweens::advance(float dt) {
         Tween& t = *tweens_[i];
         if (t.stopped)
             continue;
-        if (!step(t, dt)) {
+        if (!(t.kind == Tween::Kind::Move ? stepMove(t, dt) : step(t, dt))) {
             t.stopped = true;
             dirty_ = true;
         }
@@ -151,30 +171,30 @@ void Tweens::advance(float dt) {
 }
 
 bool Tweens::step(Tween& t, float dt) {
-    if (t.kind != Tween::Kind::Move) {
-        if (!t.owner)
-            return false;
-        t.elapsed += std::max(0.0f, dt);
-        const bool done = !(t.duration > 0) || t.elapsed >= t.duration;
-        const float p = done ? 1.0f : t.elapsed / t.duration;
-        // The last call hands over the end value itself: a + (b - a) need not come back to b exactly.
-        if (t.kind == Tween::Kind::Value) {
-            const float v = done ? t.toValue : ease(t.ease, t.fromValue, t.toValue, p);
-            if (t.onValue)
-                t.onValue(v);
-        } else {
-            const Rect r = done ? t.toRect
-                                : Rect{ease(t.ease, t.fromRect.x, t.toRect.x, p),
-                                       ease(t.ease, t.fromRect.y, t.toRect.y, p),
-                                       ease(t.ease, t.fromRect.width, t.toRect.width, p),
-                                       ease(t.ease, t.fromRect.height, t.toRect.height, p)};
-            if (t.onRect)
-                t.onRect(r);
-        }
-        // The callback may have stopped this very tween (stopAll of its owner); that wins.
-        return !done && !t.stopped;
+    if (!t.owner)
+        return false;
+    t.elapsed += std::max(0.0f, dt);
+    const bool done = !(t.duration > 0) || t.elapsed >= t.duration;
+    const float p = done ? 1.0f : t.elapsed / t.duration;
+    // The last call hands over the end value itself: a + (b - a) need not come back to b exactly.
+    if (t.kind == Tween::Kind::Value) {
+        const float v = done ? t.toValue : ease(t.ease, t.fromValue, t.toValue, p);
+        if (t.onValue)
+            t.onValue(v);
+    } else {
+        const Rect r =
+            done ? t.toRect
+                 : Rect{ease(t.ease, t.fromRect.x, t.toRect.x, p), ease(t.ease, t.fromRect.y, t.toRect.y, p),
+                        ease(t.ease, t.fromRect.width, t.toRect.width, p),
+                        ease(t.ease, t.fromRect.height, t.toRect.height, p)};
+        if (t.onRect)
+            t.onRect(r);
     }
+    // The callback may have stopped this very tween (stopAll of its owner); that wins.
+    return !done && !t.stopped;
+}
 
+bool Tweens::movePhases(Tween& t, float remaining) {
     GameObject* obj = t.object.get();
     if (!obj)
         return false;
@@ -184,8 +204,6 @@ bool Tweens::step(Tween& t, float dt) {
         else
             obj->setPosition(p);
     };
-
-    float remaining = std::max(0.0f, dt);
     // A handful of phase changes per frame at most, so a ping-pong with no duration and no delay
     // cannot spin within one frame.
     for (int guard = 0; guard < 8; ++guard) {
@@ -207,8 +225,7 @@ bool Tweens::step(Tween& t, float dt) {
         if (remaining < left) {
             t.elapsed += remaining;
             const float p = t.elapsed / t.duration;
-            // Backwards legs play the forward leg in reverse, curve and all.
-            place(t.forward ? ease(t.ease, t.fromPos, t.toPos, p) : ease(t.ease, t.fromPos, t.toPos, 1 - p));
+            place(ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p));
             return true;
         }
         remaining -= std::max(0.0f, left);

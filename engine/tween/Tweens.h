@@ -68,8 +68,11 @@ private:
     struct Tween;
     // A tween of `owner`, appended to the list; the caller sets its kind and its ends.
     Tween& addOwned(Behaviour& owner, float duration, Ease ease);
-    // Advances one tween; false once it has ended (or lost its owner).
-    bool step(Tween& t, float dt);
+    // Advance one tween; false once it has ended (or lost its owner or object).
+    bool step(Tween& t, float dt);  // a value or a rectangle
+    bool stepMove(Tween& t, float dt);
+    // A move's step through its delay and legs, with `remaining` seconds of the frame.
+    bool movePhases(Tween& t, float remaining);
     void sweep();
 
     // Held by pointer so a callback that starts tweens (and so grows the list) never moves the tween

@@ -183,15 +183,18 @@ TEST_F(TweensTest, PingPongNeedleWaitsThenRunsEachLegBack) {
     struct Sample {
         double at;
         float y;
+        float within = 0.02f;
     };
-    // Sampled mid-phase so the frame grid does not matter.
-    const Sample samples[] = {{0.25, 1}, {0.45, 1}, {0.9, 8}, {1.25, 8},
+    // Sampled mid-phase so the frame grid does not matter, but for one point late in the way down
+    // (1.3 s to 1.6 s): the leg runs the way up backwards, so it is still high there (the way up is
+    // at 7.98 after 0.25 s, and only 5.8 after 0.05 s).
+    const Sample samples[] = {{0.25, 1}, {0.45, 1}, {0.9, 8}, {1.25, 8}, {1.55, 5.8f, 0.6f},
                               {1.65, 1}, {2.05, 1}, {2.5, 8}, {3.3, 1}};
     const double t0 = runtime.time().time();
     for (const Sample& s : samples) {
         while (runtime.time().time() - t0 < s.at)
             runtime.frame(1.0 / 100);
-        EXPECT_NEAR(mover->position().y, s.y, 0.02f) << "at " << s.at;
+        EXPECT_NEAR(mover->position().y, s.y, s.within) << "at " << s.at;
         EXPECT_EQ(mover->position().x, 2);
         EXPECT_EQ(mover->position().z, 30);
     }
