@@ -146,14 +146,61 @@ struct PhysicsWorld::StepBuffers {
     // one, whose pairs are all looked at from its own side), sorted by where their loose boxes start
     // along the track, with the furthest any of the first k reaches. Kept while no loose box, no
     // switch and no collider changes, which is most steps: the track's colliders stand still.
-    std::vector<uint8_t> listed;    // per entry: in the broad phase last step
+    // A collider that comes or goes, or is noted as changed, is put in or taken out where it belongs
+    // rather than the whole list made again: cells of the track come and go every second or so.
+    std::vector<uint8_t> listed;    // per entry: in the broad phase
     size_t listedFor = ~size_t(0);  // the first moving collider it was made without
-    uint64_t listedEntries = ~uint64_t(0);
-    std::vector<size_t> order;  // entry indices by the start of their loose box along z
-    std::vector<float> starts;  // their loose boxes' starts along z, in that order
-    std::vector<float> reach;   // the furthest end along z of the first k + 1 of them
-    std::vector<size_t> near;   // the colliders a moving one's box meets, in registration order
+    std::vector<size_t> order;      // entry indices by the start of their loose box along z
+    std::vector<float> starts;      // their loose boxes' starts along z, in that order
+    std::vector<float> ends;        // and their ends
+    std::vector<float> reach;       // the furthest end along z of the first k + 1 of them
+    size_t reachFrom = ~size_t(0);  // the first place in `reach` that no longer holds
+    std::vector<size_t> near;       // the colliders a moving one's box meets, in registration order
 
+    void unlist(size_t j) {
+        const size_t at = size_t(std::find(order.begin(), order.end(), j) - order.begin());
+        order.erase(order.begin() + ptrdiff_t(at));
+        starts.erase(starts.begin() + ptrdiff_t(at));
+        ends.erase(ends.begin() + ptrdiff_t(at));
+        reachFrom = std::min(reachFrom, at);
+    }
+    // Loose boxes are never NaN (refreshLoose makes an unbounded one instead), so they sort.
+    void list(size_t j, float start, float end) {
+        const size_t at = size_t(std::upper_bound(starts.begin(), starts.end(), start) - starts.begin());
+        order.insert(order.begin() + ptrdiff_t(at), j);
+        starts.insert(starts.begin() + ptrdiff_t(at), start);
+        ends.insert(ends.begin() + ptrdiff_t(at), end);
+        reachFrom = std::min(reachFrom, at);
+    }
+    void settleReach() {
+        reach.resize(order.size());
+        for (size_t k = reachFrom; k < reach.size(); ++k)
+            reach[k] = k == 0 ? ends[k] : std::max(reach[k - 1], ends[k]);
+        reachFrom = ~size_t(0);
+    }
+    // The collider at `j` left: later ones move down a place.
+    void forget(size_t j) {
+        if (j < listed.size()) {
+            if (listed[j])
+                unlist(j);
+            listed.erase(listed.begin() + ptrdiff_t(j));
+        }
+        for (size_t& k : order)
+            k -= k > j;
+        if (listedFor != ~size_t(0))
+            listedFor = listedFor == j ? ~size_t(0) : listedFor - (listedFor > j);
+    }
+
+    // bodyOn for every collider's parents at once: a track has a body or two, which a look at each
+    // finds sooner than a search.
+    Rigidbody* bodyOnFew(const GameObject* o) const {
+        if (bodyOf.size() > 4)
+            return bodyOn(o);
+        for (const auto& [object, body] : bodyOf)
+            if (object == o)
+                return body;
+        return nullptr;
+    }
     Rigidbody* bodyOn(const GameObject* o) const {
         auto it =
             std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
@@ -358,20 +405,29 @@ PhysicsWorld::PhysicsWorld(Runtime&) : buffers_(std::make_unique<StepBuffers>())
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
+    if (collider.world_ != this) {
+        collider.slot_ = colliders_.size();
         colliders_.push_back(&collider);
         entries_.push_back(std::make_unique<Entry>(collider));
+        buffers_->listed.push_back(0);
         collider.world_ = this;
         collider.noted_ = false;
+        // Listed by the next step, as any collider noted as changed.
+        collider.note();
         ++entriesVersion_;
     }
 }
 
 void PhysicsWorld::remove(Collider& collider) {
-    const auto it = std::find(colliders_.begin(), colliders_.end(), &collider);
-    if (it != colliders_.end()) {
-        entries_.erase(entries_.begin() + (it - colliders_.begin()));
-        colliders_.erase(it);
+    if (collider.world_ == this) {
+        const size_t slot = collider.slot_;
+        entries_.erase(entries_.begin() + ptrdiff_t(slot));
+        colliders_.erase(colliders_.begin() + ptrdiff_t(slot));
+        for (size_t k = slot; k < colliders_.size(); ++k)
+            colliders_[k]->slot_ = k;
+        if (collider.noted_)
+            std::erase(changed_, &collider);
+        buffers_->forget(slot);
         collider.world_ = nullptr;
         collider.noted_ = false;
         ++entriesVersion_;
@@ -435,9 +491,17 @@ void PhysicsWorld::step(float dt) {
         buf.withBody.clear();
         buf.withBodyScene = entries_.empty() ? nullptr : &entries_.front()->object->scene();
         for (size_t k = 0; k < entries_.size(); ++k) {
-            if (&entries_[k]->object->scene() != buf.withBodyScene)
+            Entry& e = *entries_[k];
+            const Scene& scene = e.object->scene();
+            if (&scene != buf.withBodyScene)
                 buf.withBodyScene = nullptr;
-            if (!bodies_.empty() && entries_[k]->bodyIn(buf, bodiesVersion_))
+            e.body = nullptr;
+            for (const GameObject* o = e.object; o && !e.body; o = o->parent())
+                e.body = buf.bodyOnFew(o);
+            e.bodyKnown = true;
+            e.bodyHierarchy = scene.hierarchyVersion();
+            e.bodyBodies = bodiesVersion_;
+            if (e.body)
                 buf.withBody.push_back(k);
         }
         if (buf.withBodyScene)
@@ -467,63 +531,44 @@ void PhysicsWorld::step(float dt) {
         // A pair of two colliders with bodies is looked at from the first one's side, so the box of
         // the first collider that moves is never looked at.
         const size_t lone = buf.moving.front();
-        const bool everyOne = buf.listedEntries != entriesVersion_ || buf.listedFor != lone;
-        bool changed = everyOne;
-        if (buf.listedEntries != entriesVersion_)
-            buf.listed.assign(n, 0);
-        buf.listedEntries = entriesVersion_;
+        const bool everyOne = buf.listedFor != lone;
         buf.listedFor = lone;
+        if (everyOne) {
+            std::fill(buf.listed.begin(), buf.listed.end(), uint8_t(0));
+            buf.order.clear();
+            buf.starts.clear();
+            buf.ends.clear();
+            buf.reachFrom = 0;
+        }
         const auto revisit = [&](size_t j) {
             Entry& e = *entries_[j];
             e.collider->noted_ = false;
             // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
-            const uint8_t listed = e.collider->enabled() && j != lone;
-            if (listed != buf.listed[j]) {
-                buf.listed[j] = listed;
-                changed = true;
-            }
+            const bool listed = e.collider->enabled() && j != lone;
+            const bool was = buf.listed[j] != 0;
+            bool moved = false;
             if (listed && !e.looseHolds()) {
                 e.refreshLoose();
-                changed = true;
+                moved = true;
             }
+            if (was && (moved || !listed))
+                buf.unlist(j);
+            if (listed && (moved || !was))
+                buf.list(j, e.looseMin.z, e.looseMax.z);
+            buf.listed[j] = listed;
         };
         if (everyOne) {
             for (size_t j = 0; j < n; ++j)
                 revisit(j);
         } else {
-            // Only what was noted as changed: the same colliders came and went, so each one noted is
-            // still registered, and its place among them is its slot.
+            // Only what was noted as changed: each one noted is still registered (a collider that
+            // leaves is struck off), and its place among them is its slot.
             for (Collider* c : changed_)
                 revisit(c->slot_);
         }
         changed_.clear();
-        if (everyOne)
-            for (size_t j = 0; j < n; ++j)
-                entries_[j]->collider->slot_ = j;
-        if (changed) {
-            buf.order.clear();
-            for (size_t j = 0; j < n; ++j)
-                if (buf.listed[j])
-                    buf.order.push_back(j);
-            // Loose boxes are never NaN (refreshLoose makes an unbounded one instead), so they sort.
-            // The track is built ahead as it is run, so colliders come nearly in order along it: an
-            // insertion sort has little to move.
-            for (size_t k = 1; k < buf.order.size(); ++k) {
-                const size_t j = buf.order[k];
-                const float start = entries_[j]->looseMin.z;
-                size_t at = k;
-                for (; at > 0 && start < entries_[buf.order[at - 1]]->looseMin.z; --at)
-                    buf.order[at] = buf.order[at - 1];
-                buf.order[at] = j;
-            }
-            buf.starts.clear();
-            buf.reach.clear();
-            for (size_t j : buf.order) {
-                buf.starts.push_back(entries_[j]->looseMin.z);
-                const float end = entries_[j]->looseMax.z;
-                buf.reach.push_back(buf.reach.empty() ? end : std::max(buf.reach.back(), end));
-            }
-        }
+        if (buf.reachFrom != ~size_t(0))
+            buf.settleReach();
     }
     for (size_t i : buf.moving) {
         Entry& ea = *entries_[i];

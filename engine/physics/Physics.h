@@ -79,7 +79,7 @@ private:
     bool enabled_ = true;
     bool noted_ = false;             // already waiting for the next step
     PhysicsWorld* world_ = nullptr;  // while registered
-    size_t slot_ = 0;                // its place among the world's colliders, as of the last full look
+    size_t slot_ = 0;                // its place among the world's colliders while registered
 };
 
 class BoxCollider : public Collider {

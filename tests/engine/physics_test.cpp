@@ -417,6 +417,69 @@ TEST_F(PhysicsTest, AMovingBoxTurnedAfterAStepIsSeenTurned) {
     EXPECT_EQ(log.contacts, (Contacts{"trigger points"}));
 }
 
+// Colliders leave and come while the rest stay listed where they were, and their places among the
+// colliders move: whatever goes, every pickup ahead is still met once as the mover runs through
+// them, and nothing beside its lane.
+TEST_F(PhysicsTest, CollidersComingAndGoingLeaveTheRestInReach) {
+    struct Track {
+        std::vector<GameObject*> behind, ahead;
+        GameObject* mover;
+    };
+    struct Case {
+        std::string name;
+        std::function<void(Track&)> change;
+    };
+    const Case cases[] = {
+        {"colliders registered before them leave",
+         [&](Track& t) {
+             runtime.destroy(*t.behind[0]);
+             runtime.destroy(*t.behind[2]);
+         }},
+        {"one leaves in the frame it moved",
+         [&](Track& t) {
+             t.behind[1]->setPosition(Vec3(0, 0, 40));
+             runtime.destroy(*t.behind[1]);
+         }},
+        {"one ahead is made again, with nothing set",
+         [&](Track& t) {
+             runtime.destroy(*t.ahead[1]);
+             frames(2, 0.01);
+             GameObject& again = runtime.activeScene()->createObject("points");
+             again.setTag("points");
+             again.setPosition(Vec3(0, 0, 10));
+             again.addComponent<BoxCollider>().isTrigger = true;
+         }},
+        {"the first moving collider leaves",
+         [&](Track& t) {
+             runtime.destroy(*runner);
+             GameObject& ram = box("Ram", Vec3(0, 0, 0), false);
+             ram.addComponent<Rigidbody>().isKinematic = true;
+             t.mover = &ram;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Track t{{}, {}, runner};
+        for (float z : {-10.0f, -8.0f})
+            t.behind.push_back(&box("gone", Vec3(0, 0, z), true));
+        // Beside the lane all the way, so the mover meets it wherever it is along the track.
+        t.behind.push_back(&box("gone", Vec3(1, 0, 9), true));
+        colliderOf(*t.behind.back()).setSize(Vec3(0.6f, 1, 42));
+        for (float z : {5.0f, 10.0f, 15.0f, 20.0f})
+            t.ahead.push_back(&box("points", Vec3(0, 0, z), true));
+        frames(2, 0.01);
+        c.change(t);
+        frames(2, 0.01);
+        auto* log = t.mover->getComponent<ContactLog>();
+        for (float z = 0; z <= 25; z += 0.25f) {
+            t.mover->setPosition(Vec3(0, 0, z));
+            frames(2, 0.01);
+        }
+        EXPECT_EQ(log->contacts, Contacts(4, "trigger points"));
+    }
+}
+
 TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     // A loose collider overlapping a bomb touches nothing (neither has a body); hung on the runner it
     // is part of the runner's body from the next step on.
