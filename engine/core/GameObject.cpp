@@ -22,8 +22,20 @@ Runtime& GameObject::runtime() const {
 }
 
 void GameObject::makeTurns() const {
+    if (spinSleeper_)
+        wakeSleeper();
     localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_);
     pendingTurns_ = 0;
+}
+
+void GameObject::wakeSleeper() const {
+    runtime().wakeSpinner(*spinSleeper_);
+}
+
+void GameObject::wakeSleepingChildren() {
+    for (GameObject* c : children_)
+        if (c->spinSleeper_)
+            c->wakeSleeper();
 }
 
 Mat4 GameObject::localMatrix() const {
@@ -135,7 +147,7 @@ Quat GameObject::rotation() const {
 }
 
 void GameObject::setRotation(Quat world) {
-    pendingTurns_ = 0;
+    dropTurns();
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     rotationChanged();
 }
@@ -170,42 +182,57 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
-void GameObject::turnInPlaceSlowly(Quat worldTurn) {
-    // Under a parent whose world placement is exactly the identity (a scene's unmoved root), going
-    // through its matrix, its inverse and its rotation gives back the same numbers: skip them.
-    if (!parent_ || (parent_->worldIsIdentity() && parent_->rotation() == identityRotation())) {
-        settleTurns();
-        pendingTurn_ = worldTurn;
-        pendingTurns_ = 1;
-        rotationChanged();
-        return;
-    }
+inline void GameObject::turnUnderShift(Quat worldTurn, Vec3 shift) {
     // Under a parent that only moves (a pickup flying off beside the running character) the rotation
     // gives the same numbers through the parent or not, so the turn is counted as under an unmoved
-    // one. The position still makes its round trip through the parent and back, which may land it
-    // on a neighbouring float. Through such a parent the trip is the parent's translation put on and
+    // one. The position still makes its round trip through the parent and back, which may land it on
+    // a neighbouring float. Through such a parent the trip is the parent's translation put on and
     // taken off: its matrix and its inverse only add zeros beside it (the inverse holds the opposite
     // translation exactly), and a finite turn of the pivot about itself is the zero vector, which
     // makes a zero +0. So these sums give the very bits of the trip through the matrices, which is
-    // only made for what is not finite.
-    if (parent_->worldIsShift() && parent_->rotation() == identityRotation()) {
-        const Vec3 shift = Vec3(parent_->localToWorldMatrix()[3]);
-        const Vec3 at = (localPosition_ + shift) + Vec3(0.0f);
-        const bool finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
-                            std::isfinite(shift.x) && std::isfinite(shift.y) && std::isfinite(shift.z) &&
-                            std::isfinite(worldTurn.x) && std::isfinite(worldTurn.y) &&
-                            std::isfinite(worldTurn.z) && std::isfinite(worldTurn.w);
-        if (finite) {
-            localPosition_ = at - shift;
-            transformChanged();
-            if (pendingTurns_ == 0 || pendingTurn_ != worldTurn) {
-                settleTurns();
-                pendingTurn_ = worldTurn;
-            }
-            ++pendingTurns_;
+    // only made for what is not finite. One sum of them all is finite only if each is (a sum of
+    // finite numbers that overflows takes the trip too, which is only slower).
+    const Vec3 at = (localPosition_ + shift) + Vec3(0.0f);
+    const float all = ((at.x + at.y) + (at.z + shift.x)) +
+                      ((shift.y + shift.z) + (worldTurn.x + worldTurn.y)) + (worldTurn.z + worldTurn.w);
+    if (!std::isfinite(all)) {
+        turnAboutPivot(worldTurn);
+        return;
+    }
+    localPosition_ = at - shift;
+    transformChanged();
+    // The same bits are the same turn: none of them is a NaN.
+    if (pendingTurns_ == 0 ||
+        (std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) != 0 && pendingTurn_ != worldTurn)) {
+        settleTurns();
+        pendingTurn_ = worldTurn;
+    }
+    ++pendingTurns_;
+}
+
+void GameObject::turnInPlaceSlowly(Quat worldTurn) {
+    // Under a parent whose world placement is exactly the identity (a scene's unmoved root), going
+    // through its matrix, its inverse and its rotation gives back the same numbers: skip them.
+    if (parent_) {
+        const GameObject& p = *parent_;
+        p.localToWorldMatrix();
+        // An identity matrix is a shift too.
+        if (!(p.cache_ & kWorldShift) || !p.rotationIsIdentity()) {
+            turnAboutPivot(worldTurn);
+            return;
+        }
+        if (!(p.cache_ & kWorldIdentity)) {
+            turnUnderShift(worldTurn, Vec3(p.world_[3]));
             return;
         }
     }
+    settleTurns();
+    pendingTurn_ = worldTurn;
+    pendingTurns_ = 1;
+    rotationChanged();
+}
+
+void GameObject::turnAboutPivot(Quat worldTurn) {
     const Vec3 pivot = position();
     const Vec3 at = pivot + worldTurn * (pivot - pivot);
     setPosition(at);
@@ -226,6 +253,9 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
             return;
         }
     }
+    // It slept on its parent's staying unmoved.
+    if (spinSleeper_)
+        wakeSleeper();
     const bool wasActive = activeInHierarchy();
     // The world placement is only read to be kept: an object hung under its parent as it is (every
     // visible part of a template) has no need of it.
@@ -280,6 +310,9 @@ void GameObject::refreshActivity() {
     // Unchanged here, unchanged below.
     if (now == activeInHierarchy_)
         return;
+    // An inactive object is not updated: a sleeper's frames stop counting.
+    if (!now && spinSleeper_)
+        wakeSleeper();
     activeInHierarchy_ = now;
     for (GameObject* c : children_)
         c->refreshActivity();

@@ -59,7 +59,7 @@ public:
         return localRotation_;
     }
     void setLocalRotation(Quat q) {
-        pendingTurns_ = 0;
+        dropTurns();
         localRotation_ = glm::normalize(q);
         rotationChanged();
     }
@@ -70,7 +70,7 @@ public:
     }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation()); }
     void setLocalEulerAngles(Vec3 degrees) {
-        pendingTurns_ = 0;
+        dropTurns();
         localRotation_ = quatFromEuler(degrees);
         rotationChanged();
     }
@@ -209,6 +209,16 @@ private:
             makeTurns();
     }
     void makeTurns() const;
+    // The counted turns are dropped: the rotation is set anew.
+    void dropTurns() {
+        if (spinSleeper_)
+            wakeSleeper();
+        pendingTurns_ = 0;
+    }
+    // A behaviour spinning this object is asleep while its turns stay plain counts (see Runtime.h):
+    // whatever may end that wakes it first, which adds the frames it slept through to the count.
+    void wakeSleeper() const;
+    void wakeSleepingChildren();
     // Tells the physics its colliders here may no longer be where it last read them.
     void collidersMoved();
     // Kept beside the matrix: whether a world position can be taken into this object's space.
@@ -217,12 +227,22 @@ private:
     const Mat4& worldMatrixNow() const;
     const Mat4& inverseNow() const;
     void turnInPlaceSlowly(Quat worldTurn);
+    [[gnu::always_inline]] inline void turnUnderShift(Quat worldTurn, Vec3 shift);
+    // Through the parent's matrices and back, as rotateAround does.
+    [[gnu::noinline]] void turnAboutPivot(Quat worldTurn);
     // The kept matrix and rotation say this object is exactly at the world's origin, unturned.
+    bool rotationIsIdentity() const {
+        return (cache_ & kRotationKept) ? (cache_ & kRotationIdentity) != 0
+                                        : rotation() == identityRotation();
+    }
     bool keptUnmoved() const {
         constexpr uint8_t bits = kWorldKept | kWorldIdentity | kRotationKept | kRotationIdentity;
         return (cache_ & bits) == bits;
     }
     void forget(uint8_t keep) {
+        // Their turns were counted on this object's staying unmoved, which is over.
+        if (sleepingChildren_ > 0)
+            wakeSleepingChildren();
         if (cache_ & kWorldKept)
             ++transformVersion_;
         if ((cache_ & kPositionKept) && !(keep & kPositionKept)) {
@@ -248,6 +268,8 @@ private:
     mutable Quat localRotation_ = identityRotation();
     mutable Quat pendingTurn_ = identityRotation();
     mutable uint32_t pendingTurns_ = 0;
+    mutable Behaviour* spinSleeper_ = nullptr;  // the behaviour asleep on this object, if any
+    uint32_t sleepingChildren_ = 0;             // children with a behaviour asleep on them
     Vec3 localScale_{1, 1, 1};
     Vec3 poseBeforeStepPosition_{0, 0, 0}, poseAfterStepPosition_{0, 0, 0};
     Quat poseBeforeStepRotation_ = identityRotation(), poseAfterStepRotation_ = identityRotation();
@@ -295,6 +317,9 @@ constexpr uint32_t GameObject::hooksOf() {
         h |= kHookOnTriggerEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
         h |= kHookOnCollisionEnter;
+    if constexpr (requires { T::kSpinsInPlace; })
+        if (T::kSpinsInPlace && (h & kHookUpdate))
+            h |= kHookSpinsInPlace;
     return h;
 }
 

@@ -14,6 +14,8 @@ namespace game {
 class csGold : public engine::Behaviour {
 public:
     static constexpr float kRadiansPerSecond = 5;
+    // Its Update is the turn and nothing else: the runtime may count frames instead of calling it.
+    static constexpr bool kSpinsInPlace = true;
 
     void Awake() override;
     void Update() override;

@@ -356,7 +356,8 @@ TEST_F(SceneFixture, TurnsInPlaceLeaveThePositionAsTurningAboutThePivotDoes) {
                            Vec3(-0.0f, 1.25f, 0),
                            Vec3(3.1f, -0.0f, 1e-38f),
                            Vec3(0, 0, -5.5f),
-                           Vec3(1e-45f, -2e30f, 0.1f)};
+                           Vec3(1e-45f, -2e30f, 0.1f),
+                           Vec3(std::numeric_limits<float>::infinity(), 1, 2)};
     for (GameObject* parent : {&moved, &turned}) {
         for (const Vec3& at : places) {
             SCOPED_TRACE(testing::Message() << parent->name() << " " << at.x << " " << at.y << " " << at.z);
