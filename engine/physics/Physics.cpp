@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -131,6 +132,13 @@ struct Shape {
 
 }  // namespace
 
+struct PhysicsWorld::Begin {
+    Ref<Collider> a, b;
+    // Objects of the bodies the colliders belonged to when the contact was found (null when the
+    // body sits on the collider's own object): a callback may reparent them before they are told.
+    Ref<GameObject> aBody, bBody;
+};
+
 struct PhysicsWorld::StepBuffers {
     // Each body's object, sorted by object; among bodies on one object the first registered wins.
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
@@ -156,6 +164,7 @@ struct PhysicsWorld::StepBuffers {
     std::vector<float> reach;       // the furthest end along z of the first k + 1 of them
     size_t reachFrom = ~size_t(0);  // the first place in `reach` that no longer holds
     std::vector<size_t> near;       // the colliders a moving one's box meets, in registration order
+    std::vector<Begin> begins;      // the contacts that begin this step, told once it is over
 
     void unlist(size_t j) {
         const size_t at = size_t(std::find(order.begin(), order.end(), j) - order.begin());
@@ -191,16 +200,13 @@ struct PhysicsWorld::StepBuffers {
             listedFor = listedFor == j ? ~size_t(0) : listedFor - (listedFor > j);
     }
 
-    // bodyOn for every collider's parents at once: a track has a body or two, which a look at each
-    // finds sooner than a search.
-    Rigidbody* bodyOnFew(const GameObject* o) const {
-        if (bodyOf.size() > 4)
-            return bodyOn(o);
-        for (const auto& [object, body] : bodyOf)
-            if (object == o)
-                return body;
-        return nullptr;
+    // One bit per object with a body, of 64 picked by its address: the objects up every collider's
+    // parents are looked at whenever the hierarchy changes, and nearly all of them carry no body.
+    uint64_t bodyBits = 0;
+    static uint64_t bitOf(const GameObject* o) {
+        return uint64_t(1) << ((uint64_t(reinterpret_cast<uintptr_t>(o)) * 0x9E3779B97F4A7C15ull) >> 58);
     }
+    Rigidbody* bodyOnFew(const GameObject* o) const { return (bodyBits & bitOf(o)) ? bodyOn(o) : nullptr; }
     Rigidbody* bodyOn(const GameObject* o) const {
         auto it =
             std::lower_bound(bodyOf.begin(), bodyOf.end(), o,
@@ -217,8 +223,9 @@ struct PhysicsWorld::Entry {
     explicit Entry(Collider& c)
         : collider(&c),
           object(&c.gameObject()),
-          box(dynamic_cast<const BoxCollider*>(&c)),
-          sphere(dynamic_cast<const SphereCollider*>(&c)) {}
+          box(c.shape_ == Collider::ShapeKind::Box ? static_cast<const BoxCollider*>(&c) : nullptr),
+          sphere(c.shape_ == Collider::ShapeKind::Sphere ? static_cast<const SphereCollider*>(&c) : nullptr) {
+    }
     Collider* collider;
     const GameObject* object;
     // The shape's own kind, so its size is read without a virtual call: every collider's is compared
@@ -257,7 +264,7 @@ struct PhysicsWorld::Entry {
         if (!bodyKnown || bodyHierarchy != hierarchy || bodyBodies != bodiesVersion) {
             body = nullptr;
             for (const GameObject* o = &collider->gameObject(); o && !body; o = o->parent())
-                body = buf.bodyOn(o);
+                body = buf.bodyOnFew(o);
             bodyKnown = true;
             bodyHierarchy = hierarchy;
             bodyBodies = bodiesVersion;
@@ -477,6 +484,9 @@ void PhysicsWorld::step(float dt) {
             buf.bodyOf.emplace_back(&body->gameObject(), body);
         std::stable_sort(buf.bodyOf.begin(), buf.bodyOf.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
+        buf.bodyBits = 0;
+        for (const auto& entry : buf.bodyOf)
+            buf.bodyBits |= StepBuffers::bitOf(entry.first);
         buf.bodyOfVersion = bodiesVersion_;
     }
     const auto takesPart = [](const Collider& c) {
@@ -519,13 +529,8 @@ void PhysicsWorld::step(float dt) {
     // at again only when they tell the world they changed (or the colliders or the first moving one
     // do), so a step over a settled track touches none of them.
     buf.now.clear();
-    struct Begin {
-        Ref<Collider> a, b;
-        // Objects of the bodies the colliders belonged to when the contact was found (null when the
-        // body sits on the collider's own object): a callback may reparent them before they are told.
-        Ref<GameObject> aBody, bBody;
-    };
-    std::vector<Begin> begins;
+    std::vector<Begin>& begins = buf.begins;
+    begins.clear();
     if (!buf.moving.empty()) {
         const size_t n = entries_.size();
         // A pair of two colliders with bodies is looked at from the first one's side, so the box of
@@ -632,34 +637,36 @@ void PhysicsWorld::step(float dt) {
         if (!a->gameObject().activeInHierarchy() || !b->gameObject().activeInHierarchy())
             continue;
         const bool trigger = a->isTrigger || b->isTrigger;
-        dispatch(*a, *b, begin.aBody, trigger);
+        dispatch(*a, begin.a, begin.b, begin.aBody, trigger);
         a = begin.a.get();
         b = begin.b.get();
         if (a && b)
-            dispatch(*b, *a, begin.bBody, trigger);
+            dispatch(*b, begin.b, begin.a, begin.bBody, trigger);
     }
+    begins.clear();
 }
 
-void PhysicsWorld::dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject,
-                            bool trigger) {
-    const Ref<Collider> selfRef = self.gameObject().componentRef<Collider>(self);
-    const Ref<Collider> otherRef = other.gameObject().componentRef<Collider>(other);
+void PhysicsWorld::dispatch(Collider& self, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                            const Ref<GameObject>& bodyObject, bool trigger) {
     const uint32_t hook = trigger ? kHookOnTriggerEnter : kHookOnCollisionEnter;
-
-    const Ref<GameObject> targets[] = {self.gameObject().ref(), bodyObject};
-
-    for (const Ref<GameObject>& targetRef : targets) {
-        GameObject* target = targetRef.get();
+    GameObject& own = self.gameObject();
+    for (int t = 0; t < 2; ++t) {
+        // Nothing is destroyed before the frame ends, but a callback may still take the object away
+        // (a scene let go of): then the collider is gone too, and nothing more is told.
+        GameObject* target = t == 0 ? &own : bodyObject.get();
         if (!target)
             continue;
-        // A copy: a callback may add components to the object it is told about.
-        const std::vector<std::shared_ptr<Component>> components = target->components();
-        for (const auto& c : components) {
-            auto* b = c->asBehaviour();
+        // Told in the order they were attached; those a callback attaches meanwhile are not told of
+        // this contact.
+        const size_t count = target->components().size();
+        for (size_t k = 0; k < count; ++k) {
+            if (!selfRef || (t == 1 && !bodyObject))
+                return;
+            auto* b = target->components()[k]->asBehaviour();
             if (!b || !(b->hooks() & hook) || !b->started() || !b->isActiveAndEnabled())
                 continue;
             Collider* o = otherRef.get();
-            if (!o || !selfRef)
+            if (!o)
                 return;
             if (trigger)
                 b->OnTriggerEnter(*o);

@@ -65,6 +65,10 @@ public:
     void onDetach() override;
 
 protected:
+    // Which of the world's own shapes it is, known without a cast when it registers.
+    enum class ShapeKind : uint8_t { Other, Box, Sphere };
+    ShapeKind shape_ = ShapeKind::Other;
+
     // Its shape, switch or placement may have changed: the world looks at it again next step.
     void changed() {
         if (world_ && !noted_)
@@ -82,8 +86,9 @@ private:
     size_t slot_ = 0;                // its place among the world's colliders while registered
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
+    BoxCollider() { shape_ = ShapeKind::Box; }
     const Vec3& size() const { return size_; }
     void setSize(Vec3 size) {
         size_ = size;
@@ -97,8 +102,9 @@ private:
     Vec3 size_{1, 1, 1};
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
 public:
+    SphereCollider() { shape_ = ShapeKind::Sphere; }
     float radius() const { return radius_; }
     void setRadius(float radius) {
         radius_ = radius;
@@ -161,7 +167,11 @@ private:
     // What the world keeps of one collider from step to step (see Physics.cpp).
     struct Entry;
     void integrate(float dt);
-    void dispatch(Collider& self, Collider& other, const Ref<GameObject>& bodyObject, bool trigger);
+    // A contact that began, told to both sides once the step is over.
+    struct Begin;
+    // Tells the behaviours of `self`'s object, and of its body's when that is another, of `other`.
+    void dispatch(Collider& self, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                  const Ref<GameObject>& bodyObject, bool trigger);
 
     using Pair = std::pair<const Collider*, const Collider*>;
     // What a step works in, kept from step to step so a step does not allocate once the scene settles.
