@@ -68,6 +68,7 @@ AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cel
             return view;
     SegmentView& view = segments_.emplace_back();
     view.cell = cell;
+    view.address = cell.get();
     for (const auto& ref : cell->m_mines) {
         const engine::GameObject* o = ref.get();
         if (!o)
@@ -129,8 +130,15 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     lanes_.assign(static_cast<size_t>(laneCount), Lane{});
     std::vector<Lane>& lanes = lanes_;
     const long feed = ++feeds_;
+    // The segments come in the order of the last look ahead: each is looked for first where the one
+    // before it was found.
+    size_t next = 0;
     for (const std::shared_ptr<RunScript::Cell>* cell = &rs->playerCell; *cell; cell = &(*cell)->NextCell) {
-        SegmentView& view = viewOf(*cell);
+        SegmentView* found = next < segments_.size() ? &segments_[next] : nullptr;
+        if (!found || found->address != cell->get() || found->cell.expired())
+            found = &viewOf(*cell);
+        SegmentView& view = *found;
+        next = size_t(found - segments_.data()) + 1;
         view.seenInFeed = feed;
         // Every object of the segment lies between these, so none would pass the test below.
         if (view.farZ - playerZ < -0.7f || view.nearZ - playerZ > horizon)
@@ -150,13 +158,13 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
             }
             Lane& lane = lanes[size_t(sighting.lane)];
             const Seen tag = sighting.kind;
-            // The shield has to last until the obstacle is reached.
-            const bool shielded = PlayerMovement::IsBlanaActive &&
-                                  PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
             const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
             if (tag == Seen::Pillar) {
                 lane.danger = std::min(lane.danger, dz);
             } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
+                // The shield has to last until the obstacle is reached.
+                const bool shielded = PlayerMovement::IsBlanaActive &&
+                                      PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
                 if (shielded) {
                     lane.value += 1.5f * weight;  // knocked away for points
                 } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && shootsArmoured)) {

@@ -52,6 +52,9 @@ private:
     };
     struct SegmentView {
         std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
+        // The segment's address, which only the live segment the view holds on to can have: a view
+        // is found at a glance where the last look ahead left it.
+        const RunScript::Cell* address = nullptr;
         std::vector<Sighting> objects;
         float nearZ = std::numeric_limits<float>::infinity();
         float farZ = -std::numeric_limits<float>::infinity();
