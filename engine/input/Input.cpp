@@ -26,16 +26,6 @@ bool parseKey(std::string_view name, Key& key) {
     return false;
 }
 
-bool Input::getPadButton(int b) const {
-    return b >= 0 && b < kPadButtonCount && pad_[size_t(b)];
-}
-bool Input::getPadButtonDown(int b) const {
-    return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)];
-}
-bool Input::getPadButtonUp(int b) const {
-    return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)];
-}
-
 bool Input::anyPadButtonDown() const {
     // Asked by every screen each frame: the flags are read a word at a time.
     static_assert(sizeof(padDown_) % sizeof(uint64_t) == 0);
@@ -49,19 +39,10 @@ bool Input::anyPadButtonDown() const {
 }
 
 float Input::getAxisRaw(std::string_view axis) const {
-    if (axis == "Horizontal") {
-        if (axisH_ != 0)
-            return axisH_;
-        const float v = (getKey(Key::Right) || getKey(Key::D) ? 1.0f : 0.0f) -
-                        (getKey(Key::Left) || getKey(Key::A) ? 1.0f : 0.0f);
-        return v;
-    }
-    if (axis == "Vertical") {
-        if (axisV_ != 0)
-            return axisV_;
-        return (getKey(Key::Up) || getKey(Key::W) ? 1.0f : 0.0f) -
-               (getKey(Key::Down) || getKey(Key::S) ? 1.0f : 0.0f);
-    }
+    if (axis == "Horizontal")
+        return getAxisRaw(Axis::Horizontal);
+    if (axis == "Vertical")
+        return getAxisRaw(Axis::Vertical);
     return 0;
 }
 
@@ -122,13 +103,17 @@ void Input::setPadButton(int button, bool down) {
 }
 
 void Input::setAxis(std::string_view axis, float value) {
+    if (axis == "Horizontal")
+        setAxis(Axis::Horizontal, value);
+    else if (axis == "Vertical")
+        setAxis(Axis::Vertical, value);
+}
+
+void Input::setAxis(Axis axis, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
-    float* slot = axis == "Horizontal" ? &axisH_ : axis == "Vertical" ? &axisV_ : nullptr;
-    if (!slot)
-        return;
-    *slot = value;
+    (axis == Axis::Horizontal ? axisH_ : axisV_) = value;
     if (observer_)
-        observer_->axisSet(axis, value);
+        observer_->axisSet(axis == Axis::Horizontal ? "Horizontal" : "Vertical", value);
 }
 
 void Input::setSubmit(bool down) {

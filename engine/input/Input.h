@@ -51,6 +51,11 @@ struct Touch {
 
 inline constexpr int kPadButtonCount = 16;
 
+// The virtual axes and button by handle, for what asks every frame: the same as by their names
+// ("Horizontal", "Vertical", "Submit") without comparing strings.
+enum class Axis { Horizontal, Vertical };
+enum class VirtualButton { Submit };
+
 // Told of every change fed to an Input, in the order it is fed, so a session can be written down
 // and fed again exactly (see InputRecorder). Calls that change nothing are not passed on.
 class InputObserver {
@@ -79,17 +84,27 @@ public:
     const std::vector<Key>& keysDownThisFrame() const { return keysDownOrder_; }
     bool anyKeyDown() const { return !keysDownOrder_.empty(); }
 
-    bool getPadButton(int button) const;
-    bool getPadButtonDown(int button) const;
-    bool getPadButtonUp(int button) const;
+    bool getPadButton(int b) const { return b >= 0 && b < kPadButtonCount && pad_[size_t(b)]; }
+    bool getPadButtonDown(int b) const { return b >= 0 && b < kPadButtonCount && padDown_[size_t(b)]; }
+    bool getPadButtonUp(int b) const { return b >= 0 && b < kPadButtonCount && padUp_[size_t(b)]; }
     bool anyPadButtonDown() const;
 
     // Raw virtual axis value, -1..1, unsmoothed; unknown names read 0.
     float getAxisRaw(std::string_view axis) const;
+    float getAxisRaw(Axis axis) const {
+        if (axis == Axis::Horizontal)
+            return axisH_ != 0 ? axisH_
+                               : (getKey(Key::Right) || getKey(Key::D) ? 1.0f : 0.0f) -
+                                     (getKey(Key::Left) || getKey(Key::A) ? 1.0f : 0.0f);
+        return axisV_ != 0 ? axisV_
+                           : (getKey(Key::Up) || getKey(Key::W) ? 1.0f : 0.0f) -
+                                 (getKey(Key::Down) || getKey(Key::S) ? 1.0f : 0.0f);
+    }
     // Virtual buttons ("Submit").
     bool getButton(std::string_view button) const;
     bool getButtonDown(std::string_view button) const;
     bool getButtonUp(std::string_view button) const;
+    bool getButtonUp(VirtualButton) const { return submitUp_; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return int(touches_.size()); }
@@ -108,6 +123,7 @@ public:
     void setPadButton(int button, bool down);
     // A stick or scripted value for "Horizontal" or "Vertical"; 0 hands the axis back to the keys.
     void setAxis(std::string_view axis, float value);
+    void setAxis(Axis axis, float value);
     void setSubmit(bool down);  // the scripted virtual button
     // The most fingers followed at once; a new finger beyond them is ignored.
     static constexpr size_t kMaxTouches = 10;

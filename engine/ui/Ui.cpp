@@ -264,7 +264,7 @@ void Ui::update() {
 
     // The pointer.
     const Vec2 pointer = in.pointerPosition();
-    const Vec2 axes{in.getAxisRaw("Horizontal"), in.getAxisRaw("Vertical")};
+    const Vec2 axes{in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
     if (in.pointerPressed() || pointer != lastPointer_)
         pointerKnown_ = true;
     // A key, a pad button or a push of the axes puts the pointer aside until it moves again: a

@@ -52,8 +52,8 @@ void GuiButtons::OnGUI() {
         touched = touched || touch.phase == engine::TouchPhase::Began;
     if (touched)
         keysInUse_ = false;
-    else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw("Horizontal") != 0 ||
-             in.getAxisRaw("Vertical") != 0)
+    else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw(engine::Axis::Horizontal) != 0 ||
+             in.getAxisRaw(engine::Axis::Vertical) != 0)
         keysInUse_ = true;
     if (!IsShowing || keysInUse_)
         return;

@@ -17,23 +17,23 @@ namespace game {
 // One push moves the selection one cell; a diagonal push moves a row and a column in the same frame.
 // A held axis does not repeat: the next push counts only once both axes are back at exactly 0.
 inline void readAxisPush(const engine::Input& input, int& row, int& column, bool& isPressed) {
-    if (input.getAxisRaw("Horizontal") == 0 && input.getAxisRaw("Vertical") == 0)
+    if (input.getAxisRaw(engine::Axis::Horizontal) == 0 && input.getAxisRaw(engine::Axis::Vertical) == 0)
         isPressed = false;
     if (isPressed)
         return;
-    if (input.getAxisRaw("Horizontal") > 0) {
+    if (input.getAxisRaw(engine::Axis::Horizontal) > 0) {
         ++column;
         isPressed = true;
     }
-    if (input.getAxisRaw("Horizontal") < 0) {
+    if (input.getAxisRaw(engine::Axis::Horizontal) < 0) {
         --column;
         isPressed = true;
     }
-    if (input.getAxisRaw("Vertical") < 0) {
+    if (input.getAxisRaw(engine::Axis::Vertical) < 0) {
         ++row;
         isPressed = true;
     }
-    if (input.getAxisRaw("Vertical") > 0) {
+    if (input.getAxisRaw(engine::Axis::Vertical) > 0) {
         --row;
         isPressed = true;
     }
@@ -66,7 +66,7 @@ inline bool pauseKeyDown(const engine::Input& input) {
 
 // "Submit" acts on its release, and reaches every "OnClick" handler of the button's object, as a tap.
 inline void clickOnSubmit(const engine::Input& input, const engine::Ref<engine::UiButton>& selected) {
-    if (input.getButtonUp("Submit") && selected)
+    if (input.getButtonUp(engine::VirtualButton::Submit) && selected)
         engine::sendMessage(selected->gameObject(), "OnClick");
 }
 

@@ -86,7 +86,7 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     engine::Input& in = runtime.input();
     // Every press is released in the next frame, so the following press is a fresh one.
     if (pendingRelease_ == kAxis) {
-        in.setAxis("Horizontal", 0);
+        in.setAxis(engine::Axis::Horizontal, 0);
         pendingRelease_ = kNone;
         return;
     }
@@ -197,7 +197,7 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     const int current = pm->currentPathIndex;
     auto safe = [&](int l) { return l >= 0 && l < laneCount && !std::isfinite(lanes[size_t(l)].danger); };
     auto step = [&](int direction) {
-        in.setAxis("Horizontal", float(direction));
+        in.setAxis(engine::Axis::Horizontal, float(direction));
         pendingRelease_ = kAxis;
     };
 

@@ -228,13 +228,13 @@ void PlayerMovement::DetectKeys() {
     if (backKeyDown(in))
         runtime().loadScene("Menu");
 
-    const float horizontal = in.getAxisRaw("Horizontal");
-    if (horizontal == 0 && in.getAxisRaw("Vertical") == 0)
+    const float horizontal = in.getAxisRaw(engine::Axis::Horizontal);
+    if (horizontal == 0 && in.getAxisRaw(engine::Axis::Vertical) == 0)
         isPressed = false;
     if (dead)
         return;
 
-    if (in.getButtonUp("Submit") || androidW) {
+    if (in.getButtonUp(engine::VirtualButton::Submit) || androidW) {
         shoot();
         androidA = androidD = androidW = false;
         isPressed = true;
