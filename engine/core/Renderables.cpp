@@ -26,6 +26,15 @@ void Animator::SetInteger(std::string_view name, int value) {
     ++changes_;
 }
 
+void Animator::posed(Behaviour& owner, PoseMaker& maker) {
+    // Told once who makes the pose, and again only if that is another or it went away.
+    if (poseMaker_ != &maker || !poseOwner_) {
+        poseOwner_ = owner.gameObject().componentRef(owner);
+        poseMaker_ = &maker;
+    }
+    posed_ = true;
+}
+
 void Animator::Update() {
     phase += double(time().deltaTime()) * speed;
 }

@@ -83,6 +83,15 @@ private:
     unsigned seed_ = 0;
 };
 
+// What makes an animator's pose, when it is read: a behaviour of the game beside the animator.
+class PoseMaker {
+public:
+    virtual Mat4 makePose() = 0;
+
+protected:
+    ~PoseMaker() = default;
+};
+
 // Character animation driven by named integer parameters and a playback speed.
 class Animator : public Behaviour {
 public:
@@ -98,9 +107,27 @@ public:
     double phase = 0;
     // A local motion on top of the object's transform, for it and its children: the game poses its
     // characters from the parameters and the phase; the renderer only draws the pose.
-    Mat4 pose{1};
+    const Mat4& pose() const {
+        if (posed_) {
+            posed_ = false;
+            if (poseOwner_)
+                pose_ = poseMaker_->makePose();
+        }
+        return pose_;
+    }
+    void setPose(const Mat4& pose) {
+        posed_ = false;
+        pose_ = pose;
+    }
+    // The pose has changed, and `maker` (a behaviour, `owner`) makes it when it is next read: what
+    // draws reads it every frame, and a run that draws nothing never pays for it.
+    void posed(Behaviour& owner, PoseMaker& maker);
 
 private:
+    mutable Mat4 pose_{1};
+    mutable bool posed_ = false;
+    Ref<Behaviour> poseOwner_;
+    PoseMaker* poseMaker_ = nullptr;
     // Looked up by views, so asking for a parameter makes no string.
     std::map<std::string, int, std::less<>> params_;
     unsigned long changes_ = 0;

@@ -19,27 +19,32 @@ void CharacterMotion::Update() {
         animator_ = gameObject().componentRef(*animator);
         parametersRead_ = ~0ul;
     }
-    animator->pose = pose(*animator);
+    read(*animator);
+    animator->posed(*this, *this);
 }
 
-Mat4 CharacterMotion::pose(const engine::Animator& animator) {
+void CharacterMotion::read(const engine::Animator& animator) {
     const double phase = animator.phase;
+    phase_ = phase;
     if (animator.parameterChanges() != parametersRead_) {
         parametersRead_ = animator.parameterChanges();
         dead_ = animator.GetInteger("dead") != 0;
         finish_ = animator.GetInteger("finish") != 0;
         run_ = animator.GetInteger("run") != 0;
     }
-    const bool dead = dead_, finish = finish_, run = run_;
-    if (!dead)
+    if (!dead_)
         deadSince = -1;
     else if (deadSince < 0)
         deadSince = phase;
-    if (!finish)
+    if (!finish_)
         finishSince = -1;
     else if (finishSince < 0)
         finishSince = phase;
+}
 
+Mat4 CharacterMotion::makePose() {
+    const double phase = phase_;
+    const bool dead = dead_, finish = finish_, run = run_;
     constexpr float kPi = engine::kPi;
     Mat4 m(1);
     if (dead) {

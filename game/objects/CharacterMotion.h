@@ -11,14 +11,17 @@
 
 namespace game {
 
-class CharacterMotion : public engine::Behaviour {
+class CharacterMotion : public engine::Behaviour, public engine::PoseMaker {
 public:
     void Update() override;
+    // The pose for the parameters and the phase of the last Update; the animator asks for it when
+    // its pose is read.
+    engine::Mat4 makePose() override;
 
 private:
-    // The pose for the parameters at the animator's phase; the first call that sees "dead" or
-    // "finish" notes the phase it began at.
-    engine::Mat4 pose(const engine::Animator& animator);
+    // Reads the parameters at the animator's phase; the first call that sees "dead" or "finish"
+    // notes the phase it began at.
+    void read(const engine::Animator& animator);
 
     // The animator beside it, found once (components stay with their object for its whole life).
     engine::Ref<engine::Animator> animator_;
@@ -28,6 +31,7 @@ private:
     bool dead_ = false, finish_ = false, run_ = false;
     double deadSince = -1;
     double finishSince = -1;
+    double phase_ = 0;  // the animator's phase when last read
 };
 
 }  // namespace game

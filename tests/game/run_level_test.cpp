@@ -326,7 +326,7 @@ TEST_F(LevelTest, TheCharacterStandsRunsAndTopplesAsItsAnimatorSays) {
     const auto* animator = model->getComponent<engine::Animator>();
     // Degrees between the posed up direction and the upright one.
     const auto tilt = [&] {
-        const engine::Vec3 up = engine::Vec3(animator->pose * engine::Vec4(0, 1, 0, 0));
+        const engine::Vec3 up = engine::Vec3(animator->pose() * engine::Vec4(0, 1, 0, 0));
         return glm::degrees(std::acos(std::clamp(up.y / glm::length(up), -1.0f, 1.0f)));
     };
     frames(3);

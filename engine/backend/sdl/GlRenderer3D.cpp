@@ -79,7 +79,7 @@ void GlRenderer::visit(Runtime& runtime, GameObject& object, const Mat4& parentW
     for (const auto& component : object.components()) {
         if (auto* animator = dynamic_cast<const Animator*>(component.get());
             animator && animator->enabled()) {
-            world = world * animator->pose;
+            world = world * animator->pose();
             break;
         }
     }
