@@ -22,19 +22,6 @@ void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     runtime.gui().setMatrix(glm::scale(engine::Mat4(1.0f), engine::Vec3(sx, sy, 1.0f)));
 }
 
-void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
-                  const std::string& text, const engine::GuiStyleRef& styleZ0,
-                  const engine::GuiStyleRef& styleZ1) {
-    if (styleZ0)
-        gui.Label(back, text, *styleZ0);
-    else
-        gui.Label(back, text);
-    if (styleZ1)
-        gui.Label(front, text, *styleZ1);
-    else
-        gui.Label(front, text);
-}
-
 bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds) {
     if (run != 0)
         return false;

@@ -37,10 +37,20 @@ inline engine::Rect LayerShift(const engine::Rect& r) {
 }
 
 // Draws `text` with `styleZ0` at `back`, then with `styleZ1` at `front` on top of it. A missing style
-// falls back to the skin's label style, so a half-configured scene still shows its text.
-void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
-                  const std::string& text, const engine::GuiStyleRef& styleZ0,
-                  const engine::GuiStyleRef& styleZ1);
+// falls back to the skin's label style, so a half-configured scene still shows its text. In line, as
+// the labels are: a pass that keeps no commands only counts them.
+inline void LayeredLabel(engine::Gui& gui, const engine::Rect& back, const engine::Rect& front,
+                         const std::string& text, const engine::GuiStyleRef& styleZ0,
+                         const engine::GuiStyleRef& styleZ1) {
+    if (styleZ0)
+        gui.Label(back, text, *styleZ0);
+    else
+        gui.Label(back, text);
+    if (styleZ1)
+        gui.Label(front, text, *styleZ1);
+    else
+        gui.Label(front, text);
+}
 
 // One fixed step of an element's start delay: counts `timeleft` down by `stepSeconds` while `run` is 0
 // and answers true exactly once, in the first step at which `timeleft` is strictly below 0 (setting

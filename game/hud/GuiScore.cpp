@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -56,7 +58,13 @@ void GuiScore::Score_OnScoreChanged(int total, int different) {
 }
 
 void GuiScore::UpdateScoreDisplay(int newScore) {
-    scoreDisplay = std::to_string(newScore);
+    // Every frame of the count, which shows the same number for several frames: the text is made
+    // again only when it reads otherwise.
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, newScore);
+    const std::string_view text(digits, size_t(written.ptr - digits));
+    if (scoreDisplay != text)
+        scoreDisplay = text;
 }
 
 void GuiScore::UpdateScoreDisplayColorG(int value) {
@@ -91,8 +99,11 @@ void GuiScore::OnGUI() {
         copy->fontSize = size;
         return copy;
     };
-    LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay, fitted(ScoreStyleZ0, fittedZ0_),
-                 fitted(ScoreStyleZ1, fittedZ1_));
+    // Only a pass that keeps its commands reads the styles.
+    const bool keeps = ui.keepsCommands();
+    LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay,
+                 keeps ? fitted(ScoreStyleZ0, fittedZ0_) : ScoreStyleZ0,
+                 keeps ? fitted(ScoreStyleZ1, fittedZ1_) : ScoreStyleZ1);
     LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName, ScoreStyleZ0, ScoreStyleZ1);
 }
 
