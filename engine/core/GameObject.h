@@ -4,6 +4,7 @@
 // parent), children, activation and components. Objects are owned by their scene and created through
 // it (Scene::createObject) or from templates (Runtime::instantiate).
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -105,6 +106,15 @@ public:
         turnInPlaceSlowly(worldTurn);
     }
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
+    // Whether the object's own rotation only turns it about the vertical axis, the turns counted but
+    // not made yet included, told without making them (or waking what counts them): turns about the
+    // vertical made one after another leave a rotation's other two parts at zero.
+    bool turnsAboutVerticalOnly() const {
+        const auto upright = [](const Quat& q) {
+            return q.x == 0 && q.z == 0 && std::isfinite(q.y) && std::isfinite(q.w);
+        };
+        return upright(localRotation_) && upright(pendingTurn_);
+    }
 
     Mat4 localMatrix() const;
     // Kept from the last change of this object's or an ancestor's transform: most objects stand still

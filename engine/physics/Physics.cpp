@@ -132,6 +132,12 @@ struct Shape {
 
 }  // namespace
 
+// Along the track first: most of what a body is tested against lies ahead of it or behind.
+static bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
+    return amin.z < bmax.z && bmin.z < amax.z && amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y &&
+           bmin.y < amax.y;
+}
+
 struct PhysicsWorld::Begin {
     Ref<Collider> a, b;
     // Objects of the bodies the colliders belonged to when the contact was found (null when the
@@ -360,10 +366,38 @@ struct PhysicsWorld::Entry {
         return true;
     }
 
+    bool shapeHolds() const {
+        return shapeKnown && object->transformVersion() == shapeTransform &&
+               collider->center() == shapeCenter && dimensions() == shapeDimensions;
+    }
+
+    // Whether `a` misses a box wherever it has turned about the vertical, for a box centred on an
+    // object that only turns so, under unturned, unscaled parents: its bounds then reach across no
+    // further than the radius of its footprint, and up and down by its half height, with room for
+    // rounding. A spinning pickup's turns are only counted until its rotation is read, so its exact
+    // bounds are left until they can decide a contact.
+    bool uprightMisses(const Shape& a) const {
+        if (!box || box->center() != Vec3(0) || !object->turnsAboutVerticalOnly())
+            return false;
+        const Quat unturned = identityRotation();
+        const Vec3 unscaled(1);
+        for (const GameObject* p = object->parent(); p; p = p->parent())
+            if (!sameBits(p->localRotation(), unturned) || !sameBits(p->localScale(), unscaled))
+                return false;
+        const Vec3 half = glm::abs(box->size() * 0.5f) * glm::abs(object->localScale());
+        const float across = std::sqrt(half.x * half.x + half.z * half.z);
+        const Vec3 p = object->position();
+        const float room =
+            1e-4f * (1 + across + half.y + std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
+        const Vec3 reach(across + room, half.y + room, across + room);
+        if (!finite(reach) || !finite(p))
+            return false;
+        return !boxesOverlap(a.min, a.max, p - reach, p + reach);
+    }
+
     const Shape& exact() {
         const GameObject& o = collider->gameObject();
-        if (!shapeKnown || o.transformVersion() != shapeTransform || collider->center() != shapeCenter ||
-            dimensions() != shapeDimensions) {
+        if (!shapeHolds()) {
             shape = Shape::of(*collider);
             // Read after the bounds, which read the world matrix and so arm its version.
             o.localToWorldMatrix();
@@ -376,12 +410,6 @@ struct PhysicsWorld::Entry {
         return shape;
     }
 };
-
-// Along the track first: most of what a body is tested against lies ahead of it or behind.
-static bool boxesOverlap(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-    return amin.z < bmax.z && bmin.z < amax.z && amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y &&
-           bmin.y < amax.y;
-}
 
 static bool sphereBox(Vec3 c, float r, Vec3 bmin, Vec3 bmax) {
     const Vec3 nearest = glm::clamp(c, bmin, bmax);
@@ -602,6 +630,8 @@ void PhysicsWorld::step(float dt) {
                 continue;  // that pair was looked at from j's side
             if (bBody == a.body)
                 continue;  // parts of one body never touch each other
+            if (!eb.shapeHolds() && eb.uprightMisses(a))
+                continue;
             const Shape& b = eb.exact();
             if (!shapesOverlap(a, b))
                 continue;

@@ -480,6 +480,61 @@ TEST_F(PhysicsTest, CollidersComingAndGoingLeaveTheRestInReach) {
     }
 }
 
+// A pickup's turns are counted, not made, and its exact bounds are only worked out once a box
+// around every turn it could have made about the vertical meets the runner. Each pickup reaches the
+// runner only as it really stands: turned, scaled, tipped (itself or through a parent) or set off its
+// pivot, which that box must still hold.
+TEST_F(PhysicsTest, APickupReachesAsFarAsItsRealTurnSays) {
+    const Quat tipped = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
+    struct Case {
+        std::string name;
+        std::function<void(GameObject& pickup, BoxCollider& box, GameObject& holder)> set;
+        float runnerX;
+    };
+    const Case cases[] = {
+        {"turned an eighth about the vertical, in counted turns",
+         [](GameObject& p, BoxCollider&, GameObject&) {
+             for (int k = 0; k < 9; ++k)
+                 p.turnInPlace(glm::angleAxis(glm::radians(5.0f), Vec3(0, 1, 0)));
+         },
+         0.72f},
+        {"scaled wide", [](GameObject& p, BoxCollider&, GameObject&) { p.setLocalScale(Vec3(3, 1, 1)); },
+         1.15f},
+        {"tipped over in counted turns",
+         [&](GameObject& p, BoxCollider& b, GameObject&) {
+             b.setSize(Vec3(0.2f, 2, 0.2f));
+             p.turnInPlace(tipped);
+         },
+         1.25f},
+        {"under a tipped parent",
+         [&](GameObject&, BoxCollider& b, GameObject& h) {
+             b.setSize(Vec3(0.2f, 2, 0.2f));
+             h.setLocalRotation(tipped);
+         },
+         1.25f},
+        {"under a scaled parent", [](GameObject&, BoxCollider&, GameObject& h) { h.setLocalScale(Vec3(3)); },
+         1.15f},
+        {"set off its pivot", [](GameObject&, BoxCollider& b, GameObject&) { b.setCenter(Vec3(0.6f, 0, 0)); },
+         1.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Scene& scene = *runtime.activeScene();
+        GameObject& holder = scene.createObject("Holder");
+        holder.setPosition(Vec3(0, 0, 5));
+        GameObject& pickup = scene.createObject("points", &holder);
+        pickup.setTag("points");
+        auto& box = pickup.addComponent<BoxCollider>();
+        box.setSize(Vec3(0.6f));
+        box.isTrigger = true;
+        moveTo(Vec3(c.runnerX, 0, 0));
+        c.set(pickup, box, holder);
+        moveTo(Vec3(c.runnerX, 0, 5));
+        EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger points"}));
+    }
+}
+
 TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     // A loose collider overlapping a bomb touches nothing (neither has a body); hung on the runner it
     // is part of the runner's body from the next step on.
