@@ -21,6 +21,10 @@ Runtime& GameObject::runtime() const {
     return scene_->runtime();
 }
 
+const BlockPool::Hold& GameObject::blocks() const {
+    return scene_->runtime().blocks();
+}
+
 void GameObject::makeTurns() const {
     if (spinSleeper_)
         wakeSleeper();

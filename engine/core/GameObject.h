@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -265,6 +266,8 @@ private:
 
     template <class T>
     static constexpr uint32_t hooksOf();
+    // The runtime's pool, which components are made in.
+    const BlockPool::Hold& blocks() const;
 
     Scene* scene_;
     uint64_t serial_ = 0;
@@ -336,7 +339,7 @@ constexpr uint32_t GameObject::hooksOf() {
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = std::allocate_shared<T>(PoolAllocator<T>(blocks()), std::forward<Args>(args)...);
     T& result = *component;
     uint32_t hooks = 0;
     Behaviour* behaviour = nullptr;

@@ -149,6 +149,7 @@ void Runtime::unloadScene() {
     nextDue_ = std::numeric_limits<double>::infinity();
     routines_.clear();
     // Objects go before the scene record: components may still reach the runtime as they detach.
+    scene_->closeGaps();
     auto objects = std::move(scene_->objects_);
     for (auto& o : objects) {
         o->parent_ = nullptr;
@@ -703,6 +704,8 @@ void Runtime::flushDestroys() {
         batch.clear();
         spareBatch_ = std::move(batch);
     }
+    if (scene_)
+        scene_->closeGaps();
 }
 
 void Runtime::destroyNow(GameObject& object) {

@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/PerfMonitor.h"
 #include "engine/core/Prefab.h"
@@ -179,6 +180,9 @@ public:
     float randomValue();  // in [0, 1)
     void reseed(unsigned seed);
 
+    // Where the scenes' objects and components are kept (BlockPool.h).
+    const BlockPool::Hold& blocks() const { return blocks_; }
+
     // --- routines ------------------------------------------------------------------------------------
     void startRoutine(Behaviour& owner, Routine routine);
     void stopRoutines(const Behaviour& owner);
@@ -224,6 +228,7 @@ private:
     void compactBehaviours();
 
     RuntimeOptions options_;
+    BlockPool::Hold blocks_ = BlockPool::Hold::open();
     Time time_;
     double accumulator_ = 0;
     std::unique_ptr<Input> input_;

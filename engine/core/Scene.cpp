@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -12,7 +13,8 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 Scene::~Scene() = default;
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
+    objects_.push_back(std::allocate_shared<GameObject>(PoolAllocator<GameObject>(runtime_->blocks()), *this,
+                                                        std::move(name)));
     GameObject& obj = *objects_.back();
     obj.serial_ = nextSerial_++;
     if (parent)
@@ -22,7 +24,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name() == name && o->activeInHierarchy())
+        if (o && o->name() == name && o->activeInHierarchy())
             return o.get();
     return nullptr;
 }
@@ -30,7 +32,7 @@ GameObject* Scene::find(std::string_view name) const {
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy())
+        if (o && o->tag() == tag && o->activeInHierarchy())
             out.push_back(o.get());
     return out;
 }
@@ -38,26 +40,55 @@ std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->parent())
+        if (o && !o->parent())
             out.push_back(o.get());
     return out;
 }
 
+size_t Scene::slotOf(const GameObject& object) const {
+    // A binary search by serial over the objects still there: a gap left by one already gone is
+    // passed over to the next object after it.
+    const uint64_t serial = object.serial();
+    size_t lo = 0, hi = objects_.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        size_t at = mid;
+        while (at < hi && !objects_[at])
+            ++at;
+        if (at == hi)
+            hi = mid;
+        else if (objects_[at]->serial() < serial)
+            lo = at + 1;
+        else
+            hi = mid;
+    }
+    while (lo < objects_.size() && !objects_[lo])
+        ++lo;
+    return lo < objects_.size() && objects_[lo].get() == &object ? lo : objects_.size();
+}
+
 void Scene::remove(const std::vector<GameObject*>& gone) {
-    // A level drops objects every segment: find each by its serial rather than by a scan, let them go
-    // in the order given, then close the gaps in one pass rather than one shift per object.
+    // A level drops objects every segment: find each by its serial rather than by a scan and let
+    // them go in the order given. Their slots are left empty until the frame's last destruction
+    // (closeGaps), so the list is closed up once a frame rather than shifted for every subtree.
     std::vector<size_t>& found = spareFound_;
     found.clear();
     for (GameObject* object : gone) {
-        const auto it = std::lower_bound(
-            objects_.begin(), objects_.end(), object->serial(),
-            [](const std::shared_ptr<GameObject>& o, uint64_t serial) { return o->serial() < serial; });
-        if (it != objects_.end() && it->get() == object)
-            found.push_back(size_t(it - objects_.begin()));
+        const size_t at = slotOf(*object);
+        if (at < objects_.size())
+            found.push_back(at);
     }
-    for (size_t i : found)
+    for (size_t i : found) {
+        gaps_ = true;
         objects_[i].reset();
+    }
+}
+
+void Scene::closeGaps() {
+    if (!gaps_)
+        return;
     std::erase(objects_, nullptr);
+    gaps_ = false;
 }
 
 }  // namespace engine

@@ -41,7 +41,9 @@ public:
     // built are set up once the build is over; outside a build, addComponent sets them up at once.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
 
-    // Every object alive in the scene, in creation order.
+    // Every object alive in the scene, in creation order. While the end of a frame destroys objects
+    // (OnDisable and OnDestroy of those going), the slots of those already gone are null until the
+    // last has gone; at any other time none is.
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     // The first active object with this name, or null.
     GameObject* find(std::string_view name) const;
@@ -55,8 +57,13 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
-    // Takes the objects out of the scene, in the order given (each goes as it is taken out).
+    // Takes the objects out of the scene, in the order given (each goes as it is taken out), leaving
+    // their slots empty.
     void remove(const std::vector<GameObject*>& objects);
+    // Closes up the slots that remove left empty.
+    void closeGaps();
+    // The object's slot in the list, or the list's size when it is not there.
+    size_t slotOf(const GameObject& object) const;
 
     Runtime* runtime_;
     std::string name_;
@@ -66,6 +73,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
     TurnRuns turnRuns_;               // what the objects' counted turns come to (GameObject::makeTurns)
     std::vector<size_t> spareFound_;  // remove's working list, kept between calls
+    bool gaps_ = false;               // remove left a slot empty
 };
 
 }  // namespace engine

@@ -60,6 +60,25 @@ public:
     void OnDestroy() override { runtime().destroy(other); }
 };
 
+// Looks the scene over as it goes, while the end of the frame is still destroying others.
+class LooksAround : public Behaviour {
+public:
+    struct Seen {
+        GameObject* found = nullptr;
+        size_t tagged = 0, roots = 0;
+    };
+    const Prefab* leaves = nullptr;  // made as it goes
+    Seen* seen = nullptr;
+    void OnDestroy() override {
+        Scene& scene = gameObject().scene();
+        seen->found = scene.find("Keeper");
+        seen->tagged = scene.findWithTag("Kept").size();
+        seen->roots = scene.roots().size();
+        if (leaves)
+            runtime().instantiate(*leaves, Vec3(0), identityRotation());
+    }
+};
+
 // Wakes a probe from its Update or from a click on its button, as a menu opens a panel.
 class Opener : public Behaviour, public ClickHandler {
 public:
@@ -344,6 +363,50 @@ TEST_F(LifecycleTest, DestroysQueuedWhileDestroyingGoInTheSameFrameFrameAfterFra
                        : std::vector<std::string>{"Keeper0", "Keeper1"};
         EXPECT_EQ(left, expected) << round;
     }
+}
+
+TEST_F(LifecycleTest, TheSceneIsLookedOverAndAddedToWhileTheFrameDestroysObjects) {
+    // Objects destroyed before the looker leave their places empty until the frame's last
+    // destruction: lookups and new objects meanwhile see only those still there.
+    const Prefab leftBehind{"Left behind", [this](GameObject& root) { probe(root, "L"); }};
+    LooksAround* looker = nullptr;
+    LooksAround::Seen seen;
+    GameObject* keeperObject = nullptr;
+    std::vector<GameObject*> doomed;
+    load([&](Scene& s) {
+        for (int i = 0; i < 3; ++i) {
+            GameObject& o = s.createObject("Doomed" + std::to_string(i));
+            s.createObject("Part", &o);
+            doomed.push_back(&o);
+        }
+        keeperObject = &s.createObject("Keeper");
+        keeperObject->setTag("Kept");
+        GameObject& l = s.createObject("Looker");
+        looker = &l.addComponent<LooksAround>();
+        looker->leaves = &leftBehind;
+        looker->seen = &seen;
+        doomed.push_back(&l);
+        s.createObject("Last").setTag("Kept");
+    });
+    frames(1);
+    for (GameObject* o : doomed)
+        runtime.destroy(*o);
+    const Ref<LooksAround> lookerRef = looker->gameObject().componentRef(*looker);
+    frames(1);
+    ASSERT_FALSE(lookerRef);
+    // What it saw: the keeper, both tagged objects and the roots not yet gone (itself, Keeper, Last).
+    EXPECT_EQ(seen.found, keeperObject);
+    EXPECT_EQ(seen.tagged, 2u);
+    EXPECT_EQ(seen.roots, 3u);
+    std::vector<std::string> left;
+    for (const auto& o : runtime.activeScene()->objects()) {
+        ASSERT_TRUE(o) << "a gap left after the frame";
+        left.push_back(o->name());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"Keeper", "Last", "Left behind"}));
+    EXPECT_GE(indexOf("Awake L"), 0);
+    frames(1);
+    EXPECT_GE(indexOf("Start L"), 0);
 }
 
 TEST_F(LifecycleTest, ABehaviourAddedWhileItsObjectIsDestroyedGoesWithIt) {

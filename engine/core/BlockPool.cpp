@@ -1,0 +1,64 @@
+#include "engine/core/BlockPool.h"
+
+#include <iterator>
+
+namespace engine {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TB_POOL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TB_POOL_SANITIZED 1
+#endif
+#endif
+
+BlockPool::Hold BlockPool::Hold::open() {
+#ifdef TB_POOL_SANITIZED
+    return Hold();
+#else
+    Hold hold(new BlockPool);
+    hold.grab();
+    return hold;
+#endif
+}
+
+void BlockPool::Hold::close(BlockPool* pool) noexcept {
+    std::default_delete<BlockPool>()(pool);
+}
+
+void* BlockPool::take(size_t bytes) {
+    const size_t k = classOf(bytes);
+    if (k >= std::size(free_))
+        return ::operator new(bytes);
+    ++out_;
+    if (FreeBlock* block = free_[k]) {
+        free_[k] = block->next;
+        return block;
+    }
+    const size_t size = k * kGrain;
+    if (carveLeft_ < size) {
+        // Chunks a few dozen blocks long; what is left of the last one is a few hundred bytes at most.
+        constexpr size_t kChunk = 32 * 1024;
+        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
+        carve_ = chunks_.back().get();
+        carveLeft_ = kChunk;
+    }
+    void* block = carve_;
+    carve_ += size;
+    carveLeft_ -= size;
+    return block;
+}
+
+void BlockPool::give(void* block, size_t bytes) noexcept {
+    const size_t k = classOf(bytes);
+    if (k >= std::size(free_)) {
+        ::operator delete(block);
+        return;
+    }
+    --out_;
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = free_[k];
+    free_[k] = b;
+}
+
+}  // namespace engine
