@@ -28,7 +28,7 @@ const BlockPool::Hold& GameObject::blocks() const {
 void GameObject::makeTurns() const {
     if (spinSleeper_)
         wakeSleeper();
-    localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_);
+    localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_, pendingLocal_);
     pendingTurns_ = 0;
 }
 
@@ -174,9 +174,11 @@ void GameObject::rotate(Vec3 eulerDegrees, Space space) {
         setRotation(q * rotation());
 }
 
-void GameObject::rotateLocally(Quat turn) {
+void GameObject::rotateLocallySlowly(Quat turn) {
     settleTurns();
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    pendingTurn_ = turn;
+    pendingTurns_ = 1;
+    pendingLocal_ = true;
     rotationChanged();
 }
 
@@ -206,10 +208,11 @@ inline void GameObject::turnUnderShift(Quat worldTurn, Vec3 shift) {
     localPosition_ = at - shift;
     transformChanged();
     // The same bits are the same turn: none of them is a NaN.
-    if (pendingTurns_ == 0 ||
+    if (pendingTurns_ == 0 || pendingLocal_ ||
         (std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) != 0 && pendingTurn_ != worldTurn)) {
         settleTurns();
         pendingTurn_ = worldTurn;
+        pendingLocal_ = false;
     }
     ++pendingTurns_;
 }
@@ -233,6 +236,7 @@ void GameObject::turnInPlaceSlowly(Quat worldTurn) {
     settleTurns();
     pendingTurn_ = worldTurn;
     pendingTurns_ = 1;
+    pendingLocal_ = false;
     rotationChanged();
 }
 

@@ -91,15 +91,23 @@ public:
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
-    // rotate(euler, Space::Self) with the turn's quaternion made already.
-    void rotateLocally(Quat turn);
+    // rotate(euler, Space::Self) with the turn's quaternion made already. The same turn again is only
+    // counted, as turns in place are (a decoration spins so every step while nothing may look at it).
+    void rotateLocally(Quat turn) {
+        if (pendingTurns_ > 0 && pendingLocal_ && std::memcmp(&pendingTurn_, &turn, sizeof(Quat)) == 0) {
+            ++pendingTurns_;
+            return;
+        }
+        rotateLocallySlowly(turn);
+    }
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     // Applies a world-space turn about the object's own pivot: rotateAround(position(), ...) without
     // taking the position through the parent's matrix and its inverse, which leave it where it was
     // (or a rounding away). What a spin every frame of every pickup on the track can afford.
     void turnInPlace(Quat worldTurn) {
         // The same turn again, under a parent known to be unmoved: one more to count.
-        if (pendingTurns_ > 0 && std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) == 0 &&
+        if (pendingTurns_ > 0 && !pendingLocal_ &&
+            std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) == 0 &&
             (!parent_ || parent_->keptUnmoved())) {
             ++pendingTurns_;
             return;
@@ -238,6 +246,7 @@ private:
     const Mat4& worldMatrixNow() const;
     const Mat4& inverseNow() const;
     void turnInPlaceSlowly(Quat worldTurn);
+    void rotateLocallySlowly(Quat turn);
     [[gnu::always_inline]] inline void turnUnderShift(Quat worldTurn, Vec3 shift);
     // Through the parent's matrices and back, as rotateAround does.
     [[gnu::noinline]] void turnAboutPivot(Quat worldTurn);
@@ -281,6 +290,7 @@ private:
     mutable Quat localRotation_ = identityRotation();
     mutable Quat pendingTurn_ = identityRotation();
     mutable uint32_t pendingTurns_ = 0;
+    mutable bool pendingLocal_ = false;         // the counted turns are about the object's own axes
     mutable Behaviour* spinSleeper_ = nullptr;  // the behaviour asleep on this object, if any
     uint32_t sleepingChildren_ = 0;             // children with a behaviour asleep on them
     Vec3 localScale_{1, 1, 1};

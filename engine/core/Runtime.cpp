@@ -445,8 +445,9 @@ void Runtime::updateSpinnersBefore(size_t slot, long thisFrame) {
         // Left as a plain count under an unmoved parent, its next Update would only count one more,
         // unless something changes first: which wakes it. A window reads every pose every step.
         const GameObject& o = s.gameObject();
-        if (o.pendingTurns_ > 0 && !o.spinSleeper_ && (!o.parent_ || o.parent_->keptUnmoved()) &&
-            !interpolation_ && updatesIn(s, thisFrame) && spinners_[spinNext_ - 1] == &s)
+        if (o.pendingTurns_ > 0 && !o.pendingLocal_ && !o.spinSleeper_ &&
+            (!o.parent_ || o.parent_->keptUnmoved()) && !interpolation_ && updatesIn(s, thisFrame) &&
+            spinners_[spinNext_ - 1] == &s)
             sleep(s);
     }
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/SceneFixture.h"
 #include "engine/core/Log.h"
@@ -314,6 +316,48 @@ TEST_F(SceneFixture, LongRunsOfCountedTurnsComeToTheTurnsMadeOneByOne) {
         }
         EXPECT_EQ(late.localRotation(), reference.localRotation());
         EXPECT_EQ(early.localRotation(), reference.localRotation());
+    }
+}
+
+// Turns about the object's own axes (a decoration's spin) are counted as turns in place are. Two
+// objects start alike and take the same turn, one about its own axes where the other takes it about
+// the world's and back, so runs worked out for one must not serve the other: every read must be the
+// very rotation of turning one by one.
+TEST_F(SceneFixture, CountedTurnsAboutTheObjectsOwnAxesAreTheTurnsMadeOneByOne) {
+    load([](Scene&) {});
+    Scene& scene = *runtime.activeScene();
+    const Quat turn = quatFromEuler(Vec3(0, 200.0f / 50, 0));
+    const Quat start = quatFromEuler(Vec3(20, 180, 0));
+    enum Kind { Own, World, Read };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Kind, int>> steps;
+    };
+    const Case cases[] = {
+        {"a long run, read once", {{Own, 60}, {Read, 0}}},
+        {"read now and then", {{Own, 3}, {Read, 0}, {Own, 17}, {Read, 0}, {Own, 1}, {Read, 0}}},
+        {"about the world's axes and back", {{World, 20}, {Own, 20}, {World, 2}, {Own, 18}, {Read, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& own = scene.createObject("Own");
+        GameObject& mirrored = scene.createObject("Mirrored");
+        Quat ownByHand = start, mirroredByHand = start;
+        for (GameObject* o : {&own, &mirrored})
+            o->setLocalRotation(start);
+        for (const auto& [kind, times] : c.steps) {
+            for (int k = 0; k < times; ++k) {
+                const bool aboutOwn = kind == Own;
+                (aboutOwn ? own.rotateLocally(turn) : own.turnInPlace(turn));
+                (aboutOwn ? mirrored.turnInPlace(turn) : mirrored.rotateLocally(turn));
+                ownByHand = glm::normalize(aboutOwn ? ownByHand * turn : turn * ownByHand);
+                mirroredByHand = glm::normalize(aboutOwn ? turn * mirroredByHand : mirroredByHand * turn);
+            }
+            if (kind == Read) {
+                EXPECT_EQ(own.localRotation(), ownByHand);
+                EXPECT_EQ(mirrored.localRotation(), mirroredByHand);
+            }
+        }
     }
 }
 
