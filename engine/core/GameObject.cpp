@@ -284,6 +284,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
     }
     ++scene_->hierarchyVersion_;
+    parentChanged();
     refreshActivity();
     transformChanged();
     if (worldPositionStays) {

@@ -240,6 +240,8 @@ private:
     void wakeSleepingChildren();
     // Tells the physics its colliders here may no longer be where it last read them.
     void collidersMoved();
+    // Tells the physics this object changed parents: its subtree's colliders may belong to another body.
+    void parentChanged();
     // Kept beside the matrix: whether a world position can be taken into this object's space.
     float worldDeterminant() const;
     Vec3 worldPositionNow() const;

@@ -150,11 +150,12 @@ struct PhysicsWorld::StepBuffers {
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
     uint64_t bodyOfVersion = ~uint64_t(0);  // the bodies' version it was made for
     std::vector<size_t> moving;             // indices into entries_ of colliders with a body
-    // The colliders with a body, taking part or not, kept while no collider or body comes or goes
-    // and no parent changes in the one scene they all belong to (null: not kept).
+    // The colliders with a body, taking part or not, in registration order. Made again when a body
+    // comes or goes; kept up as colliders come and go and objects change parents in between.
     std::vector<size_t> withBody;
-    const Scene* withBodyScene = nullptr;
-    uint64_t withBodyHierarchy = 0, withBodyBodies = 0, withBodyEntries = 0;
+    bool withBodyHas(size_t j) const { return std::binary_search(withBody.begin(), withBody.end(), j); }
+    void withBodyAdd(size_t j) { withBody.insert(std::lower_bound(withBody.begin(), withBody.end(), j), j); }
+    void withBodyErase(size_t j) { withBody.erase(std::lower_bound(withBody.begin(), withBody.end(), j)); }
     std::vector<Pair> now;
     // The broad phase: the colliders that take part in pairs (switched on, and not the first moving
     // one, whose pairs are all looked at from its own side), sorted by where their loose boxes start
@@ -195,6 +196,10 @@ struct PhysicsWorld::StepBuffers {
     }
     // The collider at `j` left: later ones move down a place.
     void forget(size_t j) {
+        if (withBodyHas(j))
+            withBodyErase(j);
+        for (size_t& k : withBody)
+            k -= k > j;
         if (j < listed.size()) {
             if (listed[j])
                 unlist(j);
@@ -265,6 +270,15 @@ struct PhysicsWorld::Entry {
     Vec3 shapeCenter{0}, shapeDimensions{0};
     Shape shape;
 
+    // Its body now, found up its parents.
+    void findBody(const StepBuffers& buf, uint64_t bodiesVersion) {
+        body = nullptr;
+        for (const GameObject* o = object; o && !body; o = o->parent())
+            body = buf.bodyOnFew(o);
+        bodyKnown = true;
+        bodyHierarchy = object->scene().hierarchyVersion();
+        bodyBodies = bodiesVersion;
+    }
     Rigidbody* bodyIn(const StepBuffers& buf, uint64_t bodiesVersion) {
         const uint64_t hierarchy = collider->gameObject().scene().hierarchyVersion();
         if (!bodyKnown || bodyHierarchy != hierarchy || bodyBodies != bodiesVersion) {
@@ -445,6 +459,12 @@ void PhysicsWorld::add(Collider& collider) {
         colliders_.push_back(&collider);
         entries_.push_back(std::make_unique<Entry>(collider));
         buffers_->listed.push_back(0);
+        if (withBodyBodies_ == bodiesVersion_) {
+            Entry& e = *entries_.back();
+            e.findBody(*buffers_, bodiesVersion_);
+            if (e.body)
+                buffers_->withBody.push_back(collider.slot_);
+        }
         collider.world_ = this;
         collider.noted_ = false;
         // Listed by the next step, as any collider noted as changed.
@@ -470,6 +490,31 @@ void PhysicsWorld::remove(Collider& collider) {
     // A later collider may be built at the same address; it must not inherit this one's contacts.
     std::erase_if(touching_,
                   [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+}
+
+void PhysicsWorld::parentsChanged(const GameObject& o) {
+    StepBuffers& buf = *buffers_;
+    for (const auto& c : o.components()) {
+        if (!c->isKind(kKindCollider))
+            continue;
+        const auto& collider = static_cast<const Collider&>(*c);
+        if (collider.world_ != this)
+            continue;
+        const size_t j = collider.slot_;
+        Entry& e = *entries_[j];
+        const bool was = buf.withBodyHas(j);
+        e.findBody(buf, bodiesVersion_);
+        if (e.body && !was)
+            buf.withBodyAdd(j);
+        else if (!e.body && was)
+            buf.withBodyErase(j);
+    }
+    for (const GameObject* child : o.children())
+        parentsChanged(*child);
+}
+
+void GameObject::parentChanged() {
+    runtime().physics().parentChanged(*this);
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
@@ -522,30 +567,15 @@ void PhysicsWorld::step(float dt) {
     };
 
     // The moving side of every pair: the colliders with a body, in registration order.
-    const bool withBodyHolds = buf.withBodyScene && buf.withBodyBodies == bodiesVersion_ &&
-                               buf.withBodyEntries == entriesVersion_ &&
-                               buf.withBodyHierarchy == buf.withBodyScene->hierarchyVersion();
-    if (!withBodyHolds) {
+    if (withBodyBodies_ != bodiesVersion_) {
         buf.withBody.clear();
-        buf.withBodyScene = entries_.empty() ? nullptr : &entries_.front()->object->scene();
         for (size_t k = 0; k < entries_.size(); ++k) {
             Entry& e = *entries_[k];
-            const Scene& scene = e.object->scene();
-            if (&scene != buf.withBodyScene)
-                buf.withBodyScene = nullptr;
-            e.body = nullptr;
-            for (const GameObject* o = e.object; o && !e.body; o = o->parent())
-                e.body = buf.bodyOnFew(o);
-            e.bodyKnown = true;
-            e.bodyHierarchy = scene.hierarchyVersion();
-            e.bodyBodies = bodiesVersion_;
+            e.findBody(buf, bodiesVersion_);
             if (e.body)
                 buf.withBody.push_back(k);
         }
-        if (buf.withBodyScene)
-            buf.withBodyHierarchy = buf.withBodyScene->hierarchyVersion();
-        buf.withBodyBodies = bodiesVersion_;
-        buf.withBodyEntries = entriesVersion_;
+        withBodyBodies_ = bodiesVersion_;
     }
     buf.moving.clear();
     for (size_t k : buf.withBody)

@@ -156,6 +156,13 @@ public:
     void removeBody(Rigidbody& body);
     // A registered collider's shape, switch or placement may have changed since the last step.
     void noteChanged(Collider& collider) { changed_.push_back(&collider); }
+    // The object was hung under another parent (or none): its subtree's colliders may have come to
+    // belong to another body, or to none. Nothing to do before the colliders with a body are first
+    // found, or while a body's coming or going has them found again.
+    void parentChanged(const GameObject& object) {
+        if (!bodies_.empty() && withBodyBodies_ == bodiesVersion_)
+            parentsChanged(object);
+    }
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
     // Pairs that touched at the end of the last step.
@@ -167,6 +174,7 @@ private:
     // What the world keeps of one collider from step to step (see Physics.cpp).
     struct Entry;
     void integrate(float dt);
+    void parentsChanged(const GameObject& object);
     // A contact that began, told to both sides once the step is over.
     struct Begin;
     // Tells the behaviours of `self`'s object, and of its body's when that is another, of `other`.
@@ -180,9 +188,10 @@ private:
     std::vector<Collider*> colliders_;             // in registration order, so contacts come in a fixed order
     std::vector<std::unique_ptr<Entry>> entries_;  // one per collider, in the same order
     std::vector<Rigidbody*> bodies_;
-    uint64_t bodiesVersion_ = 0;   // moves on whenever a body comes or goes
-    uint64_t entriesVersion_ = 0;  // moves on whenever a collider comes or goes
-    std::vector<Pair> touching_;   // sorted, each pair (lower address first) once
+    uint64_t bodiesVersion_ = 0;              // moves on whenever a body comes or goes
+    uint64_t entriesVersion_ = 0;             // moves on whenever a collider comes or goes
+    uint64_t withBodyBodies_ = ~uint64_t(0);  // the bodies' version the colliders with a body were found for
+    std::vector<Pair> touching_;              // sorted, each pair (lower address first) once
     // Colliders noted as changed since the last step; only read while no collider came or went.
     std::vector<Collider*> changed_;
     std::unique_ptr<StepBuffers> buffers_;

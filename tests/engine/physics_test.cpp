@@ -535,6 +535,58 @@ TEST_F(PhysicsTest, APickupReachesAsFarAsItsRealTurnSays) {
     }
 }
 
+// Which colliders belong to a body is kept between steps and followed as colliders come and objects
+// change parents: a shield over a bomb is part of the runner's body exactly while it hangs under it.
+TEST_F(PhysicsTest, ACollidersBodyFollowsItsParents) {
+    struct Case {
+        std::string name;
+        std::function<void(Scene&)> change;
+        Contacts heard;
+    };
+    const auto shieldOn = [](GameObject& o) { o.addComponent<SphereCollider>().setRadius(1); };
+    const Case cases[] = {
+        {"made on a child of the runner",
+         [&](Scene& s) {
+             GameObject& shield = s.createObject("Blana", runner);
+             shield.setLocalPosition(Vec3(0, 0, 20));
+             shieldOn(shield);
+         },
+         {"trigger Bomba"}},
+        {"its parent hung on the runner",
+         [&](Scene& s) {
+             GameObject& holder = s.createObject("Holder");
+             holder.setPosition(Vec3(0, 0, 20));
+             shieldOn(s.createObject("Blana", &holder));
+             frames(2, 0.01);
+             holder.setParent(runner, true);
+         },
+         {"trigger Bomba"}},
+        {"taken off the runner",
+         [&](Scene& s) {
+             GameObject& shield = s.createObject("Blana", runner);
+             shield.setLocalPosition(Vec3(0, 0, 20));
+             shieldOn(shield);
+             frames(2, 0.01);
+             shield.setParent(nullptr, true);
+             // The bomb off and on again: a new touch, were the shield still the runner's.
+             Collider& bomb = *s.find("Bomba")->getComponent<Collider>();
+             bomb.setEnabled(false);
+             frames(2, 0.01);
+             bomb.setEnabled(true);
+         },
+         {"trigger Bomba"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        box("Bomba", Vec3(0, 0, 20.5f), true);
+        moveTo(Vec3(0, 0, 0));
+        c.change(*runtime.activeScene());
+        frames(2, 0.01);
+        EXPECT_EQ(runnerLog->contacts, c.heard);
+    }
+}
+
 TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     // A loose collider overlapping a bomb touches nothing (neither has a body); hung on the runner it
     // is part of the runner's body from the next step on.
