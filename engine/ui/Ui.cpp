@@ -237,6 +237,14 @@ void Ui::update() {
     const Input& in = runtime_.input();
     const float screenHeight = float(runtime_.platform().screenHeight());
     runtime_.gui().followTouches(in.touches(), screenHeight);
+    // Most frames of a game session: no pointer that moves or clicks, no finger, nothing pressed by a
+    // script and nothing lit. Everything below would leave all as it is but the axes it keeps.
+    if (!in.pointerPressed() && !in.pointerReleased() && !pointerKnown_ &&
+        in.pointerPosition() == lastPointer_ && in.touches().empty() && touchFinger_ < 0 &&
+        pendingPresses_.empty() && pointedAt_.empty()) {
+        lastAxes_ = {in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
+        return;
+    }
     // Nothing runs between the hit tests below, so one list serves them all; clicks are delivered last.
     // It is made at the first test: a frame with no pointer over the screen and no finger on it needs none.
     std::optional<std::vector<Target>> targets;

@@ -366,6 +366,23 @@ TEST_F(UiFrames, PointerOverFollowsThePointerOnceItHasMoved) {
     EXPECT_TRUE(quit->pointerOver());
 }
 
+// A finger other than the one followed for taps still lights the button it rests on; when the touches
+// are dropped at once (the input forgets what it held), the button goes dark with them.
+TEST_F(UiFrames, AButtonLitByARestingFingerGoesDarkWhenTheTouchesAreDropped) {
+    load();
+    auto* play = w.play->getComponent<UiButton>();
+    const Vec2 onPlay{playPixel.x, 1080 - playPixel.y};
+    touch({10, 10}, TouchPhase::Began, 1);  // followed for taps, on nothing
+    touch(onPlay, TouchPhase::Began, 2);
+    ASSERT_TRUE(play->pointerOver());
+    touch({10, 10}, TouchPhase::Ended, 1);  // the followed finger lifts; the other rests
+    idle();
+    ASSERT_TRUE(play->pointerOver());
+    runtime.input().clearTouches();
+    idle();
+    EXPECT_FALSE(play->pointerOver());
+}
+
 TEST_F(UiFrames, KeysPadAndAxesSetARestingPointerAsideUntilItMoves) {
     struct Case {
         const char* what;
