@@ -1,5 +1,6 @@
 #include "content/Templates.h"
 
+#include <cstring>
 #include <string>
 
 #include "content/Art.h"
@@ -368,7 +369,13 @@ GameObject& part(GameObject& parent, const char* name, PrimitiveShape shape, Col
     GameObject& o = parent.scene().createObject(name, &parent);
     o.setLocalPosition(position);
     o.setLocalScale(scale);
-    o.setLocalEulerAngles(euler);
+    // Most parts stand straight: a new object's rotation is already the very quaternion that zero
+    // angles (positive zeros) make, so the sines and cosines, a good share of a part's making, are
+    // left out for them.
+    static constexpr float kStraight[3] = {0, 0, 0};
+    static_assert(sizeof(Vec3) == sizeof(kStraight));
+    if (std::memcmp(&euler, kStraight, sizeof(kStraight)) != 0)
+        o.setLocalEulerAngles(euler);
     auto& mesh = o.addComponent<engine::MeshRenderer>();
     mesh.shape = shape;
     mesh.color = color;

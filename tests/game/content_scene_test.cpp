@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -268,3 +269,19 @@ TEST_F(Templates, TheRoadsideTreeStandsUprightOnTheGroundPlane) {
 }
 
 }  // namespace
+
+TEST_F(Templates, APartIsTurnedByItsAnglesBitForBit) {
+    // Straight parts keep a new object's rotation rather than making it from zero angles: it must
+    // be the very quaternion the angles give, negative zeros and real turns included.
+    GameObject& root = runtime.activeScene()->createObject("Root");
+    const Vec3 angles[] = {{0, 0, 0},  {-0.0f, 0, 0}, {0, -0.0f, -0.0f},
+                           {90, 0, 0}, {0, 0, -20},   {1e-30f, 0, 0}};
+    for (const Vec3& a : angles) {
+        GameObject& p = content::part(root, "Part", engine::PrimitiveShape::Box, engine::Color::white(),
+                                      Vec3(0), Vec3(1), a);
+        const engine::Quat made = engine::quatFromEuler(a), kept = p.localRotation();
+        EXPECT_EQ(std::memcmp(&made, &kept, sizeof(made)), 0)
+            << a.x << " " << a.y << " " << a.z << ": " << kept.w << " " << kept.x << " " << kept.y << " "
+            << kept.z;
+    }
+}
