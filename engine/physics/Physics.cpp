@@ -194,21 +194,30 @@ struct PhysicsWorld::StepBuffers {
             reach[k] = k == 0 ? ends[k] : std::max(reach[k - 1], ends[k]);
         reachFrom = ~size_t(0);
     }
-    // The collider at `j` left: later ones move down a place.
-    void forget(size_t j) {
-        if (withBodyHas(j))
-            withBodyErase(j);
-        for (size_t& k : withBody)
-            k -= k > j;
-        if (j < listed.size()) {
-            if (listed[j])
-                unlist(j);
-            listed.erase(listed.begin() + ptrdiff_t(j));
+    // Takes out what `to` (a new place for each entry, or none for one that left) drops, and moves
+    // the rest to their new places, keeping their order.
+    std::vector<size_t> to;
+    void compact(std::vector<size_t>& indices, std::vector<float>* alongStarts,
+                 std::vector<float>* alongEnds) {
+        size_t kept = 0;
+        for (size_t k = 0; k < indices.size(); ++k) {
+            const size_t j = to[indices[k]];
+            if (j == ~size_t(0)) {
+                reachFrom = std::min(reachFrom, kept);
+                continue;
+            }
+            indices[kept] = j;
+            if (alongStarts) {
+                (*alongStarts)[kept] = (*alongStarts)[k];
+                (*alongEnds)[kept] = (*alongEnds)[k];
+            }
+            ++kept;
         }
-        for (size_t& k : order)
-            k -= k > j;
-        if (listedFor != ~size_t(0))
-            listedFor = listedFor == j ? ~size_t(0) : listedFor - (listedFor > j);
+        indices.resize(kept);
+        if (alongStarts) {
+            alongStarts->resize(kept);
+            alongEnds->resize(kept);
+        }
     }
 
     // One bit per object with a body, of 64 picked by its address: the objects up every collider's
@@ -455,8 +464,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {
     if (collider.world_ != this) {
-        collider.slot_ = colliders_.size();
-        colliders_.push_back(&collider);
+        collider.slot_ = entries_.size();
         entries_.push_back(std::make_unique<Entry>(collider));
         buffers_->listed.push_back(0);
         if (withBodyBodies_ == bodiesVersion_) {
@@ -475,14 +483,12 @@ void PhysicsWorld::add(Collider& collider) {
 
 void PhysicsWorld::remove(Collider& collider) {
     if (collider.world_ == this) {
-        const size_t slot = collider.slot_;
-        entries_.erase(entries_.begin() + ptrdiff_t(slot));
-        colliders_.erase(colliders_.begin() + ptrdiff_t(slot));
-        for (size_t k = slot; k < colliders_.size(); ++k)
-            colliders_[k]->slot_ = k;
+        // Its record stays, marked as left, until the next step takes out all that left at once: a
+        // cell of the track that goes takes several colliders with it.
+        entries_[collider.slot_]->collider = nullptr;
+        ++left_;
         if (collider.noted_)
             std::erase(changed_, &collider);
-        buffers_->forget(slot);
         collider.world_ = nullptr;
         collider.noted_ = false;
         ++entriesVersion_;
@@ -490,6 +496,35 @@ void PhysicsWorld::remove(Collider& collider) {
     // A later collider may be built at the same address; it must not inherit this one's contacts.
     std::erase_if(touching_,
                   [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+}
+
+void PhysicsWorld::takeOutLeft() {
+    StepBuffers& buf = *buffers_;
+    const size_t n = entries_.size();
+    buf.to.resize(n);
+    size_t kept = 0;
+    for (size_t j = 0; j < n; ++j) {
+        if (!entries_[j]->collider) {
+            buf.to[j] = ~size_t(0);
+            continue;
+        }
+        buf.to[j] = kept;
+        if (kept != j) {
+            entries_[kept] = std::move(entries_[j]);
+            buf.listed[kept] = buf.listed[j];
+        }
+        entries_[kept]->collider->slot_ = kept;
+        ++kept;
+    }
+    entries_.resize(kept);
+    buf.listed.resize(kept);
+    buf.compact(buf.order, &buf.starts, &buf.ends);
+    const size_t reachFrom = buf.reachFrom;
+    buf.compact(buf.withBody, nullptr, nullptr);
+    buf.reachFrom = reachFrom;
+    if (buf.listedFor != ~size_t(0))
+        buf.listedFor = buf.to[buf.listedFor];
+    left_ = 0;
 }
 
 void PhysicsWorld::parentsChanged(const GameObject& o) {
@@ -546,6 +581,8 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::step(float dt) {
+    if (left_ > 0)
+        takeOutLeft();
     integrate(dt);
 
     StepBuffers& buf = *buffers_;

@@ -163,7 +163,7 @@ public:
         if (!bodies_.empty() && withBodyBodies_ == bodiesVersion_)
             parentsChanged(object);
     }
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return entries_.size() - left_; }
     size_t bodyCount() const { return bodies_.size(); }
     // Pairs that touched at the end of the last step.
     size_t touchingCount() const { return touching_.size(); }
@@ -175,6 +175,8 @@ private:
     struct Entry;
     void integrate(float dt);
     void parentsChanged(const GameObject& object);
+    // Takes out the records of the colliders that left, moving the rest down.
+    void takeOutLeft();
     // A contact that began, told to both sides once the step is over.
     struct Begin;
     // Tells the behaviours of `self`'s object, and of its body's when that is another, of `other`.
@@ -185,8 +187,10 @@ private:
     // What a step works in, kept from step to step so a step does not allocate once the scene settles.
     struct StepBuffers;
 
-    std::vector<Collider*> colliders_;             // in registration order, so contacts come in a fixed order
-    std::vector<std::unique_ptr<Entry>> entries_;  // one per collider, in the same order
+    // One per collider, in registration order, so contacts come in a fixed order; those of colliders
+    // that left since the last step are still there, with no collider.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    size_t left_ = 0;
     std::vector<Rigidbody*> bodies_;
     uint64_t bodiesVersion_ = 0;              // moves on whenever a body comes or goes
     uint64_t entriesVersion_ = 0;             // moves on whenever a collider comes or goes
