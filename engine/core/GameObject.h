@@ -195,6 +195,7 @@ private:
     friend class Scene;
     friend class Runtime;
     friend class Collider;
+    friend class PhysicsWorld;
 
     // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
     void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);

@@ -528,27 +528,33 @@ void PhysicsWorld::takeOutLeft() {
 }
 
 void PhysicsWorld::parentsChanged(const GameObject& o) {
-    StepBuffers& buf = *buffers_;
-    for (const auto& c : o.components()) {
-        if (!c->isKind(kKindCollider))
-            continue;
-        const auto& collider = static_cast<const Collider&>(*c);
-        if (collider.world_ != this)
-            continue;
-        const size_t j = collider.slot_;
-        Entry& e = *entries_[j];
-        const bool was = buf.withBodyHas(j);
-        e.findBody(buf, bodiesVersion_);
-        if (e.body && !was)
-            buf.withBodyAdd(j);
-        else if (!e.body && was)
-            buf.withBodyErase(j);
+    // Most of a template's objects are parts to be seen, with no collider.
+    if (o.colliders_ > 0) {
+        StepBuffers& buf = *buffers_;
+        for (const auto& c : o.components()) {
+            if (!c->isKind(kKindCollider))
+                continue;
+            const auto& collider = static_cast<const Collider&>(*c);
+            if (collider.world_ != this)
+                continue;
+            const size_t j = collider.slot_;
+            Entry& e = *entries_[j];
+            const bool was = buf.withBodyHas(j);
+            e.findBody(buf, bodiesVersion_);
+            if (e.body && !was)
+                buf.withBodyAdd(j);
+            else if (!e.body && was)
+                buf.withBodyErase(j);
+        }
     }
     for (const GameObject* child : o.children())
         parentsChanged(*child);
 }
 
 void GameObject::parentChanged() {
+    // A template's parts are hung on its root as they are made, before they have anything.
+    if (components_.empty() && children_.empty())
+        return;
     runtime().physics().parentChanged(*this);
 }
 
