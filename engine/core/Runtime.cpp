@@ -1,8 +1,8 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Check.h"
@@ -16,6 +16,17 @@
 #include "engine/ui/Ui.h"
 
 namespace engine {
+
+namespace {
+
+// std::bit_cast is not in every standard library the game is built with (the browser's is older).
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+}  // namespace
 
 // --- actions ---------------------------------------------------------------------------------------------
 
@@ -412,7 +423,7 @@ bool Runtime::updatesIn(const Behaviour& b, long frame) {
 void Runtime::updateWalk() {
     const long thisFrame = time_.frameCount();
     // The sleepers' turn is made from the frame time: another frame time, another turn.
-    if (!sleepers_.empty() && std::bit_cast<uint32_t>(time_.deltaTime()) != sleepersFrameTime_)
+    if (!sleepers_.empty() && bitsOf(time_.deltaTime()) != sleepersFrameTime_)
         wakeAllSpinners();
     ++updateWalks_;
     inUpdateWalk_ = true;
@@ -460,7 +471,7 @@ void Runtime::sleep(Behaviour& s) {
     s.sleptInWalk_ = updateWalks_;
     s.sleepSlot_ = sleepers_.size();
     sleepers_.push_back(&s);
-    sleepersFrameTime_ = std::bit_cast<uint32_t>(time_.deltaTime());
+    sleepersFrameTime_ = bitsOf(time_.deltaTime());
     spinners_.erase(spinners_.begin() + std::ptrdiff_t(--spinNext_));
 }
 
