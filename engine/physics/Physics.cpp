@@ -195,15 +195,16 @@ struct PhysicsWorld::StepBuffers {
         reachFrom = ~size_t(0);
     }
     // Takes out what `to` (a new place for each entry, or none for one that left) drops, and moves
-    // the rest to their new places, keeping their order.
+    // the rest to their new places, keeping their order. Returns the first place that changed (the
+    // size when none did).
     std::vector<size_t> to;
-    void compact(std::vector<size_t>& indices, std::vector<float>* alongStarts,
-                 std::vector<float>* alongEnds) {
-        size_t kept = 0;
+    size_t compact(std::vector<size_t>& indices, std::vector<float>* alongStarts,
+                   std::vector<float>* alongEnds) {
+        size_t kept = 0, firstDropped = indices.size();
         for (size_t k = 0; k < indices.size(); ++k) {
             const size_t j = to[indices[k]];
             if (j == ~size_t(0)) {
-                reachFrom = std::min(reachFrom, kept);
+                firstDropped = std::min(firstDropped, kept);
                 continue;
             }
             indices[kept] = j;
@@ -218,6 +219,7 @@ struct PhysicsWorld::StepBuffers {
             alongStarts->resize(kept);
             alongEnds->resize(kept);
         }
+        return firstDropped;
     }
 
     // One bit per object with a body, of 64 picked by its address: the objects up every collider's
@@ -369,15 +371,16 @@ struct PhysicsWorld::Entry {
     static bool finite(const Vec3& v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
+    // Its own rotation and scale are exactly none, bit for bit (a turned or scaled object's matrix
+    // does more than shift).
+    static bool unturnedUnscaled(const GameObject& o) {
+        return sameBits(o.localRotation(), identityRotation()) && sameBits(o.localScale(), Vec3(1));
+    }
     // The world position of an object whose matrix, and its parents', is a translation alone; false
     // when one of them is turned or scaled (or placed where no finite number is).
     static bool shiftOf(const GameObject& o, Vec3& shift) {
-        const Quat unturned = identityRotation();
-        const Vec3 unscaled(1);
-        const Quat q = o.localRotation();
-        const Vec3 s = o.localScale();
         const Vec3 p = o.localPosition();
-        if (!sameBits(q, unturned) || !sameBits(s, unscaled) || !finite(p))
+        if (!unturnedUnscaled(o) || !finite(p))
             return false;
         if (const GameObject* parent = o.parent()) {
             if (!shiftOf(*parent, shift))
@@ -402,10 +405,8 @@ struct PhysicsWorld::Entry {
     bool uprightMisses(const Shape& a) const {
         if (!box || box->center() != Vec3(0) || !object->turnsAboutVerticalOnly())
             return false;
-        const Quat unturned = identityRotation();
-        const Vec3 unscaled(1);
         for (const GameObject* p = object->parent(); p; p = p->parent())
-            if (!sameBits(p->localRotation(), unturned) || !sameBits(p->localScale(), unscaled))
+            if (!unturnedUnscaled(*p))
                 return false;
         const Vec3 half = glm::abs(box->size() * 0.5f) * glm::abs(object->localScale());
         const float across = std::sqrt(half.x * half.x + half.z * half.z);
@@ -518,10 +519,8 @@ void PhysicsWorld::takeOutLeft() {
     }
     entries_.resize(kept);
     buf.listed.resize(kept);
-    buf.compact(buf.order, &buf.starts, &buf.ends);
-    const size_t reachFrom = buf.reachFrom;
+    buf.reachFrom = std::min(buf.reachFrom, buf.compact(buf.order, &buf.starts, &buf.ends));
     buf.compact(buf.withBody, nullptr, nullptr);
-    buf.reachFrom = reachFrom;
     if (buf.listedFor != ~size_t(0))
         buf.listedFor = buf.to[buf.listedFor];
     left_ = 0;
