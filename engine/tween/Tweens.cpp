@@ -139,18 +139,25 @@ inline bool Tweens::stepMove(Tween& t, float dt) {
     const float remaining = std::max(0.0f, dt);
     if (t.phase == Tween::Phase::Leg && t.fromTaken && remaining < t.duration - t.elapsed) {
         if (GameObject* obj = t.object.get()) {
-            t.elapsed += remaining;
-            const float p = t.elapsed / t.duration;
-            // Backwards legs play the forward leg in reverse, curve and all.
-            const Vec3 at = ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p);
-            if (t.local)
-                obj->setLocalPosition(at);
-            else
-                obj->setPosition(at);
+            moveWithinLeg(t, *obj, remaining);
             return true;
         }
     }
     return movePhases(t, remaining);
+}
+
+inline void Tweens::place(const Tween& t, GameObject& obj, Vec3 at) {
+    if (t.local)
+        obj.setLocalPosition(at);
+    else
+        obj.setPosition(at);
+}
+
+inline void Tweens::moveWithinLeg(Tween& t, GameObject& obj, float seconds) {
+    t.elapsed += seconds;
+    const float p = t.elapsed / t.duration;
+    // Backwards legs play the forward leg in reverse, curve and all.
+    place(t, obj, ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p));
 }
 
 void Tweens::advance(float dt) {
@@ -198,12 +205,6 @@ bool Tweens::movePhases(Tween& t, float remaining) {
     GameObject* obj = t.object.get();
     if (!obj)
         return false;
-    auto place = [&](Vec3 p) {
-        if (t.local)
-            obj->setLocalPosition(p);
-        else
-            obj->setPosition(p);
-    };
     // A handful of phase changes per frame at most, so a ping-pong with no duration and no delay
     // cannot spin within one frame.
     for (int guard = 0; guard < 8; ++guard) {
@@ -223,13 +224,11 @@ bool Tweens::movePhases(Tween& t, float remaining) {
         }
         const float left = t.duration - t.elapsed;
         if (remaining < left) {
-            t.elapsed += remaining;
-            const float p = t.elapsed / t.duration;
-            place(ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p));
+            moveWithinLeg(t, *obj, remaining);
             return true;
         }
         remaining -= std::max(0.0f, left);
-        place(t.forward ? t.toPos : t.fromPos);
+        place(t, *obj, t.forward ? t.toPos : t.fromPos);
         if (t.loop == TweenLoop::None)
             return false;
         t.forward = !t.forward;

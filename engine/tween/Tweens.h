@@ -73,6 +73,9 @@ private:
     bool stepMove(Tween& t, float dt);
     // A move's step through its delay and legs, with `remaining` seconds of the frame.
     bool movePhases(Tween& t, float remaining);
+    // `seconds` further into the leg under way, which they do not finish.
+    [[gnu::always_inline]] static void moveWithinLeg(Tween& t, GameObject& obj, float seconds);
+    [[gnu::always_inline]] static void place(const Tween& t, GameObject& obj, Vec3 at);
     void sweep();
 
     // Held by pointer so a callback that starts tweens (and so grows the list) never moves the tween
