@@ -34,6 +34,7 @@ Textures makeTextures() {
     t.shotControl = lazy("shot control", 200, 200, shotControl);
     t.loadingBanner = lazy("loading banner", 480, 50, loadingBanner);
     t.hudButton = lazy("hud button", 64, 64, hudButtonBackground);
+    t.pauseCard = lazy("pause card", 350, 290, pauseCard);
     t.lock = lazy("lock", 128, 128, lockPicture);
     t.buttonNormal = lazy("button", 256, 96, [] { return buttonBackground(false); });
     t.buttonHover = lazy("button hover", 256, 96, [] { return buttonBackground(true); });
@@ -64,7 +65,7 @@ std::vector<engine::TextureRef> allTextures() {
             t.pauseButton,   t.menuButton,  t.muteButton, t.leftControl,  t.rightControl, t.shotControl,
             t.loadingBanner, t.hudButton,   t.lock,       t.buttonNormal, t.buttonHover,  t.black,
             t.rules,         t.winPanel,    t.pipOn,      t.pipOff,       t.title,        t.muteOff,
-            t.closeButton,   t.closeLit,    t.homeButton, t.homeLit};
+            t.closeButton,   t.closeLit,    t.homeButton, t.homeLit,      t.pauseCard};
 }
 
 std::vector<engine::TextureRef> firstPictures(std::string_view scene) {

@@ -31,6 +31,7 @@ struct Textures {
     engine::TextureRef shotControl;
     engine::TextureRef loadingBanner;  // "LOADING" across the screen (1920 x 200)
     engine::TextureRef hudButton;      // background of the HUD's image buttons
+    engine::TextureRef pauseCard;      // the pause panel (700 x 580)
     // Menus and screens
     engine::TextureRef lock;          // over a locked level button
     engine::TextureRef buttonNormal;  // rounded button background

@@ -253,4 +253,17 @@ engine::TextureRef hudButtonBackground() {
     return std::move(img).finish("hud button");
 }
 
+// The pause panel's card (700 x 580 layout units): the win panel's colours, with nothing painted on
+// it, as its title and buttons are the screen's own.
+engine::TextureRef pauseCard() {
+    Image img(350, 290);
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(175, 149), Vec2(169, 137), 32); },
+              Color::rgb(20, 5, 20, 0.5f));
+    img.paint([](Vec2 p) { return sdRoundBox(p, Vec2(175, 143), Vec2(169, 137), 32); },
+              vgrad(Color::rgb(120, 40, 100, 0.96f), Color::rgb(60, 15, 55, 0.96f), 6, 280));
+    img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(175, 143), Vec2(169, 137), 32)) - 3; },
+              palette::points);
+    return std::move(img).finish("pause card");
+}
+
 }  // namespace content::art

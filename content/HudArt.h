@@ -21,5 +21,6 @@ engine::TextureRef arrowControl(bool left);
 engine::TextureRef shotControl();
 engine::TextureRef loadingBanner();
 engine::TextureRef hudButtonBackground();
+engine::TextureRef pauseCard();
 
 }  // namespace content::art

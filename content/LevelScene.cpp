@@ -20,6 +20,7 @@
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/hud/GuiHitFlash.h"
 #include "game/hud/GuiPauseButton.h"
+#include "game/hud/GuiPausePanel.h"
 #include "game/hud/GuiPosition.h"
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
@@ -140,7 +141,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     return c;
 }
 
-void buildHud(Scene& scene) {
+game::GuiPausePanel& buildHud(Scene& scene) {
     const Textures& t = textures();
     const HudStyles styles = makeHudStyles();
     const Sounds& s = sounds();
@@ -190,6 +191,13 @@ void buildHud(Scene& scene) {
     hit.flashTexture = engine::makeTexture("white", 1, 1, {255, 255, 255, 255});
     hit.popupStyleZ0 = makeTextStyle(96, Color::rgb(60, 0, 10));
     hit.popupStyleZ1 = makeTextStyle(96, Color::rgb(255, 70, 60));
+
+    auto& panel = scene.createObject("GuiPausePanel", &hud).addComponent<game::GuiPausePanel>();
+    panel.Card = t.pauseCard;
+    panel.TitleStyleZ0 = styles.pauseZ1;  // the shadow under
+    panel.TitleStyleZ1 = styles.pauseZ0;
+    panel.ButtonStyle = makeButtonStyle(64);
+    return panel;
 }
 
 GameObject& uiText(GameObject& parent, const char* name, std::string text, Vec2 at, Vec2 size, int fontSize,
@@ -251,6 +259,8 @@ void buildWinPanel(Scene& scene) {
     nav.countColumns = 3;
     nav.enabledSelection = 2;
     nav.BackButton = ref(home);
+    // The level ends under a player who is shooting: the shot's key comes up a moment later.
+    nav.okDelay = game::SubmitGuard::kArmSeconds;
 
     // Hidden until the level is finished; the win panel hides it again when it starts.
     panel.setActive(false);
@@ -346,7 +356,8 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     controller.ButtonStyleRptLevel = makeButtonStyle(40);
     controller.ButtonStyleFB = makeButtonStyle(40);
 
-    buildHud(scene);
+    game::GuiPausePanel& pausePanel = buildHud(scene);
+    controller.pausePanel = pausePanel.gameObject().componentRef(pausePanel);
     buildWinPanel(scene);
 
     auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();

@@ -6,12 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/menus/GridSelection.h"
 
 namespace game {
 
 void ArrowDetect::OnEnable() {
+    submit_.setArmSeconds(okDelay);
+    submit_.open(time().realtimeSinceStartup());
     prevButton = nullptr;
     selectIndexRow = 0;
     selectIndexColumn = 0;
@@ -98,7 +101,8 @@ void ArrowDetect::Update() {
     selectButton = Buttons[index];
 
     highlightSelection(Buttons, selectButton, prevButton);
-    clickOnSubmit(input(), selectButton);
+    if (submit_.released(input(), time().realtimeSinceStartup()) && selectButton)
+        engine::sendMessage(selectButton->gameObject(), "OnClick");
 }
 
 }  // namespace game

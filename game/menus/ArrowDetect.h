@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/common/SubmitGuard.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ public:
     // The button that Backspace, Escape and the pad's back button click (scene): the way out of
     // the panel. Without one Backspace loads the menu scene.
     engine::Ref<engine::UiButton> BackButton;
+    // Seconds after the navigator is enabled before OK answers (scene): a panel that opens in the
+    // middle of play gives the keys that were in use a moment to come back up. Whatever the value, a
+    // press that began before the panel opened never clicks it.
+    double okDelay = 0;
 
     // Selects one of `Buttons` (a panel handing the focus back to the button that opened another);
     // an index outside the grid is ignored.
@@ -42,6 +47,7 @@ public:
 private:
     void goBack();
     bool valid_ = false;
+    SubmitGuard submit_{0};
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/hud/GuiPauseButton.h"
+#include "game/hud/GuiPausePanel.h"
 #include "game/hud/GuiPosition.h"
 #include "game/hud/GuiScore.h"
 #include "game/hud/GuiStartCounter.h"
@@ -88,6 +89,11 @@ void PlayerMovement::Awake() {
         subscriptions.push_back(
             GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
+        runtime().actions().bind("pause", this, [this] { pauseGame(); });
+        if (pausePanel) {
+            pausePanel->onResume = [this] { GuiPauseButton_OnClickedPause(); };
+            pausePanel->onMenu = [this] { GuiPauseButton_OnClickedMenu(); };
+        }
 
         setHudShowing(false);
 
@@ -149,6 +155,7 @@ void PlayerMovement::Update() {
     // button): pause, and resume through the countdown.
     if (allowButton && !isFinish && pauseKeyDown(input()))
         GuiPauseButton_OnClickedPause();
+    backKeysWhileHeld();
     if (allowButton && !isFinish && !pause) {
         scanTouchScreen2();
         DetectKeys();
@@ -165,6 +172,19 @@ void PlayerMovement::Update() {
             GuiUpgradeButton_OnClickedGo();
         }
     }
+}
+
+void PlayerMovement::backKeysWhileHeld() {
+    // While running, DetectKeys reads them. At the finish the win panel has its own way home.
+    if (isFinish || (allowButton && !pause) || !backKeyDown(input()))
+        return;
+    // A remote's Back must always answer: on the pause panel it closes the panel (the resume's
+    // countdown), and while the level loads, counts down or restarts after a crash, it leaves for the
+    // menu as it does while running.
+    if (showPauseText)
+        GuiPauseButton_OnClickedPause();
+    else
+        GuiPauseButton_OnClickedMenu();
 }
 
 void PlayerMovement::GuiUpgradeButton_OnClickedGo() {
@@ -477,6 +497,8 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         Log::info("resume: countdown");
         time().setTimeScale(1);
         showPauseText = false;
+        if (pausePanel)
+            pausePanel->Close();
         GuiStartCounter::StartCounter(3);
     } else {
         Log::info("pause");
@@ -486,7 +508,14 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
             animator->SetInteger("run", 0);
         showPauseText = true;
         endProtectPauseTime = endProtect - float(time().time());
+        if (pausePanel)
+            pausePanel->Open();
     }
+}
+
+void PlayerMovement::pauseGame() {
+    if (allowButton && !isFinish && !pause)
+        GuiPauseButton_OnClickedPause();
 }
 
 void PlayerMovement::GuiPauseButton_OnClickedMenu() {
@@ -555,7 +584,8 @@ void PlayerMovement::OnGUI() {
         // of the shield was a good part of a headless frame.
         label(g, {900, 400, 128, 128}, g.keepsCommands() ? formatOneDecimal(left) : std::string(), textZ0);
     }
-    if (showPauseText) {
+    // The pause panel carries its own title.
+    if (showPauseText && !pausePanel) {
         // The timers count real seconds, so the blink keeps its pace whatever the pause's time scale.
         const float step = time().unscaledDeltaTime();
         pauseBlinkTime1 -= step;

@@ -31,6 +31,7 @@ class Runtime;
 
 namespace game {
 
+class GuiPausePanel;
 class RunScript;
 
 class PlayerMovement : public engine::Behaviour {
@@ -107,6 +108,8 @@ public:
 
     // Bullets fired in this level (the command line's report reads it).
     int shotsFired = 0;
+    // The panel shown while paused (scene); without one the blinking "Pause" is all there is.
+    engine::Ref<GuiPausePanel> pausePanel;
 
     // --- hooks -----------------------------------------------------------------------------------
     void Awake() override;
@@ -130,6 +133,9 @@ public:
     void BlanaActive(bool active);
     void StarActive(bool active);
     void shareScore();
+    // Pauses a running level, as the pause button does, and does nothing in any other phase: what a
+    // page that is hidden or a window that loses the screen asks for (bound as the action "pause").
+    void pauseGame();
     // The share link as shareScore opens it.
     std::string shareLink() const;
 
@@ -146,6 +152,8 @@ public:
 private:
     void scanTouchScreen2();
     void DetectKeys();
+    // The back keys outside of running play, where DetectKeys does not read them.
+    void backKeysWhileHeld();
     void movePlayer();
     void smootMove(engine::Vec3 curPos, engine::Vec3 newPos);
     void minusEnergyMethod();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "content/Art.h"
+#include "game/common/SubmitGuard.h"
 #include "game/menus/Fader.h"
 #include "game/menus/winpanel.h"
 
@@ -369,7 +370,8 @@ protected:
                 break;
         }
         ASSERT_TRUE(find("WinPanel") && find("WinPanel")->activeInHierarchy()) << "Level1 was not finished";
-        frames(2);
+        // OK answers once the panel has been up for a moment.
+        frames(int(game::SubmitGuard::kArmSeconds * 60) + 2);
     }
 };
 

@@ -215,17 +215,14 @@ TEST_F(LevelTest, SubmitShootsOnReleaseWithinTheShotInterval) {
     EXPECT_FALSE(runtime.activeScene()->findWithTag("Untagged").empty());
 }
 
-TEST_F(LevelTest, InputIsIgnoredBeforeTheRunAndWhilePaused) {
+TEST_F(LevelTest, LanesAndShotsAreIgnoredBeforeTheRunAndWhilePaused) {
     loadMap(emptyMap(30));
     frames(10);
     tapKey(engine::Key::Right);
-    tapKey(engine::Key::Escape);
     EXPECT_EQ(pm->currentPathIndex, 1);
-    EXPECT_FALSE(runtime.sceneLoadPending());
     EXPECT_EQ(Score::Energy, 11) << "no drain before the run";
     startRunning();
     clickPause();
-    tapKey(engine::Key::Escape);
     tapKey(engine::Key::Right);
     EXPECT_EQ(runtime.activeSceneName(), "Level1");
     EXPECT_EQ(pm->currentPathIndex, 1);

@@ -1,0 +1,175 @@
+// The pause panel and the back keys in every phase of a level, played through the executable by
+// scripted keys, a remote and taps, and the win panel that must not be clicked by a key that was
+// already down when it opened.
+//
+// Level1 with a short map of its own: two real seconds of loading banner, the countdown until 8 s,
+// then the run; an empty map reaches the finish at about 16 s, one with a pillar in the middle lane
+// kills the berry at about 12 s.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/cli_support.h"
+
+namespace {
+
+using clitest::field;
+using clitest::readFile;
+using clitest::writeFile;
+
+const char* const kEmptyMap = "1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0\n";
+const char* const kPillarMap = "1,0,0,0,0,0,0,0,0,0-\n1,0,6,0,0,6,0,0,6,0-\n1,0,0,0,0,0,0,0,0,0\n";
+
+class LevelSession : public clitest::CliTest {
+protected:
+    std::string log;
+
+    // Plays Level1 on `map` with `script` for `seconds`, with `extra` options; the report.
+    std::string play(const std::string& map, const std::string& script, double seconds,
+                     std::vector<std::string> extra = {}) {
+        writeFile(dir / "map.txt", map);
+        writeFile(dir / "input.txt", script);
+        std::vector<std::string> args{"--headless",   "--scene",  "Level1",          "--map",
+                                      "1=" + path("map.txt"), "--input", path("input.txt"), "--seconds",
+                                      std::to_string(seconds), "--report", path("report.json"), "--log",
+                                      path("log.txt")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const clitest::Result r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        log = readFile(dir / "log.txt");
+        return readFile(dir / "report.json");
+    }
+};
+
+// A key tapped at `at`: down, and up a tenth of a second later.
+std::string tap(double at, const std::string& key) {
+    return std::to_string(at) + " key down " + key + "\n" + std::to_string(at + 0.1) + " key up " + key + "\n";
+}
+
+struct BackCase {
+    const char* phase;
+    std::string map;
+    std::string script;  // what comes before the back key
+    double backAt;
+    const char* scenes;  // scenes_loaded at the end
+};
+
+class BackInEveryPhase : public LevelSession, public ::testing::WithParamInterface<BackCase> {};
+
+// On a television only the remote's keys exist, so Back has to answer in every phase: it leaves for
+// the menu, except on the pause panel, which it closes.
+TEST_P(BackInEveryPhase, TheRemotesBackLeavesForTheMenuOrClosesThePausePanel) {
+    const BackCase& c = GetParam();
+    const std::string report =
+        play(c.map, c.script + tap(c.backAt, "Escape"), c.backAt + 1.0, {"--tv", "--screen", "1920x1080"});
+    EXPECT_EQ(field(report, "scenes_loaded"), c.scenes) << c.phase;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, BackInEveryPhase,
+    ::testing::Values(BackCase{"loading banner", kEmptyMap, "", 1.0, R"(["Level1", "Menu"])"},
+                      BackCase{"first countdown", kEmptyMap, "", 4.0, R"(["Level1", "Menu"])"},
+                      BackCase{"running", kEmptyMap, "", 9.0, R"(["Level1", "Menu"])"},
+                      BackCase{"paused", kEmptyMap, tap(9.0, "Pause"), 10.0, R"(["Level1"])"},
+                      BackCase{"resume countdown", kEmptyMap, tap(9.0, "Pause") + tap(10.0, "Pause"), 11.0,
+                               R"(["Level1", "Menu"])"},
+                      BackCase{"death camera", kPillarMap, "", 13.5, R"(["Level1", "Menu"])"},
+                      BackCase{"loading after a crash", kPillarMap, "", 18.0,
+                               R"(["Level1", "Level1", "Menu"])"}),
+    [](const auto& info) {
+        std::string name = info.param.phase;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(LevelSession, BackOnThePausePanelResumesThroughTheCountdownAndPlayGoesOn) {
+    const std::string report = play(kEmptyMap, tap(9.0, "Pause") + tap(10.0, "Escape"), 25.0, {"--tv"});
+    EXPECT_EQ(field(report, "scenes_loaded"), R"(["Level1"])");
+    EXPECT_EQ(field(report, "outcome"), "\"finished\"") << "the run went on after the countdown";
+    const size_t paused = log.find(" pause\n"), resumed = log.find(" resume: countdown\n");
+    ASSERT_NE(paused, std::string::npos);
+    ASSERT_NE(resumed, std::string::npos);
+    EXPECT_LT(paused, resumed);
+}
+
+struct PanelCase {
+    const char* how;
+    std::string script;  // after the pause at 9 s
+    std::vector<std::string> options;
+    const char* scenes;
+    const char* timeScale;  // at the end, 11.5 s
+};
+
+class PausePanelChoice : public LevelSession, public ::testing::WithParamInterface<PanelCase> {};
+
+// RESUME has the focus: OK resumes (the countdown runs at time scale 1); one push of an arrow moves
+// the focus to MENU. The mouse and a tap reach both buttons wherever the focus is.
+TEST_P(PausePanelChoice, EachWayOfWorkingThePanelReachesItsButtons) {
+    const PanelCase& c = GetParam();
+    const std::string report = play(kEmptyMap, tap(9.0, "Pause") + c.script, 11.5, c.options);
+    EXPECT_EQ(field(report, "scenes_loaded"), c.scenes) << c.how;
+    if (std::string(c.scenes) == R"(["Level1"])") {
+        EXPECT_EQ(field(report, "time_scale"), c.timeScale) << c.how;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PausePanelChoice,
+    ::testing::Values(
+        PanelCase{"remote OK", tap(10.0, "Return"), {"--tv"}, R"(["Level1"])", "1"},
+        PanelCase{"remote down then OK", tap(10.0, "Down") + tap(10.5, "Return"), {"--tv"},
+                  R"(["Level1", "Menu"])", ""},
+        PanelCase{"pad: stick down then A", "10.0 axis Vertical -1\n10.1 axis Vertical 0\n10.5 submit down\n10.6 submit up\n",
+                  {"--tv"}, R"(["Level1", "Menu"])", ""},
+        PanelCase{"arrow there and back, then OK", tap(10.0, "Down") + tap(10.3, "Up") + tap(10.6, "Return"),
+                  {}, R"(["Level1"])", "1"},
+        PanelCase{"mouse on RESUME", "10.0 click 960 525\n", {}, R"(["Level1"])", "1"},
+        PanelCase{"mouse on MENU", "10.0 click 960 695\n", {}, R"(["Level1", "Menu"])", ""},
+        PanelCase{"tap on MENU at 1280x720", "10.0 touch began 1 640 257\n10.05 touch ended 1 640 257\n",
+                  {"--screen", "1280x720"}, R"(["Level1", "Menu"])", ""},
+        PanelCase{"nothing pressed", "", {"--tv"}, R"(["Level1"])", "0.001"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.how))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// OK acts on its release. A press that began before a panel opened, or in its first moment, must
+// not click it: the shot that was fired as the panel appeared is not a choice.
+TEST_F(LevelSession, AnOkHeldAsThePausePanelOpensDoesNotClickIt) {
+    const std::string report = play(kEmptyMap,
+                                    "8.9 submit down\n" + tap(9.0, "Pause") +
+                                        "9.2 submit up\n"
+                                        "9.25 submit down\n"
+                                        "9.35 submit up\n",
+                                    10.0, {"--tv"});
+    EXPECT_EQ(field(report, "time_scale"), "0.001") << "still paused";
+    EXPECT_EQ(log.find("resume: countdown"), std::string::npos);
+}
+
+TEST_F(LevelSession, TheShotThatCrossesTheFinishDoesNotSkipTheWinPanel) {
+    // The finish comes at about 15.95 s; the shot key is let go 0.08 s later.
+    const std::string report = play(kEmptyMap,
+                                    "15.8 submit down\n"
+                                    "16.03 submit up\n",
+                                    17.0, {"--tv"});
+    EXPECT_EQ(field(report, "outcome"), "\"finished\"");
+    EXPECT_EQ(field(report, "scenes_loaded"), R"(["Level1"])") << "the win panel is still up";
+}
+
+TEST_F(LevelSession, TheWinPanelOpensOnNextAndOkTakesThePlayerOn) {
+    const std::string report = play(kEmptyMap,
+                                    "15.8 submit down\n"
+                                    "16.03 submit up\n" +
+                                        tap(16.6, "Return"),
+                                    17.5, {"--tv"});
+    EXPECT_EQ(field(report, "scenes_loaded"), R"(["Level1", "Level2"])");
+}
+
+}  // namespace
