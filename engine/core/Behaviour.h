@@ -41,11 +41,6 @@ enum Hook : uint32_t {
     kHookOnDestroy = 1u << 7,
     kHookOnTriggerEnter = 1u << 8,
     kHookOnCollisionEnter = 1u << 9,
-    // Not a hook: the class's Update does nothing but turn its object in place (turnInPlace) by a turn
-    // worked out from the frame's delta time alone. A class says so with
-    // `static constexpr bool kSpinsInPlace = true;`, and the runtime may then count its frames
-    // instead of calling it (see Runtime.h).
-    kHookSpinsInPlace = 1u << 10,
     kHookAll = 0xffffffffu,
 };
 
@@ -103,11 +98,6 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;   // OnEnable has been called and no OnDisable since
     long updateHeldInFrame_ = -1;  // enabled during that frame's update phase: no Update in it
-    // A behaviour that spins in place and is asleep: where the runtime's list of sleepers holds it,
-    // and the Update walk whose turn was the last one counted before it fell asleep.
-    static constexpr size_t kAwake = ~size_t(0);
-    size_t sleepSlot_ = kAwake;
-    uint64_t sleptInWalk_ = 0;
 };
 
 // A behaviour that answers the widget toolkit's "OnClick" message.

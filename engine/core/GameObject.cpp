@@ -13,6 +13,8 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+    if (spinning())
+        scene_->spins_.remove(spinSlot_);
     for (auto it = components_.rbegin(); it != components_.rend(); ++it)
         (*it)->onDetach();
 }
@@ -26,20 +28,41 @@ const BlockPool::Hold& GameObject::blocks() const {
 }
 
 void GameObject::makeTurns() const {
-    if (spinSleeper_)
-        wakeSleeper();
     localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_, pendingLocal_);
     pendingTurns_ = 0;
 }
 
-void GameObject::wakeSleeper() const {
-    runtime().wakeSpinner(*spinSleeper_);
+void GameObject::foldSpin() const {
+    Quat turn;
+    const uint64_t frames = scene_->spins_.takeFrames(spinSlot_, turn);
+    if (frames == 0)
+        return;
+    if (pendingTurns_ > 0 && (pendingLocal_ || std::memcmp(&pendingTurn_, &turn, sizeof(Quat)) != 0))
+        makeTurns();
+    pendingTurn_ = turn;
+    pendingLocal_ = false;
+    pendingTurns_ += uint32_t(frames);
 }
 
-void GameObject::wakeSleepingChildren() {
-    for (GameObject* c : children_)
-        if (c->spinSleeper_)
-            c->wakeSleeper();
+void GameObject::dropSpinFrames() {
+    scene_->spins_.dropFrames(spinSlot_);
+}
+
+const Quat& GameObject::spinTurn() const {
+    return scene_->spins_.turnOf(spinSlot_);
+}
+
+void GameObject::startSpin(TurnOfFrame turnOf) {
+    stopSpin();
+    spinSlot_ = scene_->spins_.add(*this, turnOf, runtime().updating());
+}
+
+void GameObject::stopSpin() {
+    if (!spinning())
+        return;
+    foldSpin();
+    scene_->spins_.remove(spinSlot_);
+    spinSlot_ = Spins::kNone;
 }
 
 Mat4 GameObject::localMatrix() const {
@@ -261,9 +284,6 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
             return;
         }
     }
-    // It slept on its parent's staying unmoved.
-    if (spinSleeper_)
-        wakeSleeper();
     const bool wasActive = activeInHierarchy();
     // The world placement is only read to be kept: an object hung under its parent as it is (every
     // visible part of a template) has no need of it.
@@ -319,9 +339,6 @@ void GameObject::refreshActivity() {
     // Unchanged here, unchanged below.
     if (now == activeInHierarchy_)
         return;
-    // An inactive object is not updated: a sleeper's frames stop counting.
-    if (!now && spinSleeper_)
-        wakeSleeper();
     activeInHierarchy_ = now;
     for (GameObject* c : children_)
         c->refreshActivity();

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Spins.h"
 
 namespace engine {
 
@@ -94,6 +95,8 @@ public:
     // rotate(euler, Space::Self) with the turn's quaternion made already. The same turn again is only
     // counted, as turns in place are (a decoration spins so every step while nothing may look at it).
     void rotateLocally(Quat turn) {
+        if (spinning())
+            foldSpin();
         if (pendingTurns_ > 0 && pendingLocal_ && std::memcmp(&pendingTurn_, &turn, sizeof(Quat)) == 0) {
             ++pendingTurns_;
             return;
@@ -105,6 +108,8 @@ public:
     // taking the position through the parent's matrix and its inverse, which leave it where it was
     // (or a rounding away). What a spin every frame of every pickup on the track can afford.
     void turnInPlace(Quat worldTurn) {
+        if (spinning())
+            foldSpin();
         // The same turn again, under a parent known to be unmoved: one more to count.
         if (pendingTurns_ > 0 && !pendingLocal_ &&
             std::memcmp(&pendingTurn_, &worldTurn, sizeof(Quat)) == 0 &&
@@ -116,14 +121,24 @@ public:
     }
     void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
     // Whether the object's own rotation only turns it about the vertical axis, the turns counted but
-    // not made yet included, told without making them (or waking what counts them): turns about the
-    // vertical made one after another leave a rotation's other two parts at zero.
+    // not made yet included (its spin's too), told without making them: turns about the vertical made
+    // one after another leave a rotation's other two parts at zero.
     bool turnsAboutVerticalOnly() const {
         const auto upright = [](const Quat& q) {
             return q.x == 0 && q.z == 0 && std::isfinite(q.y) && std::isfinite(q.w);
         };
-        return upright(localRotation_) && upright(pendingTurn_);
+        return upright(localRotation_) && upright(pendingTurn_) && (!spinning() || upright(spinTurn()));
     }
+
+    // --- spinning in place (Spins.h) ---------------------------------------------------------------
+    // From the next frame on, the object turns in place by `turnOf(frame time)` once a frame, made
+    // before its parent's rotation (so about the world's axes under unturned parents), through its
+    // own pivot; a spin begun during the update phase turns from the next frame. Nothing runs per
+    // frame: the rotation is worked out when read. Starting again takes the new turn from then on.
+    void startSpin(TurnOfFrame turnOf);
+    // It stays as it has turned to.
+    void stopSpin();
+    bool spinning() const { return spinSlot_ != Spins::kNone; }
 
     Mat4 localMatrix() const;
     // Kept from the last change of this object's or an ancestor's transform: most objects stand still
@@ -196,6 +211,7 @@ private:
     friend class Runtime;
     friend class Collider;
     friend class PhysicsWorld;
+    friend class Spins;
 
     // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
     void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);
@@ -221,24 +237,27 @@ private:
         for (GameObject* c : children_)
             c->transformChanged();
     }
-    // Turns in place under an unmoved parent are counted rather than made: a pickup spins every frame
-    // while nothing may look at its rotation before it is gone. Whatever reads the rotation first makes
-    // them, one by one as they came, so it reads the very numbers turning at once would have given.
+    // Turns in place under an unmoved parent are counted rather than made, and so are a spin's
+    // frames: a pickup spins every frame while nothing may look at its rotation before it is gone.
+    // Whatever reads the rotation first makes them, one by one as they came, so it reads the very
+    // numbers turning at once would have given.
     void settleTurns() const {
+        if (spinning())
+            foldSpin();
         if (pendingTurns_ > 0)
             makeTurns();
     }
     void makeTurns() const;
+    // The spin's frames not counted yet join the counted turns (made first if they are another turn).
+    void foldSpin() const;
+    void dropSpinFrames();
+    const Quat& spinTurn() const;
     // The counted turns are dropped: the rotation is set anew.
     void dropTurns() {
-        if (spinSleeper_)
-            wakeSleeper();
+        if (spinning())
+            dropSpinFrames();
         pendingTurns_ = 0;
     }
-    // A behaviour spinning this object is asleep while its turns stay plain counts (see Runtime.h):
-    // whatever may end that wakes it first, which adds the frames it slept through to the count.
-    void wakeSleeper() const;
-    void wakeSleepingChildren();
     // Tells the physics its colliders here may no longer be where it last read them.
     void collidersMoved();
     // Tells the physics this object changed parents: its subtree's colliders may belong to another body.
@@ -263,9 +282,6 @@ private:
         return (cache_ & bits) == bits;
     }
     void forget(uint8_t keep) {
-        // Their turns were counted on this object's staying unmoved, which is over.
-        if (sleepingChildren_ > 0)
-            wakeSleepingChildren();
         if (cache_ & kWorldKept)
             ++transformVersion_;
         if ((cache_ & kPositionKept) && !(keep & kPositionKept)) {
@@ -293,9 +309,8 @@ private:
     mutable Quat localRotation_ = identityRotation();
     mutable Quat pendingTurn_ = identityRotation();
     mutable uint32_t pendingTurns_ = 0;
-    mutable bool pendingLocal_ = false;         // the counted turns are about the object's own axes
-    mutable Behaviour* spinSleeper_ = nullptr;  // the behaviour asleep on this object, if any
-    uint32_t sleepingChildren_ = 0;             // children with a behaviour asleep on them
+    mutable bool pendingLocal_ = false;  // the counted turns are about the object's own axes
+    uint32_t spinSlot_ = Spins::kNone;   // its spin's place among the scene's, when it spins
     Vec3 localScale_{1, 1, 1};
     Vec3 poseBeforeStepPosition_{0, 0, 0}, poseAfterStepPosition_{0, 0, 0};
     Quat poseBeforeStepRotation_ = identityRotation(), poseAfterStepRotation_ = identityRotation();
@@ -343,9 +358,6 @@ constexpr uint32_t GameObject::hooksOf() {
         h |= kHookOnTriggerEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
         h |= kHookOnCollisionEnter;
-    if constexpr (requires { T::kSpinsInPlace; })
-        if (T::kSpinsInPlace && (h & kHookUpdate))
-            h |= kHookSpinsInPlace;
     return h;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Check.h"
@@ -16,17 +15,6 @@
 #include "engine/ui/Ui.h"
 
 namespace engine {
-
-namespace {
-
-// std::bit_cast is not in every standard library the game is built with (the browser's is older).
-uint32_t bitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 // --- actions ---------------------------------------------------------------------------------------------
 
@@ -152,8 +140,6 @@ void Runtime::unloadScene() {
     behaviours_.clear();
     for (std::vector<Behaviour*>& list : walks_)
         list.clear();
-    spinners_.clear();
-    sleepers_.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();
@@ -270,10 +256,6 @@ void Runtime::registerBehaviour(Behaviour& b) {
     for (int walk = 0; walk < 3; ++walk) {
         if (!(b.hooks_ & kWalkHooks[walk]))
             continue;
-        if (walk == 1 && (b.hooks_ & kHookSpinsInPlace)) {
-            spinners_.push_back(&b);  // the newest: the last place
-            continue;
-        }
         b.walkSlots_[walk] = walks_[walk].size();
         walks_[walk].push_back(&b);
     }
@@ -358,8 +340,6 @@ void Runtime::enableBehaviour(Behaviour& b) {
 }
 
 void Runtime::disableBehaviour(Behaviour& b) {
-    if (b.sleepSlot_ != Behaviour::kAwake)
-        wakeSpinner(b);
     if (!b.enabledCalled_)
         return;
     // Marked first, so an OnDisable that deactivates its own object is not called a second time.
@@ -414,94 +394,13 @@ void Runtime::fixedStep() {
     time_.endFixedStep();
 }
 
-// --- the Update walk and its sleepers (Runtime.h) --------------------------------------------------------
-
-bool Runtime::updatesIn(const Behaviour& b, long frame) {
-    return b.started_ && b.enabled_ && b.gameObject().activeInHierarchy() && b.updateHeldInFrame_ != frame;
-}
-
 void Runtime::updateWalk() {
     const long thisFrame = time_.frameCount();
-    // The sleepers' turn is made from the frame time: another frame time, another turn.
-    if (!sleepers_.empty() && bitsOf(time_.deltaTime()) != sleepersFrameTime_)
-        wakeAllSpinners();
-    ++updateWalks_;
-    inUpdateWalk_ = true;
-    spinNext_ = 0;
-    // Places from here on were made during the walk: they wait for the next.
-    const size_t end = behaviours_.size();
-    std::vector<Behaviour*>& list = walks_[1];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b)
-            continue;
-        if (spinNext_ < spinners_.size() && spinners_[spinNext_]->slot_ < b->slot_)
-            updateSpinnersBefore(b->slot_, thisFrame);
-        walkCursor_ = b->slot_;
-        if (updatesIn(*b, thisFrame))
-            b->Update();
-    }
-    updateSpinnersBefore(end, thisFrame);
-    inUpdateWalk_ = false;
-}
-
-void Runtime::updateSpinnersBefore(size_t slot, long thisFrame) {
-    while (spinNext_ < spinners_.size() && spinners_[spinNext_]->slot_ < slot) {
-        Behaviour& s = *spinners_[spinNext_++];
-        walkCursor_ = s.slot_;
-        if (!updatesIn(s, thisFrame))
-            continue;
-        s.Update();
-        // Left as a plain count under an unmoved parent, its next Update would only count one more,
-        // unless something changes first: which wakes it. A window reads every pose every step.
-        const GameObject& o = s.gameObject();
-        if (o.pendingTurns_ > 0 && !o.pendingLocal_ && !o.spinSleeper_ &&
-            (!o.parent_ || o.parent_->keptUnmoved()) && !interpolation_ && updatesIn(s, thisFrame) &&
-            spinners_[spinNext_ - 1] == &s)
-            sleep(s);
-    }
-}
-
-void Runtime::sleep(Behaviour& s) {
-    GameObject& o = s.gameObject();
-    o.spinSleeper_ = &s;
-    if (o.parent_)
-        ++o.parent_->sleepingChildren_;
-    s.sleptInWalk_ = updateWalks_;
-    s.sleepSlot_ = sleepers_.size();
-    sleepers_.push_back(&s);
-    sleepersFrameTime_ = bitsOf(time_.deltaTime());
-    spinners_.erase(spinners_.begin() + std::ptrdiff_t(--spinNext_));
-}
-
-void Runtime::wakeSpinner(Behaviour& s) {
-    if (s.sleepSlot_ == Behaviour::kAwake)
-        return;
-    // Its place in the walk under way has not come yet: that frame's turn is still to be made.
-    const bool toCome = inUpdateWalk_ && walkCursor_ < s.slot_;
-    GameObject& o = s.gameObject();
-    o.pendingTurns_ += uint32_t(updateWalks_ - s.sleptInWalk_ - (toCome ? 1 : 0));
-    o.spinSleeper_ = nullptr;
-    if (o.parent_)
-        --o.parent_->sleepingChildren_;
-    Behaviour* last = sleepers_.back();
-    sleepers_[s.sleepSlot_] = last;
-    last->sleepSlot_ = s.sleepSlot_;
-    sleepers_.pop_back();
-    s.sleepSlot_ = Behaviour::kAwake;
-    const auto at = std::lower_bound(spinners_.begin(), spinners_.end(), s.slot_, beforeSlot);
-    // The awake spinners before spinNext_ have had their places in this walk: so has it, if its own
-    // came before the one being updated.
-    if (inUpdateWalk_ && !toCome)
-        ++spinNext_;
-    spinners_.insert(at, &s);
-}
-
-void Runtime::wakeAllSpinners() {
-    // Outside the walk, so each is counted to the last walk and takes its place in the next.
-    while (!sleepers_.empty())
-        wakeSpinner(*sleepers_.back());
+    forEachBehaviour(kHookUpdate, [thisFrame](Behaviour& b) {
+        if (b.started_ && b.enabled_ && b.gameObject().activeInHierarchy() &&
+            b.updateHeldInFrame_ != thisFrame)
+            b.Update();
+    });
 }
 
 float Runtime::interpolationAlpha() const {
@@ -554,6 +453,7 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     ui_->update();
     updateWalk();
     updating_ = false;
+    scene_->spins().advance(time_.deltaTime());
     resumeRoutines();
     runTimers();
     tweens_->advance(time_.deltaTime());
@@ -762,15 +662,6 @@ void Runtime::destroyNow(GameObject& object) {
 }
 
 void Runtime::forget(Behaviour& b) {
-    if (b.hooks_ & kHookSpinsInPlace) {
-        wakeSpinner(b);
-        const auto at = std::lower_bound(spinners_.begin(), spinners_.end(), b.slot_, beforeSlot);
-        if (at != spinners_.end() && *at == &b) {
-            if (inUpdateWalk_ && size_t(at - spinners_.begin()) < spinNext_)
-                --spinNext_;
-            spinners_.erase(at);
-        }
-    }
     if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b)
         behaviours_[b.slot_] = nullptr;
     for (int walk = 0; walk < 3; ++walk) {

@@ -11,7 +11,8 @@
 //   3. fixed steps, zero or more (accumulator of scaled time, capped per frame); each: pending
 //      Starts, FixedUpdate of every started behaviour, physics integration, contact-begin callbacks.
 //   4. pending Starts again (for what the fixed steps made).
-//   5. the update phase: widget events (presses and "OnClick" messages), then Update.
+//   5. the update phase: widget events (presses and "OnClick" messages), then Update, then the frame
+//      is counted for the objects spinning in place (Spins.h).
 //   6. waiting routines resume, then delayed destructions fall due (queued for step 10).
 //   7. tweens advance; the audio's deferred music and jingles start.
 //   8. the GUI pass: OnGUI of every started behaviour.
@@ -20,18 +21,6 @@
 //      the behaviour list is compacted, then a pending scene load (Awake and OnEnable of the new
 //      scene; its Starts come at step 2 of the next frame).
 // Every walk over behaviours takes its count first: what is created during a walk waits for the next.
-//
-// Spinning in place (kHookSpinsInPlace, Behaviour.h): a pickup on the track turns by the same turn
-// every frame, and under an unmoved parent that turn is only counted (GameObject::turnInPlace). Once
-// its Update has left it so, the behaviour falls asleep: the Update walk passes it by and its frames
-// are counted from the walks that go by. Anything that could make its next Update more than one
-// more count wakes it first: a read or a new setting of its rotation, its parent's leaving the
-// unmoved placement or changing, its object's or its own disabling or destruction, another frame
-// time (its turn), a window's in-between poses (read every step). Waking adds the frames it slept
-// through, each Update walk's counted at the place the behaviour holds in that walk (a reader in an
-// Update before it sees the turn of the frame before), and puts it back in the walk, this one's
-// included where its place is still to come. So whatever reads it, when, sees the very numbers that
-// calling it every frame would have made.
 //
 // A behaviour enabled during the update phase (widget events and Update), by enabling it or by
 // activating its object, first updates in the next frame: one input edge is read by one panel only,
@@ -192,8 +181,8 @@ public:
     void onActivationChanged(GameObject& object, bool nowActive);
     void onBehaviourEnabledChanged(Behaviour& behaviour);
     bool building() const { return buildDepth_ > 0; }
-    // A behaviour spinning in place that is asleep wakes; any other does nothing.
-    void wakeSpinner(Behaviour& behaviour);
+    // Inside the frame's widget events and Update walk (step 5).
+    bool updating() const { return updating_; }
     template <class F>
     void forEachBehaviour(uint32_t hook, F&& f);
 
@@ -209,12 +198,6 @@ private:
     void disableBehaviour(Behaviour& b);
     void fixedStep();
     void updateWalk();
-    // Updates the awake spinners whose places in the walk come before `slot`.
-    void updateSpinnersBefore(size_t slot, long thisFrame);
-    void sleep(Behaviour& spinner);
-    static bool updatesIn(const Behaviour& b, long frame);
-    static bool beforeSlot(const Behaviour* b, size_t slot) { return b->slot_ < slot; }
-    void wakeAllSpinners();
     // The frame itself; `renderSeconds` gets the time spent in the renderer.
     void frameBody(double realDeltaSeconds, double& renderSeconds);
     void resumeRoutines();
@@ -263,15 +246,6 @@ private:
         return hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : hook == kHookOnGUI ? 2 : -1;
     }
     bool behavioursDirty_ = false;
-    // Behaviours spinning in place are never in the Update walk's list: the awake ones are here, by
-    // their places in creation order, and the walk takes them in among the others.
-    std::vector<Behaviour*> spinners_;
-    std::vector<Behaviour*> sleepers_;
-    uint64_t updateWalks_ = 0;  // Update walks begun
-    bool inUpdateWalk_ = false;
-    size_t walkCursor_ = 0;           // in the walk: the place of the behaviour being updated
-    size_t spinNext_ = 0;             // in the walk: the first awake spinner still to come
-    uint32_t sleepersFrameTime_ = 0;  // the bits of the frame time the sleepers' turn is made from
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<GameObject>> destroyQueue_;
     // Storage kept between frames for the destruction's working lists (flushDestroys, destroyNow).

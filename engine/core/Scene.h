@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Spins.h"
 #include "engine/core/TurnRuns.h"
 
 namespace engine {
@@ -53,6 +54,9 @@ public:
     // Moves on whenever an object of the scene changes its parent or leaves its parent behind, so
     // what is worked out from the hierarchy (which body a collider belongs to) can be kept until then.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // The objects that spin in place, which the runtime counts the frames of.
+    Spins& spins() { return spins_; }
+    const Spins& spins() const { return spins_; }
 
 private:
     friend class Runtime;
@@ -70,6 +74,7 @@ private:
     int buildIndex_;
     uint64_t nextSerial_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    Spins spins_;                                       // before the objects, which leave it as they go
     std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
     TurnRuns turnRuns_;               // what the objects' counted turns come to (GameObject::makeTurns)
     std::vector<size_t> spareFound_;  // remove's working list, kept between calls

@@ -1,22 +1,26 @@
 #include "game/objects/csGold.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 
 namespace game {
 
-void csGold::Awake() {
-    clock_ = &time();
+engine::Quat csGold::turnOfFrame(float frameSeconds) {
+    const float degrees = kRadiansPerSecond * frameSeconds * engine::kRadToDeg;
+    return glm::angleAxis(degrees * engine::kDegToRad, engine::Vec3(0, 1, 0));
 }
 
-void csGold::Update() {
-    const float frameTime = clock_->deltaTime();
-    if (frameTime != turnFrameTime_) {
-        const float degrees = kRadiansPerSecond * frameTime * engine::kRadToDeg;
-        turn_ = glm::angleAxis(degrees * engine::kDegToRad, engine::Vec3(0, 1, 0));
-        turnFrameTime_ = frameTime;
-    }
-    gameObject().turnInPlace(turn_);
+// It turns from the first frame it would have been updated in: once started, while enabled.
+void csGold::Start() {
+    gameObject().startSpin(&turnOfFrame);
+}
+
+void csGold::OnEnable() {
+    if (started())
+        gameObject().startSpin(&turnOfFrame);
+}
+
+void csGold::OnDisable() {
+    gameObject().stopSpin();
 }
 
 }  // namespace game

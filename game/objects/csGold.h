@@ -1,32 +1,26 @@
 #pragma once
 
-// Spins its object about the world's vertical axis through its own pivot, 5 radians a second.
+// Spins its object about the world's vertical axis through its own pivot, 5 radians a second, every
+// frame while it is enabled. The spin is the engine's (GameObject::startSpin): a track's pickups are
+// not called every frame, their rotations are worked out when something looks at them. They hang
+// under unturned parents (the track, or the character they fly off beside), whose vertical is the
+// world's.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-
-namespace engine {
-class Time;
-}
 
 namespace game {
 
 class csGold : public engine::Behaviour {
 public:
     static constexpr float kRadiansPerSecond = 5;
-    // Its Update is the turn and nothing else: the runtime may count frames instead of calling it.
-    static constexpr bool kSpinsInPlace = true;
 
-    void Awake() override;
-    void Update() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
-private:
-    // The runtime's clock, which outlives every behaviour: dozens of pickups read it every frame.
-    const engine::Time* clock_ = nullptr;
-    // The turn of the last frame time seen: frames mostly last the same, so the sine and cosine are
-    // worked out again only when the frame time changes.
-    float turnFrameTime_ = -1;
-    engine::Quat turn_ = engine::identityRotation();
+    // The turn of one frame of that many seconds.
+    static engine::Quat turnOfFrame(float frameSeconds);
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
-// Behaviours that only spin their object in place may be left asleep by the runtime, their frames
-// counted instead of called. Whatever reads or changes what they spin, from wherever and whenever,
-// must see the very numbers that calling them every frame gives: each case below plays one script
-// twice, once with spinners that may sleep and once with the same spinners that never do, and the two
+// A spin is data: nothing is called per frame, the rotation is worked out when read. Whatever reads
+// or changes what spins, from wherever and whenever, must see the very numbers that turning the
+// object every frame gives: each case below plays one script twice, once with objects that spin and
+// once with behaviours that turn them in their Update (after every other Update), and the two
 // journals of what was read must be the same, bit for bit.
 
 #include <gtest/gtest.h>
@@ -22,15 +22,25 @@ using namespace engine;
 
 namespace {
 
-template <bool Sleeps>
+Quat turnOfFrame(float seconds) {
+    return glm::angleAxis(seconds * 5, Vec3(0, 1, 0));
+}
+
+// Turns its object every frame, in its Update.
+class TurnEveryFrame : public Behaviour {
+public:
+    void Update() override { gameObject().turnInPlace(turnOfFrame(time().deltaTime())); }
+};
+
+// Spins its object while it is started and enabled, as a behaviour with that Update is updated.
 class Spin : public Behaviour {
 public:
-    static constexpr bool kSpinsInPlace = Sleeps;
-    static inline int updates = 0;
-    void Update() override {
-        ++updates;
-        gameObject().turnInPlace(glm::angleAxis(time().deltaTime() * 5, Vec3(0, 1, 0)));
+    void Start() override { gameObject().startSpin(&turnOfFrame); }
+    void OnEnable() override {
+        if (started())
+            gameObject().startSpin(&turnOfFrame);
     }
+    void OnDisable() override { gameObject().stopSpin(); }
 };
 
 enum class When { Between, Early, Late };
@@ -62,14 +72,13 @@ struct World {
         bits(&q.x, 4);
         bits(&m[0][0], 16);
         bits(&p.x, 3);
-        line += " v" + std::to_string(o->transformVersion()) + "/" + std::to_string(o->placeVersion());
         journal.push_back(line);
     }
 };
 
 using Script = std::function<void(World&, When)>;
 
-// Runs the script in an Update that comes before every spinner's place in the walk or after it.
+// Runs the script in an Update; the early one comes before the spun objects in creation order.
 class Scripted : public Behaviour {
 public:
     World* world = nullptr;
@@ -78,9 +87,8 @@ public:
     void Update() override { script(*world, when); }
 };
 
-template <bool Sleeps>
-std::vector<std::string> play(const Script& script, int* updates = nullptr) {
-    Spin<Sleeps>::updates = 0;
+template <class Turner>
+std::vector<std::string> play(const Script& script) {
     World w;
     Runtime runtime;
     w.runtime = &runtime;
@@ -99,12 +107,13 @@ std::vector<std::string> play(const Script& script, int* updates = nullptr) {
             (*o)->setLocalPosition(Vec3(o == &w.a ? -1.0f : 1.0f, 0.7f, 12.3f));
             (*o)->setLocalRotation(facingBack);
         }
-        w.spinOfA = &w.a->addComponent<Spin<Sleeps>>();
-        w.b->addComponent<Spin<Sleeps>>();
         w.loose = &s.createObject("Loose");
         w.loose->setPosition(Vec3(0.1f, 0.5f, 30.7f));
-        w.loose->addComponent<Spin<Sleeps>>();
         scripted(When::Late);
+        // The turners are updated after every script: a spin is counted once the Updates are over.
+        w.spinOfA = &w.a->addComponent<Turner>();
+        w.b->addComponent<Turner>();
+        w.loose->addComponent<Turner>();
     });
     runtime.loadSceneNow(0);
     for (w.frame = 1; w.frame <= 60; ++w.frame) {
@@ -114,8 +123,6 @@ std::vector<std::string> play(const Script& script, int* updates = nullptr) {
     for (GameObject* o : {w.a, w.b, w.loose})
         if (o && !o->destroyQueued())
             w.read("end", When::Between, o);
-    if (updates)
-        *updates = Spin<Sleeps>::updates;
     return w.journal;
 }
 
@@ -143,7 +150,7 @@ void readA(World& w) {
     w.read("A", When::Between, w.a);
 }
 
-TEST(SpinningInPlace, WhateverReadsOrChangesTheSpinnersSeesTheTurnsOfEveryFrame) {
+TEST(SpinningInPlace, WhateverReadsOrChangesASpinSeesTheTurnsOfEveryFrame) {
     const When E = When::Early, L = When::Late, B = When::Between;
     const Case cases[] = {
         {"read only at the end", [](World&, When) {}},
@@ -158,12 +165,6 @@ TEST(SpinningInPlace, WhateverReadsOrChangesTheSpinnersSeesTheTurnsOfEveryFrame)
               at(21, L, [](World& w) { w.read("A", L, w.a); }),
               at(22, L, [](World& w) { w.read("L", L, w.loose); }),
               at(40, E, [](World& w) { w.read("L", E, w.loose); })})},
-        {"the parent moves in an Update, then stays where it went",
-         all({at(20, E, [](World& w) { w.holder->setPosition(Vec3(0, 0, 4.1f)); }), at(25, B, readA),
-              at(30, L, [](World& w) { w.holder->setPosition(Vec3(0.3f, 0, 9)); }), at(45, B, readA)})},
-        {"the parent turns",
-         all({at(20, B, [](World& w) { w.holder->setRotation(quatFromEuler(Vec3(0, 30, 0))); }),
-              at(35, E, [](World& w) { w.holder->setRotation(identityRotation()); })})},
         {"the rotation is set anew",
          all({at(20, E, [](World& w) { w.a->setLocalRotation(quatFromEuler(Vec3(10, 0, 0))); }),
               at(30, B, [](World& w) { w.loose->setRotation(quatFromEuler(Vec3(0, 0, 5))); }),
@@ -193,16 +194,39 @@ TEST(SpinningInPlace, WhateverReadsOrChangesTheSpinnersSeesTheTurnsOfEveryFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(play<true>(c.script), play<false>(c.script));
+        EXPECT_EQ(play<Spin>(c.script), play<TurnEveryFrame>(c.script));
     }
 }
 
-TEST(SpinningInPlace, ASpinnerNothingLooksAtIsCalledOnceAndSleeps) {
-    int asleep = 0, awake = 0;
-    play<true>([](World&, When) {}, &asleep);
-    play<false>([](World&, When) {}, &awake);
-    EXPECT_EQ(awake, 3 * 60);
-    EXPECT_EQ(asleep, 3);
+// The spin is made before the parent's rotation, whatever the parent does: its local rotation is its
+// start turned once a frame, one turn at a time, and its position stays where it was put.
+TEST(SpinningInPlace, AParentThatMovesOrTurnsLeavesTheSpinItsOwn) {
+    Runtime runtime;
+    GameObject *holder = nullptr, *spun = nullptr;
+    const Quat start = quatFromEuler(Vec3(0, 180, 0));
+    runtime.addScene("Spin", [&](Scene& s) {
+        holder = &s.createObject("Holder");
+        spun = &s.createObject("Spun", holder);
+        spun->setLocalPosition(Vec3(-1, 0.7f, 12.3f));
+        spun->setLocalRotation(start);
+        spun->addComponent<Spin>();
+    });
+    runtime.loadSceneNow(0);
+    Quat expected = spun->localRotation();
+    for (int frame = 1; frame <= 60; ++frame) {
+        if (frame == 20)
+            holder->setPosition(Vec3(0.3f, 0, 4.1f));
+        if (frame == 35)
+            holder->setRotation(quatFromEuler(Vec3(0, 30, 10)));
+        runtime.frame(1.0 / 60);
+        expected = glm::normalize(turnOfFrame(runtime.time().deltaTime()) * expected);
+        if (frame % 9 == 0)
+            (void)spun->rotation();
+    }
+    const Quat got = spun->localRotation();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof(Quat)), 0);
+    EXPECT_EQ(spun->localPosition(), Vec3(-1, 0.7f, 12.3f));
+    EXPECT_TRUE(runtime.activeScene()->spins().validate());
 }
 
 }  // namespace
