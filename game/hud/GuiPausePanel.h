@@ -18,12 +18,12 @@ namespace game {
 
 class GuiPausePanel : public engine::Behaviour {
 public:
-    engine::TextureRef Card;              // scene: the panel's picture
-    engine::GuiStyleRef TitleStyleZ0;     // scene: the title "Pause", back layer
-    engine::GuiStyleRef TitleStyleZ1;     // scene: front layer
-    engine::GuiStyleRef ButtonStyle;      // scene: the two buttons
-    std::function<void()> onResume;       // set by the controller
-    std::function<void()> onMenu;         // set by the controller
+    engine::TextureRef Card;           // scene: the panel's picture
+    engine::GuiStyleRef TitleStyleZ0;  // scene: the title "Pause", back layer
+    engine::GuiStyleRef TitleStyleZ1;  // scene: front layer
+    engine::GuiStyleRef ButtonStyle;   // scene: the two buttons
+    std::function<void()> onResume;    // set by the controller
+    std::function<void()> onMenu;      // set by the controller
 
     // Reference-layout rectangles. The card sits in the middle of the screen, clear of the HUD's
     // corners; the buttons are big enough for a thumb.

@@ -32,9 +32,18 @@ protected:
                      std::vector<std::string> extra = {}) {
         writeFile(dir / "map.txt", map);
         writeFile(dir / "input.txt", script);
-        std::vector<std::string> args{"--headless",   "--scene",  "Level1",          "--map",
-                                      "1=" + path("map.txt"), "--input", path("input.txt"), "--seconds",
-                                      std::to_string(seconds), "--report", path("report.json"), "--log",
+        std::vector<std::string> args{"--headless",
+                                      "--scene",
+                                      "Level1",
+                                      "--map",
+                                      "1=" + path("map.txt"),
+                                      "--input",
+                                      path("input.txt"),
+                                      "--seconds",
+                                      std::to_string(seconds),
+                                      "--report",
+                                      path("report.json"),
+                                      "--log",
                                       path("log.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         const clitest::Result r = run(args);
@@ -46,7 +55,8 @@ protected:
 
 // A key tapped at `at`: down, and up a tenth of a second later.
 std::string tap(double at, const std::string& key) {
-    return std::to_string(at) + " key down " + key + "\n" + std::to_string(at + 0.1) + " key up " + key + "\n";
+    return std::to_string(at) + " key down " + key + "\n" + std::to_string(at + 0.1) + " key up " + key +
+           "\n";
 }
 
 struct BackCase {
@@ -120,19 +130,31 @@ TEST_P(PausePanelChoice, EachWayOfWorkingThePanelReachesItsButtons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PausePanelChoice,
-    ::testing::Values(
-        PanelCase{"remote OK", tap(10.0, "Return"), {"--tv"}, R"(["Level1"])", "1"},
-        PanelCase{"remote down then OK", tap(10.0, "Down") + tap(10.5, "Return"), {"--tv"},
-                  R"(["Level1", "Menu"])", ""},
-        PanelCase{"pad: stick down then A", "10.0 axis Vertical -1\n10.1 axis Vertical 0\n10.5 submit down\n10.6 submit up\n",
-                  {"--tv"}, R"(["Level1", "Menu"])", ""},
-        PanelCase{"arrow there and back, then OK", tap(10.0, "Down") + tap(10.3, "Up") + tap(10.6, "Return"),
-                  {}, R"(["Level1"])", "1"},
-        PanelCase{"mouse on RESUME", "10.0 click 960 525\n", {}, R"(["Level1"])", "1"},
-        PanelCase{"mouse on MENU", "10.0 click 960 695\n", {}, R"(["Level1", "Menu"])", ""},
-        PanelCase{"tap on MENU at 1280x720", "10.0 touch began 1 640 257\n10.05 touch ended 1 640 257\n",
-                  {"--screen", "1280x720"}, R"(["Level1", "Menu"])", ""},
-        PanelCase{"nothing pressed", "", {"--tv"}, R"(["Level1"])", "0.001"}),
+    ::testing::Values(PanelCase{"remote OK", tap(10.0, "Return"), {"--tv"}, R"(["Level1"])", "1"},
+                      PanelCase{"remote down then OK",
+                                tap(10.0, "Down") + tap(10.5, "Return"),
+                                {"--tv"},
+                                R"(["Level1", "Menu"])",
+                                ""},
+                      PanelCase{
+                          "pad: stick down then A",
+                          "10.0 axis Vertical -1\n10.1 axis Vertical 0\n10.5 submit down\n10.6 submit up\n",
+                          {"--tv"},
+                          R"(["Level1", "Menu"])",
+                          ""},
+                      PanelCase{"arrow there and back, then OK",
+                                tap(10.0, "Down") + tap(10.3, "Up") + tap(10.6, "Return"),
+                                {},
+                                R"(["Level1"])",
+                                "1"},
+                      PanelCase{"mouse on RESUME", "10.0 click 960 525\n", {}, R"(["Level1"])", "1"},
+                      PanelCase{"mouse on MENU", "10.0 click 960 695\n", {}, R"(["Level1", "Menu"])", ""},
+                      PanelCase{"tap on MENU at 1280x720",
+                                "10.0 touch began 1 640 257\n10.05 touch ended 1 640 257\n",
+                                {"--screen", "1280x720"},
+                                R"(["Level1", "Menu"])",
+                                ""},
+                      PanelCase{"nothing pressed", "", {"--tv"}, R"(["Level1"])", "0.001"}),
     [](const auto& info) {
         std::string name;
         for (const char ch : std::string(info.param.how))
