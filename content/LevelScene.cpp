@@ -30,6 +30,7 @@
 #include "game/objects/CharacterMotion.h"
 #include "game/objects/Enemies.h"
 #include "game/objects/Rotate.h"
+#include "game/run/CameraShake.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
 
@@ -300,6 +301,7 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     cameraObject.setLocalRotation(engine::lookRotation(kCameraLooksAt - kCameraOffset));
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.fieldOfView = 60;
+    cameraObject.addComponent<game::CameraShake>();
     // Each group of five levels has its own sky, darkening as the levels get harder: a peach dusk
     // under plum, a moonlit night, an ember-red glow under black. The horizon colour is also the
     // fog's, so the far track melts into the sky rather than ending at a wall.

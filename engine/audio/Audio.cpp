@@ -45,7 +45,7 @@ void Audio::play(const AudioClipRef& clip, float volume) {
 }
 
 float Audio::record(const AudioClip& clip, float volume) {
-    const float effective = std::clamp(volume * std::min(volume_, 1.0f), 0.0f, 1.0f);
+    const float effective = std::clamp(volume * std::min(volume_, 1.0f) * effectsGain_, 0.0f, 1.0f);
     ++playedCount_;
     ++playedByClip_[clip.name];
     if (keepHistory_) {
@@ -71,6 +71,16 @@ void Audio::setListenerVolume(float volume) {
         device_->setMusicVolume(musicVolume());
 }
 
+void Audio::setMusicGain(float gain) {
+    musicGain_ = std::clamp(gain, 0.0f, 1.0f);
+    if (device_)
+        device_->setMusicVolume(musicVolume());
+}
+
+void Audio::setEffectsGain(float gain) {
+    effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 void Audio::setDevice(AudioDevice* device) {
     device_ = device;
     pendingMusic_ = {};
@@ -86,7 +96,7 @@ void Audio::setDevice(AudioDevice* device) {
 }
 
 float Audio::musicVolume() const {
-    return kMusicLevel * std::min(volume_, 1.0f);
+    return kMusicLevel * std::min(volume_, 1.0f) * musicGain_;
 }
 
 void Audio::playMusic(const MusicTrack& track) {
@@ -155,8 +165,9 @@ void Audio::update() {
             return true;
         if (!ready(j.clip))
             return false;
-        if (const AudioClipRef clip = j.clip.get(); clip && volume_ > 0)
-            device_->playJingle(clip, std::min(1.0f, std::min(volume_, 1.0f)));
+        if (const float level = std::min(volume_, 1.0f) * musicGain_; level > 0)
+            if (const AudioClipRef clip = j.clip.get())
+                device_->playJingle(clip, level);
         return true;
     });
 }

@@ -114,6 +114,13 @@ public:
     float listenerVolume() const { return volume_; }
     void setListenerVolume(float volume);
 
+    // The player's own levels (0..1) for the music, its jingles included, and for the effects, apart:
+    // they sit under the listener volume, so the mute still silences both.
+    float musicGain() const { return musicGain_; }
+    float effectsGain() const { return effectsGain_; }
+    void setMusicGain(float gain);
+    void setEffectsGain(float gain);
+
     // A device attached while a track is wanted starts playing it.
     void setDevice(AudioDevice* device);
     void play(const AudioClip& clip, float volume = 1.0f);
@@ -157,6 +164,8 @@ private:
 
     Runtime& runtime_;
     float volume_ = 1;
+    float musicGain_ = 1;
+    float effectsGain_ = 1;
     AudioDevice* device_ = nullptr;
     size_t playedCount_ = 0;
     std::map<std::string, size_t, std::less<>> playedByClip_;

@@ -51,6 +51,9 @@ public:
     // Fog fades objects into the background colour between these distances.
     float fogStart = 30;
     float fogEnd = 70;
+    // Moves the eye in the camera's own axes for the drawing only (a shake): the object stays where
+    // it is, so nothing the game computes from the camera's place changes.
+    Vec3 shake{0, 0, 0};
 };
 
 class Light : public Component {

@@ -29,6 +29,10 @@ void LoggingUrlOpener::open(const std::string& url) {
     Log::info("open URL " + url);
 }
 
+void LoggingVibrator::vibrate(int milliseconds) {
+    Log::info("vibrate " + std::to_string(milliseconds) + " ms");
+}
+
 void SystemUrlOpener::open(const std::string& url) {
     const char* browser = std::getenv("BROWSER");
     std::string program = browser && *browser ? browser : "xdg-open";
@@ -304,7 +308,16 @@ std::string defaultDataDirectory(const std::string& name) {
     return name + "-data";
 }
 
-Platform::Platform() : opener_(std::make_unique<LoggingUrlOpener>()) {}
+Platform::Platform()
+    : opener_(std::make_unique<LoggingUrlOpener>()), vibrator_(std::make_unique<LoggingVibrator>()) {}
+
+void Platform::vibrate(int milliseconds) {
+    if (!vibrationEnabled_)
+        return;
+    ++vibrations_;
+    if (vibrator_)
+        vibrator_->vibrate(std::clamp(milliseconds, 1, 1000));
+}
 
 void Platform::setScreenSize(int width, int height) {
     screenWidth_ = width > 0 ? width : 1;

@@ -37,6 +37,20 @@ public:
     void open(const std::string& url) override;
 };
 
+// Short buzzes the player feels: a phone's motor, a pad's rumble. Asked for on the main thread; a
+// device with nothing to buzz does nothing.
+class Vibrator {
+public:
+    virtual ~Vibrator() = default;
+    virtual void vibrate(int milliseconds) = 0;
+};
+
+// Buzzes nothing; says in the log what would have buzzed.
+class LoggingVibrator final : public Vibrator {
+public:
+    void vibrate(int milliseconds) override;
+};
+
 // Whole-file access to the data directory. Paths are the directory followed by a name such as
 // "/score.xml", joined as strings the way the game writes them.
 class Storage {
@@ -133,6 +147,17 @@ public:
     UrlOpener& urlOpener() { return *opener_; }
     void openURL(const std::string& url) { opener_->open(url); }
 
+    void setVibrator(std::unique_ptr<Vibrator> vibrator) { vibrator_ = std::move(vibrator); }
+    // A buzz of `milliseconds` (kept within 1..1000); counted, so a run without a motor can be checked.
+    // Nothing, and no count, while the player has turned vibration off.
+    void vibrate(int milliseconds);
+    int vibrations() const { return vibrations_; }
+    bool vibrationEnabled() const { return vibrationEnabled_; }
+    void setVibrationEnabled(bool on) { vibrationEnabled_ = on; }
+    // The player asks for less motion on the screen: no shaking, no flashing.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+
 private:
     int targetFrameRate_ = -1;
     int sleepTimeout_ = -2;  // the system setting
@@ -143,6 +168,10 @@ private:
     bool quitRequested_ = false;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<UrlOpener> opener_;
+    std::unique_ptr<Vibrator> vibrator_;
+    int vibrations_ = 0;
+    bool vibrationEnabled_ = true;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ void GuiHitFlash::OnGUI() {
     const double t = sinceHit();
     if (t < 0 || t >= kPopupSeconds)
         return;
-    if (t < kFlashSeconds) {
+    // Reduced motion keeps the number but drops the flash of the whole screen.
+    if (t < kFlashSeconds && !platform().reducedMotion()) {
         // In screen pixels, as the fader covers the screen: the flash is not part of the layout.
         const float a = kFlashOpacity * float(1 - t / kFlashSeconds);
         gui().setColor(engine::Color{1.0f, 0.1f, 0.05f, a});

@@ -7,12 +7,14 @@
 #include "game/menus/Fader.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Progress.h"
+#include "game/progress/Settings.h"
 
 namespace game {
 
 void MainMenuButtons::Start() {
     Levels::LoadLevels(platform());
     loadScore();
+    loadAndApplySettings(runtime());
     // Nothing sets it back: the display stays lit for the rest of the process.
     platform().setSleepTimeout(engine::Platform::kSleepNever);
 }

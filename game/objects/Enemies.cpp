@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/PlayClip.h"
 #include "game/progress/Score.h"
@@ -37,6 +38,7 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
         initEffect(effectShield);
         destroy(taken, 1);
         playClip(kSoundShield);
+        platform().vibrate(PlayerMovement::kBuzzShield);
     } else if (tag == track::kTagOxygen && !PlayerMovement::dead) {
         Score::AddPoints(1);
         Score::AddEnergy(10);
@@ -52,6 +54,8 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
     } else if (tag == track::kTagBomb && !PlayerMovement::IsBlanaActive) {
         Score::AddEnergy(-5);
         playClip(kSoundBomb);
+        if (PlayerMovement* player = PlayerMovement::instance.get())
+            player->jolt(PlayerMovement::kBuzzBomb);
         spawnExplosion(taken);
         taken.setLocalScale({0, 0, 0});
         destroy(taken, 1);

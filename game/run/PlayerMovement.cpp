@@ -27,6 +27,7 @@
 #include "game/progress/Parse.h"
 #include "game/progress/Progress.h"
 #include "game/progress/Score.h"
+#include "game/run/CameraShake.h"
 #include "game/run/LevelMap.h"
 #include "game/run/RunScript.h"
 
@@ -120,6 +121,10 @@ void PlayerMovement::Awake() {
         Score::PointsInLevel = 0;
 
         loadScore(platform());
+        controls = loadAndApplySettings(runtime()).controls;
+        if (MainCamera)
+            if (CameraShake* shake = MainCamera->getComponent<CameraShake>())
+                cameraShake = MainCamera->componentRef(*shake);
 
         int level = 0;
         if (!LevelMap::levelNumberOf(gameObject().scene().name(), level))
@@ -213,6 +218,8 @@ void PlayerMovement::smootMove(Vec3 curPos, Vec3 newPos) {
 void PlayerMovement::scanTouchScreen2() {
     if (!platform().isAndroid())
         return;
+    if (controls == TouchControls::Swipes)
+        return scanSwipes();
     const float w = float(trueResolutions.width);
     const float h = float(trueResolutions.height);
     bool anyDown = false;
@@ -241,6 +248,23 @@ void PlayerMovement::scanTouchScreen2() {
     }
     if (!anyDown)
         allowNextTouch = true;
+}
+
+void PlayerMovement::scanSwipes() {
+    // The same requests as the zones leave, so the key step carries them out alike.
+    switch (swipes.read(input().touches(), float(trueResolutions.width), float(trueResolutions.height))) {
+        case SwipeReader::Request::LaneDown:
+            androidA = true;
+            break;
+        case SwipeReader::Request::LaneUp:
+            androidD = true;
+            break;
+        case SwipeReader::Request::Shoot:
+            androidW = true;
+            break;
+        case SwipeReader::Request::None:
+            break;
+    }
 }
 
 void PlayerMovement::DetectKeys() {
@@ -353,7 +377,16 @@ void PlayerMovement::Dead(GuiEnergyEmpty::text cause) {
         return;
     GuiEnergyEmpty::TextEnum = cause;
     GuiEnergyEmpty::IsShowing = true;
+    // Every cause that comes here is a crash; running out of energy comes by the other way.
+    if (PlayerMovement* live = instance.get())
+        live->jolt(kBuzzCrash);
     Dead();
+}
+
+void PlayerMovement::jolt(int buzzMilliseconds) {
+    platform().vibrate(buzzMilliseconds);
+    if (cameraShake)
+        cameraShake->Shake();
 }
 
 void PlayerMovement::PlayerMovement_OnDead() {

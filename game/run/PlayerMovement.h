@@ -24,6 +24,8 @@
 #include "engine/gui/Gui.h"
 #include "game/common/AutoResize.h"
 #include "game/hud/GuiEnergyEmpty.h"
+#include "game/progress/Settings.h"
+#include "game/run/SwipeReader.h"
 
 namespace engine {
 class Runtime;
@@ -31,6 +33,7 @@ class Runtime;
 
 namespace game {
 
+class CameraShake;
 class GuiPausePanel;
 class RunScript;
 
@@ -111,6 +114,15 @@ public:
     // The panel shown while paused (scene); without one the blinking "Pause" is all there is.
     engine::Ref<GuiPausePanel> pausePanel;
 
+    // How touches steer, from the player's settings when the level sets up.
+    TouchControls controls = TouchControls::Zones;
+    // The camera's shake (on MainCamera; found at set-up, may be missing).
+    engine::Ref<CameraShake> cameraShake;
+    // Buzz lengths of the hits the player feels.
+    static constexpr int kBuzzCrash = 120;
+    static constexpr int kBuzzBomb = 70;
+    static constexpr int kBuzzShield = 35;
+
     // --- hooks -----------------------------------------------------------------------------------
     void Awake() override;
     void Update() override;
@@ -130,6 +142,8 @@ public:
     // Sets the GUI transform for a layout of that size, as the HUD does.
     static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
     void shoot();
+    // A hit the player feels: the device buzzes and the camera shakes (a bomb, a crash).
+    void jolt(int buzzMilliseconds);
     void BlanaActive(bool active);
     void StarActive(bool active);
     void shareScore();
@@ -151,6 +165,7 @@ public:
 
 private:
     void scanTouchScreen2();
+    void scanSwipes();
     void DetectKeys();
     // The back keys outside of running play, where DetectKeys does not read them.
     void backKeysWhileHeld();
@@ -168,6 +183,7 @@ private:
     void unsubscribeAll();
     // The countdown's, the pause button's and OnDead: they end with the controller.
     std::vector<engine::Subscription> subscriptions;
+    SwipeReader swipes;
 };
 
 }  // namespace game

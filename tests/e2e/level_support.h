@@ -22,7 +22,10 @@ namespace leveltest {
 
 class Level {
 public:
-    explicit Level(const std::string& map, bool interpolate = false) {
+    // `settings`, when given, is the player's settings file the level finds as it sets up.
+    explicit Level(const std::string& map, bool interpolate = false, const std::string& settings = "") {
+        if (!settings.empty())
+            testsupport::writeFile(temp.path() / "settings.txt", settings);
         runtime.setInterpolation(interpolate);
         game::resetProcessState();
         game::PlayerMovement::OnFinish.clear();

@@ -23,6 +23,7 @@ void HeadlessBackend::attach(Runtime& runtime) {
     platform.setScreenSize(options_.width, options_.height);
     platform.setDevice(options_.device);
     platform.setUrlOpener(std::make_unique<LoggingUrlOpener>());
+    platform.setVibrator(std::make_unique<LoggingVibrator>());
     runtime.audio().setDevice(&audio_);
     runtime.audio().keepHistory(true);
     runtime.setRenderer(&renderer_);

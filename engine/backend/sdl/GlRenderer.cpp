@@ -147,7 +147,7 @@ void GlRenderer::render(Runtime& runtime) {
         const glm::mat3 axes(glm::normalize(Vec3(world[0])), glm::normalize(Vec3(world[1])),
                              glm::normalize(Vec3(world[2])));
         const Quat q = glm::normalize(glm::quat_cast(axes));
-        view.eye = Vec3(world[3]);
+        view.eye = Vec3(world[3]) + q * camera->shake;
         view.view = glm::lookAtLH(view.eye, view.eye + q * Vec3(0, 0, 1), q * Vec3(0, 1, 0));
         view.projection =
             glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width_) / float(height_),

@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/MixerLibrary.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackendImpl.h"
+#include "engine/backend/sdl/SdlVibrator.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessAge.h"
@@ -203,6 +204,7 @@ void SdlBackend::attach(Runtime& runtime) {
 #else
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
 #endif
+    runtime.platform().setVibrator(std::make_unique<SdlVibrator>());
     runtime.setRenderer(renderer_.get());
     runtime.setInterpolation(true);
     runtime.setSceneFade(kSceneFadeSeconds);

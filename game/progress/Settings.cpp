@@ -1,0 +1,151 @@
+#include "game/progress/Settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "game/progress/Parse.h"
+
+namespace game {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<bool> onOff(std::string_view value) {
+    if (value == "on")
+        return true;
+    if (value == "off")
+        return false;
+    return std::nullopt;
+}
+
+const char* onOffText(bool on) {
+    return on ? "on" : "off";
+}
+
+void note(std::string* problems, const std::string& problem) {
+    if (!problems)
+        return;
+    if (!problems->empty())
+        *problems += "\n";
+    *problems += problem;
+}
+
+}  // namespace
+
+int Settings::nextVolume(int percent) {
+    // A hand-edited 90 steps down to the next step below it, never out of the cycle.
+    if (percent <= 0)
+        return 100;
+    return std::max(0, (percent - 1) / kVolumeStep * kVolumeStep);
+}
+
+std::string settingsText(const Settings& settings) {
+    std::ostringstream out;
+    out << "music " << settings.musicVolume << "\n";
+    out << "effects " << settings.effectsVolume << "\n";
+    out << "vibration " << onOffText(settings.vibration) << "\n";
+    out << "controls " << (settings.controls == TouchControls::Swipes ? "swipes" : "zones") << "\n";
+    out << "reduced-motion " << onOffText(settings.reducedMotion) << "\n";
+    return out.str();
+}
+
+Settings parseSettings(std::string_view text, std::string* problems) {
+    Settings settings;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        const size_t gap = line.find_first_of(" \t");
+        const std::string_view name = line.substr(0, gap);
+        const std::string_view value = gap == std::string_view::npos ? "" : trimmed(line.substr(gap));
+        const auto bad = [&] {
+            note(problems, "line " + std::to_string(lineNumber) + ": '" + std::string(line) +
+                               "' does not read; the default stays");
+        };
+        int number = 0;
+        if (name == "music" || name == "effects") {
+            if (!parseInt32(value, number) || number < 0 || number > 100) {
+                bad();
+                continue;
+            }
+            (name == "music" ? settings.musicVolume : settings.effectsVolume) = number;
+        } else if (name == "vibration" || name == "reduced-motion") {
+            const std::optional<bool> on = onOff(value);
+            if (!on) {
+                bad();
+                continue;
+            }
+            (name == "vibration" ? settings.vibration : settings.reducedMotion) = *on;
+        } else if (name == "controls") {
+            if (value == "zones")
+                settings.controls = TouchControls::Zones;
+            else if (value == "swipes")
+                settings.controls = TouchControls::Swipes;
+            else
+                bad();
+        } else {
+            bad();
+        }
+    }
+    return settings;
+}
+
+Settings loadSettings(const engine::Platform& platform) {
+    const engine::Storage* storage = platform.storage();
+    if (!storage)
+        return {};
+    const std::string path = storage->directory() + "/" + kSettingsFile;
+    std::error_code ec;
+    // Anything at that name but a readable file (a directory, a link to nowhere) is told of below.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+        return {};
+    std::string why;
+    const std::optional<std::string> text = engine::Storage::readAll(path, 64 * 1024, &why);
+    if (!text) {
+        engine::Log::warning(path + " cannot be read (" + why + "); playing with the default settings");
+        return {};
+    }
+    std::string problems;
+    const Settings settings = parseSettings(*text, &problems);
+    if (!problems.empty())
+        engine::Log::warning(path + ": " + problems);
+    return settings;
+}
+
+void saveSettings(const engine::Platform& platform, const Settings& settings) {
+    if (engine::Storage* storage = platform.storage(); storage && storage->writable())
+        storage->save(kSettingsFile, settingsText(settings));
+}
+
+void applySettings(engine::Runtime& runtime, const Settings& settings) {
+    runtime.audio().setMusicGain(float(settings.musicVolume) / 100.0f);
+    runtime.audio().setEffectsGain(float(settings.effectsVolume) / 100.0f);
+    runtime.platform().setVibrationEnabled(settings.vibration);
+    runtime.platform().setReducedMotion(settings.reducedMotion);
+}
+
+Settings loadAndApplySettings(engine::Runtime& runtime) {
+    Settings settings = loadSettings(runtime.platform());
+    applySettings(runtime, settings);
+    return settings;
+}
+
+}  // namespace game
