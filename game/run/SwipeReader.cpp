@@ -14,7 +14,8 @@ SwipeReader::Request SwipeReader::read(const std::vector<engine::Touch>& touches
     for (const engine::Touch& touch : touches) {
         auto it = std::find_if(tracked_.begin(), tracked_.end(),
                                [&](const Tracked& t) { return t.fingerId == touch.fingerId; });
-        const bool ending = touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        const bool ending =
+            touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
         if (it == tracked_.end()) {
             // A touch first seen as it ends began while play was not reading: neither tap nor swipe.
             if (ending || touch.position.y >= 0.8f * height)

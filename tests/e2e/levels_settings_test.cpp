@@ -121,10 +121,10 @@ TEST(LevelSettings, BombsCrashesAndShieldsBuzzAndHitsShake) {
         {"pillar", kOpen + middleLane(6) + open(6), "", "vibrate 120 ms", true, false},
         {"shield", kOpen + middleLane(3) + open(6), "", "vibrate 35 ms", false, false},
         {"bomb, vibration off", kOpen + middleLane(4) + open(6), "vibration off\n", nullptr, true, true},
-        {"bomb, reduced motion", kOpen + middleLane(4) + open(6), "reduced-motion on\n", "vibrate 70 ms", false,
-         false},
-        {"crash, reduced motion", kOpen + middleLane(5) + open(6), "reduced-motion on\n", "vibrate 120 ms", false,
-         false},
+        {"bomb, reduced motion", kOpen + middleLane(4) + open(6), "reduced-motion on\n", "vibrate 70 ms",
+         false, false},
+        {"crash, reduced motion", kOpen + middleLane(5) + open(6), "reduced-motion on\n", "vibrate 120 ms",
+         false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -146,10 +146,12 @@ TEST(LevelSettings, BombsCrashesAndShieldsBuzzAndHitsShake) {
                        game::PlayerMovement::protect || flash->sinceHit() >= 0;
             },
             20));
-        level.runUntil([&] {
-            shook = shook || shake->shaking();
-            return false;
-        }, 0.1);
+        level.runUntil(
+            [&] {
+                shook = shook || shake->shaking();
+                return false;
+            },
+            0.1);
         EXPECT_EQ(level.runtime.platform().vibrations(), row.buzz ? 1 : 0);
         if (row.buzz) {
             EXPECT_TRUE(log.contains(row.buzz));

@@ -23,7 +23,8 @@ TEST(SettingsFile, SavedSettingsLoadAsTheyWereAndTouchNothingElse) {
     platform.setDataDirectory(temp.string());
     testsupport::writeFile(temp / "score.xml", "not even xml");
     EXPECT_EQ(game::loadSettings(platform), Settings{});
-    EXPECT_FALSE(std::filesystem::exists(temp / "settings.txt")) << "a player who changed nothing has no file";
+    EXPECT_FALSE(std::filesystem::exists(temp / "settings.txt"))
+        << "a player who changed nothing has no file";
 
     Settings chosen;
     chosen.musicVolume = 40;

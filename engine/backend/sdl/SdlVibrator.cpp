@@ -20,7 +20,8 @@ void SdlVibrator::vibrate(int milliseconds) {
             if (!SDL_IsGameController(i))
                 continue;
             // A pad without motors says so by failing; that is no fault of the game's.
-            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            if (SDL_GameController* pad =
+                    SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
                 SDL_GameControllerRumble(pad, kLowMotor, kHighMotor, Uint32(milliseconds));
         }
     }
@@ -28,7 +29,7 @@ void SdlVibrator::vibrate(int milliseconds) {
     // A browser without a motor, or one that has not yet seen a tap, refuses quietly.
     EM_ASM(
         {
-            if (typeof navigator === 'object' && typeof navigator.vibrate === 'function')
+            if (typeof navigator == = 'object' && typeof navigator.vibrate == = 'function')
                 navigator.vibrate($0);
         },
         milliseconds);
