@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -466,17 +467,17 @@ void PlayerMovement::Finished() {
 
 void PlayerMovement::OpenNextLevel() {
     try {
-        if (!platform().storageWritable())
+        engine::Storage* storage = platform().storage();
+        if (!storage || !storage->writable())
             return;
-        const std::string dir = platform().persistentDataPath();
-        const int saved = Levels::readSaved(dir);
+        const int saved = Levels::readSaved(*storage).value_or(1);
         int next = 0;
         if (!LevelMap::levelNumberOf(nextLevel, next))
             next = 0;
         // A finished level never lowers the saved value.
         // The storage logs a failing save once.
         if (saved < next)
-            platform().storage()->save("levels.jv", std::to_string(next));
+            storage->save("levels.jv", std::to_string(next));
     } catch (const std::exception& e) {
         Log::warning(std::string("OpenNextLevel: ") + e.what());
     }
@@ -484,22 +485,22 @@ void PlayerMovement::OpenNextLevel() {
 
 void PlayerMovement::loadTexture() {
     try {
-        if (!platform().hasStorage())
+        engine::Storage* storage = platform().storage();
+        if (!storage)
             return;
-        const std::string path = platform().persistentDataPath() + "/texture.jv";
-        Log::info(path);
-        if (!engine::Storage::exists(path)) {
-            if (platform().storageWritable() && !engine::Storage::writeAll(path, "0"))
-                throw std::runtime_error("cannot write " + path);
-        } else {
-            std::string why;
-            const std::optional<std::string> text =
-                engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
-            if (!text)
-                throw std::runtime_error("cannot read " + path + ": " + why);
-            int index = 0;
-            textureIndex = parseSavedNumber(*text, index) ? index : 0;
+        constexpr const char* kTextureFile = "texture.jv";
+        Log::info(storage->pathOf(kTextureFile));
+        const std::optional<std::string> text = storage->load(kTextureFile);
+        if (int index = 0; text && parseSavedNumber(*text, index)) {
+            textureIndex = index;
+        } else if (text) {
+            textureIndex = 0;
+            storage->moveAside(kTextureFile,
+                               "'" + engine::printable(text->substr(0, 40)) + "' is not a texture index");
         }
+        // Made as at the first start when there is none (or it was just moved aside).
+        if (!engine::Storage::exists(storage->pathOf(kTextureFile)))
+            storage->save(kTextureFile, "0");
         Log::info("Load texture index " + std::to_string(textureIndex));
     } catch (const std::exception& e) {
         Log::warning(std::string("loadTexture: ") + e.what());

@@ -37,14 +37,15 @@ TEST_F(MainMenu, SavedProgressComesIntoScoreWithoutEvents) {
     EXPECT_EQ(raised, 0);
 }
 
-TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsLeftAlone) {
+TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsMovedAside) {
     const std::string broken = "<ScoreXml><Score>abc</Score></ScoreXml>";
     writeFile(file("score.xml"), broken);
     game::Score::Points = 42;
     startGame();
     frame();
     EXPECT_EQ(game::Score::Points, 42);
-    EXPECT_EQ(readFile(file("score.xml")), broken);
+    EXPECT_EQ(readFile(file("score.xml.unreadable-1")), broken);
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(42, 0, 0, 0));
 }
 
 TEST_F(MainMenu, NewGameAlwaysStartsLevelOne) {
