@@ -35,13 +35,8 @@ void MenuPanels::ShowShop() {
     openedBy_ = ShopOpener;
 }
 
-void MenuPanels::ShowSettings() {
-    show(SettingsPanel);
-    openedBy_ = SettingsOpener;
-}
-
 void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
-    for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel, &SettingsPanel})
+    for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel})
         if (*p && p->get() != panel.get())
             (*p)->setActive(false);
     if (panel)
