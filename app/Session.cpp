@@ -28,6 +28,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "game/common/ProcessState.h"
 #include "game/run/AutoPlayer.h"
 #if defined(TB_WINDOW_MODULE)
 #include "engine/backend/sdl/WindowModule.h"
@@ -213,6 +214,8 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
 }
 
 bool Session::open(std::string& error, std::ostream& notes) {
+    // A session starts from a fresh process's game state, also when it is not the process's first.
+    game::resetProcessState();
     stderrLog_ = std::make_shared<engine::StderrLogSink>(application().logPrefix, engine::LogLevel::Warning);
     engine::Log::addSink(stderrLog_);
 
@@ -290,7 +293,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
 
     backend_->attach(*runtime_);
     runtime_->perf().setVisible(options_.perf);
-    watch_ = std::make_unique<GameWatch>(*runtime_);
+    watch_ = std::make_unique<GameWatch>();
     if (options_.autoplay)
         player_ = std::make_unique<game::AutoPlayer>();
     if (options_.seconds)

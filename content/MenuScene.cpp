@@ -14,7 +14,6 @@
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
-#include "game/common/GameState.h"
 #include "game/common/MusicPlayer.h"
 #include "game/menus/ArrowDetect.h"
 #include "game/menus/ButtonAction.h"
@@ -24,6 +23,7 @@
 #include "game/menus/MainMenuButtons.h"
 #include "game/menus/MenuPanels.h"
 #include "game/menus/Pravidla.h"
+#include "game/menus/SettingsPanel.h"
 #include "game/menus/UpgradePanel.h"
 #include "game/progress/Score.h"
 
@@ -86,6 +86,11 @@ engine::PrefabRef levelButtonPrefab() {
     });
 }
 
+// The main panel's row of smaller buttons, below EXIT and inside a television's overscan margin.
+constexpr Vec2 kRowButtonSize{300, 90};
+constexpr float kRowGap = 24;
+constexpr float kRowY = -335;
+
 GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainMenuButtons& menu,
                            game::MenuPanels& panels) {
     GameObject& panel = scene.createObject("MainPanel", &canvas);
@@ -100,18 +105,31 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     game::ButtonAction::Bind(shop, panels, &game::MenuPanels::ShowShop);
     game::ButtonAction::Bind(exit, menu, &game::MainMenuButtons::Exit);
 
-    // Stacked on screen but navigated as one row: down and right both step to the next button,
-    // up and left to the previous one, wrapping at both ends.
+    // Under the column, a row of smaller buttons for what a player opens now and then, centred
+    // whatever their number.
+    GameObject& settings = makeButton(scene, panel, "SettingsButton", {}, kRowButtonSize, "SETTINGS", 44);
+    game::ButtonAction::Bind(settings, panels, &game::MenuPanels::ShowSettings);
+    const std::vector<GameObject*> row = {&settings};
+    for (size_t i = 0; i < row.size(); ++i) {
+        const float step = kRowButtonSize.x + kRowGap;
+        row[i]->setLocalPosition({(float(i) - float(row.size() - 1) / 2) * step, kRowY, 0});
+    }
+
+    // Stacked on screen but navigated as one list: down and right both step to the next button
+    // (from the column on into the row), up and left to the previous one, wrapping at both ends.
     auto& nav = panel.addComponent<game::ArrowDetect>();
     nav.Buttons = {buttonRef(newGame), buttonRef(levels), buttonRef(shop), buttonRef(exit)};
+    for (GameObject* button : row)
+        nav.Buttons.push_back(buttonRef(*button));
     nav.countRows = 1;
-    nav.countColumns = 4;
+    nav.countColumns = int(nav.Buttons.size());
     // Back on the main menu leaves the game, with the exit's fade: on a television that is the way
     // out of the app.
     nav.BackButton = buttonRef(exit);
     panels.MainNavigator = panel.componentRef(nav);
     panels.LevelsOpener = buttonRef(levels);
     panels.ShopOpener = buttonRef(shop);
+    panels.SettingsOpener = buttonRef(settings);
     return panel;
 }
 
@@ -140,8 +158,7 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     addText(caption, "YOUR POINTS", 36, {800, 50}).color = engine::Color::rgb(255, 220, 235);
     GameObject& points = scene.createObject("Points", &panel);
     points.setLocalPosition({0, 205, 0});
-    addText(points, std::to_string(game::GameState::of(scene.runtime()).score.Points), 72, {800, 90}).color =
-        palette::points;
+    addText(points, std::to_string(game::Score::Points), 72, {800, 90}).color = palette::points;
 
     GameObject& price = scene.createObject("Price", &panel);
     price.setLocalPosition({0, -150, 0});
@@ -188,6 +205,56 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     return panel;
 }
 
+GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::MenuPanels& panels) {
+    GameObject& panel = scene.createObject("SettingsPanel", &canvas);
+    panel.setLocalPosition({0, -60, 0});
+    auto& settings = panel.addComponent<game::SettingsPanel>();
+    const auto label = [](GameObject& button) {
+        GameObject* text = button.findChild("Label");
+        auto* component = text ? text->getComponent<engine::UiText>() : nullptr;
+        return component ? text->componentRef(*component) : engine::Ref<engine::UiText>();
+    };
+    struct Row {
+        const char* name;
+        engine::Ref<engine::UiText> game::SettingsPanel::*label;
+        void (game::SettingsPanel::*press)();
+    };
+    const Row rows[] = {
+        {"MusicButton", &game::SettingsPanel::musicLabel, &game::SettingsPanel::MusicVolume},
+        {"EffectsButton", &game::SettingsPanel::effectsLabel, &game::SettingsPanel::EffectsVolume},
+        {"VibrationButton", &game::SettingsPanel::vibrationLabel, &game::SettingsPanel::Vibration},
+        {"ControlsButton", &game::SettingsPanel::controlsLabel, &game::SettingsPanel::Controls},
+        {"MotionButton", &game::SettingsPanel::motionLabel, &game::SettingsPanel::ReducedMotion},
+    };
+    std::vector<engine::Ref<engine::UiButton>> order;
+    float y = 245;
+    for (const Row& row : rows) {
+        // The text is the panel's to write: it says the value the button holds.
+        GameObject& button = makeButton(scene, panel, row.name, {0, y, 0}, {820, 92}, " ", 48);
+        settings.*row.label = label(button);
+        game::ButtonAction::Bind(button, settings, row.press);
+        order.push_back(buttonRef(button));
+        y -= 104;
+    }
+    GameObject& hint = scene.createObject("ControlsHint", &panel);
+    hint.setLocalPosition({0, y + 31, 0});
+    auto& hintText = addText(hint, "", 32, {1400, 44});
+    hintText.color = engine::Color::rgb(255, 220, 235);
+    hintText.bold = false;
+    settings.controlsHint = hint.componentRef(hintText);
+
+    GameObject& back = makeButton(scene, panel, "BackButton", {0, y - 45, 0}, {360, 92}, "BACK", 48);
+    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
+    order.push_back(buttonRef(back));
+
+    auto& nav = panel.addComponent<game::ArrowDetect>();
+    nav.Buttons = order;
+    nav.countRows = 1;
+    nav.countColumns = int(order.size());
+    nav.BackButton = buttonRef(back);
+    return panel;
+}
+
 }  // namespace
 
 void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
@@ -215,6 +282,7 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     GameObject& mainPanel = buildMainPanel(scene, canvas, menu, panels);
     GameObject& levelsPanel = buildLevelsPanel(scene, canvas, panels);
     GameObject& shopPanel = buildShopPanel(scene, canvas, panels);
+    GameObject& settingsPanel = buildSettingsPanel(scene, canvas, panels);
 
     GameObject& rulesObject = scene.createObject("Rules");
     auto& rules = rulesObject.addComponent<game::Pravidla>();
@@ -231,6 +299,7 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     panels.MainPanel = mainPanel.ref();
     panels.LevelsPanel = levelsPanel.ref();
     panels.ShopPanel = shopPanel.ref();
+    panels.SettingsPanel = settingsPanel.ref();
     panels.Rules = rulesObject.componentRef(rules);
 
     scene.createObject("Music").addComponent<game::MusicPlayer>().music = music().menuTheme;

@@ -1,14 +1,16 @@
 #pragma once
 
 // Application and device facilities: frame rate target, sleep time-out, screen size, the kind of
-// device the game runs on, quitting, the per-application data directory with whole-file access, and
-// opening a URL in the system browser.
+// device the game runs on, quitting, the per-application data directory (its save files are kept by
+// Storage) and opening a URL in the system browser.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/Storage.h"
 
 namespace engine {
 
@@ -49,53 +51,6 @@ public:
 class LoggingVibrator final : public Vibrator {
 public:
     void vibrate(int milliseconds) override;
-};
-
-// Whole-file access to the data directory. Paths are the directory followed by a name such as
-// "/score.xml", joined as strings the way the game writes them.
-class Storage {
-public:
-    // Files read from outside (maps, scripts, saves) are kilobytes; anything past this is refused
-    // rather than read into memory.
-    static constexpr size_t kReadLimit = 1 << 20;
-
-    // The directory is created when missing; a directory that cannot be written, or one another
-    // running copy of the game holds, is logged once and later saves are skipped (the game plays on
-    // without saving).
-    explicit Storage(std::string directory);
-    ~Storage();
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
-
-    const std::string& directory() const { return directory_; }
-    bool writable() const { return writable_; }
-
-    static bool exists(const std::string& path);
-    // The whole file, or nothing when it cannot be read, is not a regular file or is larger than
-    // `limit` bytes; `error` (when given) then says which.
-    static std::optional<std::string> readAll(const std::string& path, size_t limit = kReadLimit,
-                                              std::string* error = nullptr);
-    // Replaces the file whole: a temporary file of its own in the same directory, flushed to the disk,
-    // then renamed over the target, so a crash or a full disk leaves the old file or the new one,
-    // never a torn one. A symbolic link is written through to the file it names. False on failure,
-    // with the reason in `error` when given.
-    static bool writeAll(const std::string& path, const std::string& text, std::string* error = nullptr);
-
-    // A save of `name` ("score.xml") in this directory. A failing save is logged once, and once
-    // more when saving works again; a held file or an unwritable directory is skipped quietly.
-    bool save(const std::string& name, const std::string& text);
-    // A file that exists but could not be read is held: no save replaces it until it reads again,
-    // so what it holds is never lost. Logged once, with `why`.
-    void hold(const std::string& name, const std::string& why);
-    void release(const std::string& name);
-    bool held(const std::string& name) const;
-
-private:
-    std::string directory_;
-    bool writable_ = true;
-    int lockFd_ = -1;  // the data directory's lock, held while this storage lives
-    std::vector<std::string> held_;
-    std::vector<std::string> failing_;
 };
 
 // The folder of the running program, so its data can be found beside it wherever it was built or

@@ -1,5 +1,4 @@
 #include "game/common/MusicPlayer.h"
-#include "game/common/GameState.h"
 
 #include "engine/core/Runtime.h"
 #include "game/run/PlayerMovement.h"
@@ -21,7 +20,7 @@ void MusicPlayer::Start() {
         return;
     // The event is raised at every fixed step after the finish; only the first one counts here.
     engine::Ref<MusicPlayer> self = gameObject().componentRef(*this);
-    onFinish = GameState::of(*this).playerMovement.OnFinish.subscribe([self] {
+    onFinish = PlayerMovement::OnFinish.subscribe([self] {
         if (MusicPlayer* player = self.get())
             player->PlayerMovement_OnFinish();
     });

@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/common/GameState.h"
 #include "game/menus/AndroidUtils.h"
 
 namespace game {
@@ -23,7 +22,7 @@ void GuiButtons::Start() {
 }
 
 void GuiButtons::FixedUpdate() {
-    if (GameState::of(*this).guiButtons.IsShowing && !isAndroidTV)
+    if (IsShowing && !isAndroidTV)
         timerOneSec();
 }
 
@@ -56,7 +55,7 @@ void GuiButtons::OnGUI() {
     else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw(engine::Axis::Horizontal) != 0 ||
              in.getAxisRaw(engine::Axis::Vertical) != 0)
         keysInUse_ = true;
-    if (!GameState::of(*this).guiButtons.IsShowing || keysInUse_)
+    if (!IsShowing || keysInUse_)
         return;
     engine::Gui& ui = gui();
     if (leftButton)

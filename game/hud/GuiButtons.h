@@ -12,6 +12,7 @@ namespace game {
 
 class GuiButtons : public engine::Behaviour {
 public:
+    static inline bool IsShowing = false;
     float StartDelay = 3;
     engine::TextureRef leftButton;
     engine::TextureRef rightButton;

@@ -3,7 +3,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -15,14 +14,14 @@ void GuiEnergy::Start() {
     positionEndFull = {95, 165, 0, 64};
     positionEndFrame = {5, 110, 450, 128};
     timeleft = StartDelay;
-    energyDisplay = float(GameState::of(*this).score.Energy) * kUnitsPerEnergy;
+    energyDisplay = float(Score::Energy) * kUnitsPerEnergy;
     positionFull.width = energyDisplay;
-    GameState::of(*this).score.subscribeOnEnergyChanged(
+    Score::subscribeOnEnergyChanged(
         this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
 void GuiEnergy::FixedUpdate() {
-    if (GameState::of(*this).guiEnergy.IsShowing)
+    if (IsShowing)
         timerOneSec();
 }
 
@@ -58,7 +57,7 @@ void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
 
 void GuiEnergy::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!GameState::of(*this).guiEnergy.IsShowing)
+    if (!IsShowing)
         return;
     engine::Gui& ui = gui();
     if (progressBarEmpty)
@@ -70,7 +69,7 @@ void GuiEnergy::OnGUI() {
 }
 
 void GuiEnergy::OnDestroy() {
-    GameState::of(*this).score.unsubscribeOnEnergyChanged(this);
+    Score::unsubscribeOnEnergyChanged(this);
 }
 
 }  // namespace game

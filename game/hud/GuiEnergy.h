@@ -11,6 +11,7 @@ namespace game {
 
 class GuiEnergy : public engine::Behaviour {
 public:
+    static inline bool IsShowing = false;
     static constexpr float kUnitsPerEnergy = 3.48f;
 
     float StartDelay = 2.5f;

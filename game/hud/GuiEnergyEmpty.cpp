@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "game/common/GameState.h"
 
 namespace game {
 
@@ -14,9 +13,9 @@ void GuiEnergyEmpty::Start() {
 }
 
 void GuiEnergyEmpty::FixedUpdate() {
-    if (!GameState::of(*this).guiEnergyEmpty.IsShowing)
+    if (!IsShowing)
         return;
-    switch (GameState::of(*this).guiEnergyEmpty.TextEnum) {
+    switch (TextEnum) {
         case newRecord:
             energyEmptyDisplay = "Yes! New record!";
             break;
@@ -49,7 +48,7 @@ void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {
 
 void GuiEnergyEmpty::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!GameState::of(*this).guiEnergyEmpty.IsShowing)
+    if (!IsShowing)
         return;
     LayeredLabel(gui(), positionScore, positionScoreShift, energyEmptyDisplay, ScoreStyleZ0, ScoreStyleZ1);
 }

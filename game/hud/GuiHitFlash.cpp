@@ -4,18 +4,17 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
 
 void GuiHitFlash::Awake() {
-    GameState::of(*this).score.subscribeOnEnergyChanged(
+    Score::subscribeOnEnergyChanged(
         this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
 void GuiHitFlash::OnDestroy() {
-    GameState::of(*this).score.unsubscribeOnEnergyChanged(this);
+    Score::unsubscribeOnEnergyChanged(this);
 }
 
 double GuiHitFlash::sinceHit() const {

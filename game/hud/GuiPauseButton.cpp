@@ -3,7 +3,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/common/GameState.h"
 #include "game/menus/AndroidUtils.h"
 
 namespace game {
@@ -17,15 +16,15 @@ void GuiPauseButton::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     engine::Gui& ui = gui();
     ui.setSkin(mySkin);
-    if (!GameState::of(*this).guiPauseButton.IsShowing || isAndroidTV)
+    if (!IsShowing || isAndroidTV)
         return;
     if (ui.Button(kPauseRect, Pause))
-        GameState::of(*this).guiPauseButton.OnClickedPause.raise();
+        OnClickedPause.raise();
     if (ui.Button(kMenuRect, Menu))
-        GameState::of(*this).guiPauseButton.OnClickedMenu.raise();
+        OnClickedMenu.raise();
     const bool muted = audio().listenerVolume() <= 0;
     if (ui.Button(kMuteRect, muted && MuteOff ? MuteOff : Mute))
-        GameState::of(*this).guiPauseButton.OnClickedMute.raise();
+        OnClickedMute.raise();
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -17,13 +16,13 @@ void GuiPosition::Start() {
 }
 
 void GuiPosition::FixedUpdate() {
-    if (!GameState::of(*this).guiPosition.IsShowing)
+    if (!IsShowing)
         return;
     timerOneSec();
     if (run == 1) {
         // 7 units a position from 20 units inside the bar's left end, counted in whole units as the
         // position is; nothing holds the marker within the bar.
-        const int x = 620 + 7 * GameState::of(*this).score.Position;
+        const int x = 620 + 7 * Score::Position;
         positionBacteria = {float(x), 10, 64, 64};
     }
 }
@@ -46,7 +45,7 @@ void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) {
 
 void GuiPosition::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!GameState::of(*this).guiPosition.IsShowing)
+    if (!IsShowing)
         return;
     engine::Gui& ui = gui();
     if (BarEmpty)

@@ -12,15 +12,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
 
 void GuiScore::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
-    scoreDisplay = std::to_string(GameState::of(*this).score.Points);
-    GameState::of(*this).score.subscribeOnScoreChanged(
+    scoreDisplay = std::to_string(Score::Points);
+    Score::subscribeOnScoreChanged(
         this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
     positionScore1 = {-1000, 20, 128, 128};
     positionScore2 = {90, 20, 128, 128};
@@ -29,7 +28,7 @@ void GuiScore::Start() {
 }
 
 void GuiScore::FixedUpdate() {
-    if (GameState::of(*this).guiScore.IsShowing)
+    if (IsShowing)
         timerOneSec();
 }
 
@@ -80,7 +79,7 @@ int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
 
 void GuiScore::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!GameState::of(*this).guiScore.IsShowing)
+    if (!IsShowing)
         return;
     if (ScoreStyleZ1)
         ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
@@ -109,7 +108,7 @@ void GuiScore::OnGUI() {
 }
 
 void GuiScore::OnDestroy() {
-    GameState::of(*this).score.unsubscribeOnScoreChanged(this);
+    Score::unsubscribeOnScoreChanged(this);
 }
 
 }  // namespace game

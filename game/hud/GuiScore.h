@@ -14,6 +14,8 @@ namespace game {
 
 class GuiScore : public engine::Behaviour {
 public:
+    static inline bool IsShowing = false;
+
     std::string scoreDisplay;
     std::string levelName;
     engine::TextureRef Points;

@@ -5,52 +5,47 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "game/common/GameState.h"
 #include "game/common/PlayClip.h"
 
 namespace game {
 
-void GuiStartCounter::StartCounter(engine::Runtime& runtime, int startTime) {
-    GuiStartCounterState& counter = GameState::of(runtime).guiStartCounter;
-    counter.run = true;
-    counter.StartTime = startTime;
-    counter.timeleft = 0;
+void GuiStartCounter::StartCounter(int startTime) {
+    run = true;
+    StartTime = startTime;
+    timeleft = 0;
 }
 
 void GuiStartCounter::Awake() {
-    GameState::of(*this).guiStartCounter.current = gameObject().componentRef<GuiStartCounter>(*this);
+    current = gameObject().componentRef<GuiStartCounter>(*this);
 }
 
 void GuiStartCounter::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
     position1 = {-1000, 300, 500, 500};
     position2 = {700, 300, 500, 500};
-    GameState::of(*this).guiStartCounter.run = false;
+    run = false;
 }
 
 void GuiStartCounter::FixedUpdate() {
-    if (GameState::of(*this).guiStartCounter.current.get() == this)
+    if (current.get() == this)
         timerOneSec();
 }
 
 void GuiStartCounter::timerOneSec() {
-    GuiStartCounterState& counter = GameState::of(*this).guiStartCounter;
-    int& StartTime = counter.StartTime;
-    float& timeleft = counter.timeleft;
-    if (!counter.run)
+    if (!run)
         return;
     timeleft -= time().deltaTime();
     if (!(timeleft < 0))
         return;
     timeleft = kTickSeconds;
     if (StartTime < 0) {
-        counter.OnStart.raise();
+        OnStart.raise();
         // A handler that started a new countdown has put timeleft back to 0: that countdown stands,
         // and switching it off here would leave the level waiting for an OnStart that never comes.
         if (timeleft != kTickSeconds)
             return;
         startCounterString.clear();
-        counter.run = false;
+        run = false;
     } else {
         position = position1;
         startCounterString = StartTime > 0 ? std::to_string(StartTime) : std::string("GO!");
@@ -72,11 +67,10 @@ void GuiStartCounter::OnGUI() {
 }
 
 void GuiStartCounter::OnDestroy() {
-    // The state outlives the scene: a countdown of this scene must not go on in the next one.
-    GuiStartCounterState& counter = GameState::of(*this).guiStartCounter;
-    counter.run = false;
-    if (counter.current.get() == this)
-        counter.current.reset();
+    // The state is process-wide: a countdown of this scene must not go on in the next one.
+    run = false;
+    if (current.get() == this)
+        current.reset();
 }
 
 }  // namespace game

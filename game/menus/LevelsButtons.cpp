@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/common/GameState.h"
 #include "game/menus/ButtonLevel.h"
 #include "game/menus/GridSelection.h"
 #include "game/progress/Levels.h"
@@ -29,7 +28,7 @@ void LevelsButtons::Start() {
     Buttons.assign(ButtonsStatic.size() + size_t(levelButtons), nullptr);
 
     // Again, so the locks follow what the levels file holds now.
-    GameState::of(*this).levels.LoadLevels(platform());
+    Levels::LoadLevels(platform());
 
     if (!ButtonPrefab) {
         engine::Log::error("level select has no button template");
@@ -46,7 +45,7 @@ void LevelsButtons::Start() {
                     // A level without a scene cannot be played: it shows locked rather than as a
                     // button that silently does nothing.
                     const bool hasScene = runtime().buildIndexOf("Level" + std::to_string(number)) == number;
-                    isLock = number > GameState::of(*this).levels.MaxAllowLevel() || !hasScene;
+                    isLock = number > Levels::MaxAllowLevel() || !hasScene;
                     button->SetLock(isLock);
                 }
                 if (auto* ui = copy.getComponent<engine::UiButton>())

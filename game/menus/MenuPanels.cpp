@@ -35,8 +35,13 @@ void MenuPanels::ShowShop() {
     openedBy_ = ShopOpener;
 }
 
+void MenuPanels::ShowSettings() {
+    show(SettingsPanel);
+    openedBy_ = SettingsOpener;
+}
+
 void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
-    for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel})
+    for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel, &SettingsPanel})
         if (*p && p->get() != panel.get())
             (*p)->setActive(false);
     if (panel)

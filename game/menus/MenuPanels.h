@@ -1,7 +1,7 @@
 #pragma once
 
-// Switches the menu between its panels (main, level select, shop) and keeps the widgets asleep while
-// the rules screen covers them, so a tap or "Submit" meant for the rules never reaches a menu button.
+// Switches the menu between its panels (main, level select, shop, settings) and keeps the widgets asleep
+// while the rules screen covers them, so a tap or "Submit" meant for the rules never reaches a menu button.
 // The back keys (Backspace, Escape, the pad's back button) lead from a sub-panel to the main one.
 
 #include "engine/core/Behaviour.h"
@@ -16,20 +16,23 @@ class Pravidla;
 
 class MenuPanels : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> Canvas;       // scene: holds the panels
-    engine::Ref<engine::GameObject> MainPanel;    // scene
-    engine::Ref<engine::GameObject> LevelsPanel;  // scene
-    engine::Ref<engine::GameObject> ShopPanel;    // scene
-    engine::Ref<Pravidla> Rules;                  // scene; may be null
+    engine::Ref<engine::GameObject> Canvas;         // scene: holds the panels
+    engine::Ref<engine::GameObject> MainPanel;      // scene
+    engine::Ref<engine::GameObject> LevelsPanel;    // scene
+    engine::Ref<engine::GameObject> ShopPanel;      // scene
+    engine::Ref<engine::GameObject> SettingsPanel;  // scene
+    engine::Ref<Pravidla> Rules;                    // scene; may be null
     // The main panel's navigator and its buttons that open the level select and the shop (scene):
     // coming back from a panel, the focus is on the button that opened it.
     engine::Ref<ArrowDetect> MainNavigator;
     engine::Ref<engine::UiButton> LevelsOpener;
     engine::Ref<engine::UiButton> ShopOpener;
+    engine::Ref<engine::UiButton> SettingsOpener;
 
     void ShowMain();
     void ShowLevels();
     void ShowShop();
+    void ShowSettings();
 
     void Start() override;
     void Update() override;

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Ui.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 
@@ -16,7 +15,7 @@ void winpanel::Start() {
         WinPanel->setActive(false);
     // The event is process-wide and outlives the scene: hold the panel weakly.
     engine::Ref<winpanel> self = gameObject().componentRef(*this);
-    onFinish = GameState::of(*this).playerMovement.OnFinish.subscribe([self] {
+    onFinish = PlayerMovement::OnFinish.subscribe([self] {
         if (winpanel* panel = self.get())
             panel->PlayerMovement_OnFinish();
     });
@@ -32,7 +31,7 @@ void winpanel::PlayerMovement_OnFinish() {
         WinPanel->setActive(true);
     if (Points)
         if (auto* label = Points->getComponent<engine::UiText>())
-            label->text = std::to_string(GameState::of(*this).score.PointsInLevel);
+            label->text = std::to_string(Score::PointsInLevel);
 }
 
 void winpanel::Rpt() {

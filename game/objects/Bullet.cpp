@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/Track.h"
@@ -31,24 +30,24 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
         return;
     const std::string& tag = hit.tag();
     if (tag == track::kTagObstacle) {
-        GameState::of(*this).score.AddPoints(Points);
+        Score::AddPoints(Points);
         explosionEffect(hit);
     } else if (tag == track::kTagArmoured) {
-        if (GameState::of(*this).score.ShootSpeedIndex <= 0) {
+        if (Score::ShootSpeedIndex <= 0) {
             bounce();
         } else {
-            GameState::of(*this).score.AddPoints(Points);
+            Score::AddPoints(Points);
             explosionEffect(hit);
         }
     } else if (tag == track::kTagHard) {
         bounce();
-    } else if (tag == track::kTagPlayer && !GameState::of(*this).playerMovement.IsBlanaActive) {
-        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::ownShot);
+    } else if (tag == track::kTagPlayer && !PlayerMovement::IsBlanaActive) {
+        PlayerMovement::Dead(GuiEnergyEmpty::ownShot);
     }
 }
 
 void Bullet::explosionEffect(engine::GameObject& obstacle) {
-    GameState::of(*this).score.AddPoints(Points);
+    Score::AddPoints(Points);
     if (explosion)
         runtime().instantiate(*explosion, gameObject().position(), gameObject().rotation());
     destroy(gameObject());

@@ -1,55 +1,42 @@
 #include "game/progress/Levels.h"
 
-#include <exception>
-#include <stdexcept>
-
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/Parse.h"
 
 namespace game {
 
-void Levels::LoadLevels(const std::string& dataDir) {
-    try {
-        const std::string path = dataDir + "/levels.jv";
-        if (!engine::Storage::exists(path)) {
-            maxAllowLevel = 1;
-            if (!engine::Storage::writeAll(path, "1"))
-                throw std::runtime_error("cannot write " + path);
-            return;
-        }
-        maxAllowLevel = readSaved(dataDir);
-    } catch (const std::exception& e) {
-        engine::Log::warning(std::string("LoadLevels: ") + e.what());
-    }
-}
+namespace {
+constexpr const char* kLevelsFile = "levels.jv";
+}  // namespace
 
 void Levels::LoadLevels(const engine::Platform& platform) {
-    if (!platform.hasStorage())
+    engine::Storage* storage = platform.storage();
+    if (!storage)
         return;
-    const std::string path = platform.persistentDataPath() + "/levels.jv";
-    if (!platform.storageWritable() && !engine::Storage::exists(path)) {
-        // Nothing to read and nowhere to write: play with the first level open.
-        maxAllowLevel = 1;
-        return;
-    }
-    LoadLevels(platform.persistentDataPath());
+    const std::optional<int> saved = readSaved(*storage);
+    maxAllowLevel = saved.value_or(1);
+    // As at the first start; the storage skips a file that cannot be saved and says why once.
+    if (!saved)
+        storage->save(kLevelsFile, "1");
 }
 
-int Levels::readSaved(const std::string& dataDir) {
-    const std::string path = dataDir + "/levels.jv";
-    if (!engine::Storage::exists(path))
-        return 1;
-    std::string why;
-    const std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
+std::optional<int> Levels::readSaved(engine::Storage& storage) {
+    const std::optional<std::string> text = storage.load(kLevelsFile);
     if (!text)
-        throw std::runtime_error("cannot read " + path + ": " + why);
+        return std::nullopt;
     int level = 1;
-    if (!parseSavedNumber(*text, level))
-        return 1;
+    if (!parseSavedNumber(*text, level)) {
+        // Read as the first level, as always; kept aside so the next unlock cannot write over it.
+        storage.moveAside(kLevelsFile,
+                          "'" + engine::printable(text->substr(0, 40)) + "' is not a level number");
+        return std::nullopt;
+    }
     if (level < 1) {
         // Level1 is always open; a hand-edited 0 or less would lock every level without a word.
-        engine::Log::warning(path + " holds " + std::to_string(level) + ", below the first level; using 1");
+        engine::Log::warning(storage.pathOf(kLevelsFile) + " holds " + std::to_string(level) +
+                             ", below the first level; using 1");
         return 1;
     }
     return level;

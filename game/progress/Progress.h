@@ -12,16 +12,11 @@ class Platform;
 
 namespace game {
 
-class Score;
-
 // Writes "score.xml" from Score's points and upgrade levels.
-void saveScore(const Score& score, const engine::Platform& platform);
+void saveScore(const engine::Platform& platform);
 // Reads "score.xml" into Score without raising any event, or creates it (from the current values)
-// when it is missing. A broken file changes nothing. Upgrade levels outside 0..3 are clamped.
-void loadScore(Score& score, const engine::Platform& platform);
-
-// The same operations on an explicit data directory (tools and tests).
-void saveScore(const Score& score, const std::string& dataDir);
-void loadScore(Score& score, const std::string& dataDir);
+// when it is missing. A file that does not load changes nothing in Score; it is moved aside and a
+// new one is saved from the current values. Upgrade levels outside 0..3 are clamped.
+void loadScore(const engine::Platform& platform);
 
 }  // namespace game

@@ -25,23 +25,36 @@ public:
     // Throws std::runtime_error when the file cannot be written.
     template <class T>
     static void SerializeToXML(const T& obj, const std::string& fileName) {
-        Fields fields;
-        for (const auto& [name, member] : T::xmlFields)
-            fields.emplace_back(name, obj.*member);
-        writeFile(fileName, format(T::xmlName, fields));
+        writeFile(fileName, SerializeToText(obj));
     }
 
     // Throws std::runtime_error when the file cannot be read or is not a T.
     template <class T>
     static T DeserializeFromXML(const std::string& fileName) {
+        return DeserializeFromText<T>(readFile(fileName));
+    }
+
+    // A T from a document's text, as a save file's storage gave it. Throws std::runtime_error when
+    // the text is not a T.
+    template <class T>
+    static T DeserializeFromText(const std::string& text) {
         Fields fields;
         for (const auto& [name, member] : T::xmlFields)
             fields.emplace_back(name, 0);
-        parse(readFile(fileName), T::xmlName, fields);
+        parse(text, T::xmlName, fields);
         T obj{};
         for (size_t i = 0; i < fields.size(); ++i)
             obj.*(T::xmlFields[i].second) = fields[i].second;
         return obj;
+    }
+
+    // The document text of a T (the file's exact bytes).
+    template <class T>
+    static std::string SerializeToText(const T& obj) {
+        Fields fields;
+        for (const auto& [name, member] : T::xmlFields)
+            fields.emplace_back(name, obj.*member);
+        return format(T::xmlName, fields);
     }
 
     // The document text of a record (the file's exact bytes).

@@ -8,12 +8,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
-#include "game/common/GameState.h"
 #include "game/common/PlayClip.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
@@ -43,12 +43,12 @@ constexpr float kPauseTimeScale = 0.001f;
 constexpr float kShieldSeconds = 10;
 constexpr float kLaneFollowRate = 5;
 
-void setHudShowing(GameState& state, bool showing) {
-    state.guiPauseButton.IsShowing = showing;
-    state.guiScore.IsShowing = showing;
-    state.guiPosition.IsShowing = showing;
-    state.guiButtons.IsShowing = showing;
-    state.guiEnergy.IsShowing = showing;
+void setHudShowing(bool showing) {
+    GuiPauseButton::IsShowing = showing;
+    GuiScore::IsShowing = showing;
+    GuiPosition::IsShowing = showing;
+    GuiButtons::IsShowing = showing;
+    GuiEnergy::IsShowing = showing;
 }
 
 void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
@@ -61,14 +61,10 @@ void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
 
 }  // namespace
 
-PlayerMovementState& PlayerMovement::shared() const {
-    return GameState::of(*this).playerMovement;
-}
-
 // --- set-up and clean-up ----------------------------------------------------------------------------
 
 void PlayerMovement::Awake() {
-    shared().instance = gameObject().componentRef(*this);
+    instance = gameObject().componentRef(*this);
     pause = true;
     loading = false;
     PlayerPathLenght = int(PlayerPath.size());
@@ -87,14 +83,13 @@ void PlayerMovement::Awake() {
         resolutions = {kReferenceWidth, kReferenceHeight};
         trueResolutions = {platform().screenWidth(), platform().screenHeight()};
 
+        subscriptions.push_back(GuiStartCounter::OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
         subscriptions.push_back(
-            GameState::of(*this).guiStartCounter.OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
-        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedMenu.subscribe(
-            [this] { GuiPauseButton_OnClickedMenu(); }));
-        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedPause.subscribe(
-            [this] { GuiPauseButton_OnClickedPause(); }));
-        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedMute.subscribe(
-            [this] { GuiPauseButton_OnClickedMute(); }));
+            GuiPauseButton::OnClickedMenu.subscribe([this] { GuiPauseButton_OnClickedMenu(); }));
+        subscriptions.push_back(
+            GuiPauseButton::OnClickedPause.subscribe([this] { GuiPauseButton_OnClickedPause(); }));
+        subscriptions.push_back(
+            GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
         runtime().actions().bind("pause", this, [this] { pauseGame(); });
         if (pausePanel) {
@@ -102,16 +97,16 @@ void PlayerMovement::Awake() {
             pausePanel->onMenu = [this] { GuiPauseButton_OnClickedMenu(); };
         }
 
-        setHudShowing(GameState::of(*this), false);
+        setHudShowing(false);
 
-        shared().dead = false;
+        dead = false;
         allowButton = false;
         BlanaActive(false);
         shootDelay = 0.5f;
 
-        subscriptions.push_back(shared().OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
-        GameState::of(*this).guiEnergyEmpty.IsShowing = false;
-        GameState::of(*this).score.subscribeOnEnergyZero(
+        subscriptions.push_back(OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
+        GuiEnergyEmpty::IsShowing = false;
+        Score::subscribeOnEnergyZero(
             this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
 
         platform().setSleepTimeout(engine::Platform::kSleepNever);
@@ -120,13 +115,13 @@ void PlayerMovement::Awake() {
         showPauseText = false;
         minusEnergy = 1;
 
-        GameState::of(*this).score.Energy = 11;
-        GameState::of(*this).score.Position = 0;
+        Score::Energy = 11;
+        Score::Position = 0;
         isFinish = false;
         isOpenNextLevel = false;
-        GameState::of(*this).score.PointsInLevel = 0;
+        Score::PointsInLevel = 0;
 
-        loadScore(GameState::of(*this).score, platform());
+        loadScore(platform());
         controls = loadAndApplySettings(runtime()).controls;
         if (MainCamera)
             if (CameraShake* shake = MainCamera->getComponent<CameraShake>())
@@ -148,7 +143,7 @@ void PlayerMovement::Awake() {
 
 void PlayerMovement::unsubscribeAll() {
     subscriptions.clear();
-    GameState::of(*this).score.unsubscribeOnEnergyZero(this);
+    Score::unsubscribeOnEnergyZero(this);
     runtime().actions().unbind(this);
 }
 
@@ -200,9 +195,9 @@ void PlayerMovement::backKeysWhileHeld() {
 
 void PlayerMovement::GuiUpgradeButton_OnClickedGo() {
     time().setTimeScale(1);
-    GuiStartCounter::StartCounter(runtime(), 3);
-    setHudShowing(GameState::of(*this), true);
-    shootDelay = GameState::of(*this).score.ShootSpeed();
+    GuiStartCounter::StartCounter(3);
+    setHudShowing(true);
+    shootDelay = Score::ShootSpeed();
 }
 
 void PlayerMovement::movePlayer() {
@@ -281,7 +276,7 @@ void PlayerMovement::DetectKeys() {
     const float horizontal = in.getAxisRaw(engine::Axis::Horizontal);
     if (horizontal == 0 && in.getAxisRaw(engine::Axis::Vertical) == 0)
         isPressed = false;
-    if (shared().dead)
+    if (dead)
         return;
 
     if (in.getButtonUp(engine::VirtualButton::Submit) || androidW) {
@@ -325,20 +320,19 @@ void PlayerMovement::FixedUpdate() {
 }
 
 void PlayerMovement::minusEnergyMethod() {
-    if (!allowButton || shared().dead || pause || isFinish)
+    if (!allowButton || dead || pause || isFinish)
         return;
     minusEnergy -= time().fixedDeltaTime();
     if (minusEnergy < 0) {
         minusEnergy = 1;
-        GameState::of(*this).score.AddEnergy(-1);
+        Score::AddEnergy(-1);
     }
 }
 
-void PlayerMovement::Protect(engine::Runtime& runtime) {
-    PlayerMovementState& shared = GameState::of(runtime).playerMovement;
-    shared.protect = true;
-    const PlayerMovement* live = shared.instance.get();
-    shared.endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
+void PlayerMovement::Protect() {
+    protect = true;
+    const PlayerMovement* live = instance.get();
+    endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
 }
 
 void PlayerMovement::setChildrenActive(const char* name, bool active) {
@@ -352,8 +346,8 @@ void PlayerMovement::setChildrenActive(const char* name, bool active) {
 void PlayerMovement::BlanaActive(bool active) {
     setChildrenActive("Blana", active);
     // The flags follow even without a shield model, so a pickup can never leave protection on for good.
-    shared().IsBlanaActive = active;
-    shared().protect = active;
+    IsBlanaActive = active;
+    protect = active;
 }
 
 void PlayerMovement::StarActive(bool active) {
@@ -361,35 +355,33 @@ void PlayerMovement::StarActive(bool active) {
 }
 
 void PlayerMovement::checkIsProtect() {
-    if (!shared().protect)
+    if (!protect)
         return;
     const float now = float(time().time());
-    if (shared().IsBlanaActive && pause)
-        shared().endProtect = now + endProtectPauseTime;
-    if (!shared().IsBlanaActive)
+    if (IsBlanaActive && pause)
+        endProtect = now + endProtectPauseTime;
+    if (!IsBlanaActive)
         BlanaActive(true);
-    if (shared().IsBlanaActive && shared().endProtect < now)
+    if (IsBlanaActive && endProtect < now)
         BlanaActive(false);
 }
 
-void PlayerMovement::Dead(engine::Runtime& runtime) {
-    PlayerMovementState& shared = GameState::of(runtime).playerMovement;
-    if (shared.dead)
+void PlayerMovement::Dead() {
+    if (dead)
         return;
-    shared.dead = true;
-    shared.OnDead.raise();
+    dead = true;
+    OnDead.raise();
 }
 
-void PlayerMovement::Dead(engine::Runtime& runtime, GuiEnergyEmpty::text cause) {
-    GameState& state = GameState::of(runtime);
-    if (state.playerMovement.dead)
+void PlayerMovement::Dead(GuiEnergyEmpty::text cause) {
+    if (dead)
         return;
-    state.guiEnergyEmpty.TextEnum = cause;
-    state.guiEnergyEmpty.IsShowing = true;
+    GuiEnergyEmpty::TextEnum = cause;
+    GuiEnergyEmpty::IsShowing = true;
     // Every cause that comes here is a crash; running out of energy comes by the other way.
-    if (PlayerMovement* live = state.playerMovement.instance.get())
+    if (PlayerMovement* live = instance.get())
         live->jolt(kBuzzCrash);
-    Dead(runtime);
+    Dead();
 }
 
 void PlayerMovement::jolt(int buzzMilliseconds) {
@@ -409,7 +401,7 @@ void PlayerMovement::PlayerMovement_OnDead() {
         }
         StarActive(true);
         PlayClip(gameObject(), Zvuky, kSoundDeath, "PlayerMovement");
-        GameState::of(*this).guiButtons.IsShowing = false;
+        GuiButtons::IsShowing = false;
         if (platform().isAndroid())
             startRoutine(showAds());
         Log::info("Dead");
@@ -427,7 +419,7 @@ engine::Routine PlayerMovement::showAds() {
 }
 
 void PlayerMovement::checkIsDead() {
-    if (shared().dead)
+    if (dead)
         PlayerMovement_Dead();
 }
 
@@ -441,9 +433,9 @@ void PlayerMovement::PlayerMovement_Dead() {
 }
 
 void PlayerMovement::Score_OnEnergyZero(int /*total*/, int /*different*/) {
-    Dead(runtime());
-    GameState::of(*this).guiEnergyEmpty.TextEnum = GuiEnergyEmpty::energyEmpty;
-    GameState::of(*this).guiEnergyEmpty.IsShowing = true;
+    Dead();
+    GuiEnergyEmpty::TextEnum = GuiEnergyEmpty::energyEmpty;
+    GuiEnergyEmpty::IsShowing = true;
 }
 
 void PlayerMovement::checkIsFinish() {
@@ -454,11 +446,11 @@ void PlayerMovement::checkIsFinish() {
     if (p + 0.6f > end && animator)
         animator->SetInteger("finish", 1);
     if (p + 0.02f >= end) {
-        setHudShowing(GameState::of(*this), false);
+        setHudShowing(false);
         Finished();
         isFinish = true;
         runScript->GuiPauseButton_OnClickedPause();
-        shared().OnFinish.raise();
+        OnFinish.raise();
     }
 }
 
@@ -469,23 +461,23 @@ void PlayerMovement::Finished() {
     if (!isOpenNextLevel) {
         isOpenNextLevel = true;
         OpenNextLevel();
-        saveScore(GameState::of(*this).score, platform());
+        saveScore(platform());
     }
 }
 
 void PlayerMovement::OpenNextLevel() {
     try {
-        if (!platform().storageWritable())
+        engine::Storage* storage = platform().storage();
+        if (!storage || !storage->writable())
             return;
-        const std::string dir = platform().persistentDataPath();
-        const int saved = Levels::readSaved(dir);
+        const int saved = Levels::readSaved(*storage).value_or(1);
         int next = 0;
         if (!LevelMap::levelNumberOf(nextLevel, next))
             next = 0;
         // A finished level never lowers the saved value.
         // The storage logs a failing save once.
         if (saved < next)
-            platform().storage()->save("levels.jv", std::to_string(next));
+            storage->save("levels.jv", std::to_string(next));
     } catch (const std::exception& e) {
         Log::warning(std::string("OpenNextLevel: ") + e.what());
     }
@@ -493,22 +485,22 @@ void PlayerMovement::OpenNextLevel() {
 
 void PlayerMovement::loadTexture() {
     try {
-        if (!platform().hasStorage())
+        engine::Storage* storage = platform().storage();
+        if (!storage)
             return;
-        const std::string path = platform().persistentDataPath() + "/texture.jv";
-        Log::info(path);
-        if (!engine::Storage::exists(path)) {
-            if (platform().storageWritable() && !engine::Storage::writeAll(path, "0"))
-                throw std::runtime_error("cannot write " + path);
-        } else {
-            std::string why;
-            const std::optional<std::string> text =
-                engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
-            if (!text)
-                throw std::runtime_error("cannot read " + path + ": " + why);
-            int index = 0;
-            textureIndex = parseSavedNumber(*text, index) ? index : 0;
+        constexpr const char* kTextureFile = "texture.jv";
+        Log::info(storage->pathOf(kTextureFile));
+        const std::optional<std::string> text = storage->load(kTextureFile);
+        if (int index = 0; text && parseSavedNumber(*text, index)) {
+            textureIndex = index;
+        } else if (text) {
+            textureIndex = 0;
+            storage->moveAside(kTextureFile,
+                               "'" + engine::printable(text->substr(0, 40)) + "' is not a texture index");
         }
+        // Made as at the first start when there is none (or it was just moved aside).
+        if (!engine::Storage::exists(storage->pathOf(kTextureFile)))
+            storage->save(kTextureFile, "0");
         Log::info("Load texture index " + std::to_string(textureIndex));
     } catch (const std::exception& e) {
         Log::warning(std::string("loadTexture: ") + e.what());
@@ -520,7 +512,7 @@ void PlayerMovement::loadTexture() {
 
 void PlayerMovement::GuiStartCounter_OnStart() {
     try {
-        saveScore(GameState::of(*this).score, platform());
+        saveScore(platform());
         if (runScript)
             runScript->GuiStartCounter_OnStart();
         allowButton = true;
@@ -541,7 +533,7 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         showPauseText = false;
         if (pausePanel)
             pausePanel->Close();
-        GuiStartCounter::StartCounter(runtime(), 3);
+        GuiStartCounter::StartCounter(3);
     } else {
         Log::info("pause");
         time().setTimeScale(kPauseTimeScale);
@@ -549,7 +541,7 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         if (animator)
             animator->SetInteger("run", 0);
         showPauseText = true;
-        endProtectPauseTime = shared().endProtect - float(time().time());
+        endProtectPauseTime = endProtect - float(time().time());
         if (pausePanel)
             pausePanel->Open();
     }
@@ -587,8 +579,8 @@ std::string PlayerMovement::shareLink() const {
     link += "&display=popup&caption=Tumbleberry Rush";
     link += "&caption=Best score in " + gameObject().scene().name();
     link += "&name=Tumbleberry Rush";
-    link += "&description=I want to share my score : " + std::to_string(GameState::of(*this).score.Points) +
-            " Points." + "Overcome me!!!";
+    link += "&description=I want to share my score : " + std::to_string(Score::Points) + " Points." +
+            "Overcome me!!!";
     link += "&picture=";
     link += TB_SHARE_PICTURE_URL;
     link += "&redirect_uri=";
@@ -598,10 +590,10 @@ std::string PlayerMovement::shareLink() const {
 
 void PlayerMovement::shareScore() {
     platform().openURL(shareLink());
-    if (!GameState::of(*this).score.isAddFBBonusScore) {
-        GameState::of(*this).score.isAddFBBonusScore = true;
-        GameState::of(*this).score.addToPoints(9999);
-        saveScore(GameState::of(*this).score, platform());
+    if (!Score::isAddFBBonusScore) {
+        Score::isAddFBBonusScore = true;
+        Score::addToPoints(9999);
+        saveScore(platform());
     }
 }
 
@@ -619,9 +611,9 @@ void PlayerMovement::OnGUI() {
         g.setDepth(-2);
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
     }
-    if (shared().protect && !pause) {
+    if (protect && !pause) {
         // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
-        const float left = std::max(0.0f, shared().endProtect - float(time().time()));
+        const float left = std::max(0.0f, endProtect - float(time().time()));
         // The seconds are text only for a GUI that keeps what it draws; writing them out every frame
         // of the shield was a good part of a headless frame.
         label(g, {900, 400, 128, 128}, g.keepsCommands() ? formatOneDecimal(left) : std::string(), textZ0);

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
 #include "game/run/Track.h"
@@ -93,8 +92,8 @@ void RunScript::UpdatePlayer() {
         playerTimer += time().deltaTime() * playerRunSpeed;
     if (playerTimer >= 1) {
         playerTimer = 0;
-        GameState::of(*this).score.Position += int(oneStep);
-        Log::debug("Position " + std::to_string(GameState::of(*this).score.Position));
+        Score::Position += int(oneStep);
+        Log::debug("Position " + std::to_string(Score::Position));
         playerPath += 1;
         playerCell = playerCell->NextCell;
         // Past the last segment: the character stays where it last stood.

@@ -1,6 +1,7 @@
-// Saved progress through whole runs of the executable: a score file that does not load survives a
-// played level, a full disk keeps the old saves while the game plays on, a second running copy saves
-// nothing, and a report goes to a pipe or a device without replacing it.
+// Saved progress through whole runs of the executable: links to what is no file are left alone, a
+// save file that does not load is moved aside and saving goes on, a full disk keeps the old saves while the
+// game plays on, a second running copy saves nothing, and a report goes to a pipe or a device without
+// replacing it.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,22 +52,96 @@ protected:
     }
 };
 
-// Level start, the countdown's end and the finish all save; none may replace the broken file.
-TEST_F(SavesTest, ScoreFileThatDoesNotLoadSurvivesAPlayedLevel) {
-    const std::string broken = scoreXml(8000, 3, 2, 1).substr(0, 150);
-    put("score.xml", broken);
-    put("levels.jv", "1");
-    const clitest::Result r = run(finishLevelOne());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(clitest::field(r.out, "outcome"), "\"finished\"");
-    EXPECT_EQ(data("score.xml"), broken);
-    EXPECT_EQ(count(r.err, "score.xml does not load"), 1u) << r.err;
-    EXPECT_EQ(data("levels.jv"), "2") << "the unlock is kept in its own file";
+// The three save files follow one rule through a link: only a regular file, or a new one in a
+// folder that exists, is ever written. A device, a pipe, a socket or a folder at the end of the link
+// stays what it was (as root, a link to /dev/null must never turn the system's into a plain file),
+// the game says so once for each file and plays the level to its end. Every target lives under the
+// test's own folder.
+TEST_F(SavesTest, LinksToWhatIsNoFileAreLeftAsTheyAreAndThePlayGoesOn) {
+    const fs::path targets = dir / "targets";
+    fs::create_directory(targets);
+    struct Kind {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+        mode_t type;
+    };
+    const Kind kinds[] = {
+        {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; },
+         S_IFCHR},
+        {"pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, S_IFIFO},
+        {"socket", [](const fs::path& p) { return testsupport::makeSocket(p); }, S_IFSOCK},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); }, S_IFDIR},
+    };
+    const char* files[] = {"score.xml", "levels.jv", "texture.jv"};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        fs::remove_all(dataDir());
+        fs::create_directory(dataDir());
+        bool made = true;
+        for (const char* file : files) {
+            const fs::path target = targets / (std::string(kind.name) + "-" + file);
+            made = made && kind.make(target);
+            fs::create_symlink(target, fs::path(dataDir()) / file);
+        }
+        if (!made)
+            continue;  // no device nodes in this container: the other kinds still count
+        const clitest::Result r = run(finishLevelOne());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(clitest::field(r.out, "outcome"), "\"finished\"");
+        for (const char* file : files) {
+            const fs::path target = targets / (std::string(kind.name) + "-" + file);
+            struct stat st {};
+            ASSERT_EQ(::lstat(target.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & S_IFMT, kind.type) << file << " is still a " << kind.name;
+            EXPECT_TRUE(fs::is_symlink(fs::path(dataDir()) / file)) << file;
+            EXPECT_EQ(count(r.err, "/" + std::string(file) + " "), 1u) << file << ": " << r.err;
+        }
+        for (const auto& entry : fs::directory_iterator(targets))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+// A save file that does not load is moved aside under a name of its own, the next free one, and
+// the game starts from what a missing file gives: the next finish saves normally instead of being
+// lost (score.xml) or writing over the unlocked levels without a word (levels.jv).
+TEST_F(SavesTest, FileThatDoesNotLoadIsMovedAsideAndSavingGoesOn) {
+    struct Row {
+        const char* file;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"levels.jv", "9x"},
+        {"levels.jv", ""},
+        {"levels.jv", "9 9"},
+        {"levels.jv", "\xEF\xBC\x99"},  // a full-width 9
+        {"score.xml", scoreXml(8000, 3, 2, 1).substr(0, 150)},
+        {"score.xml", "<Other/>"},
+        {"texture.jv", "abc"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " holding '" + row.text + "'");
+        fs::remove_all(dataDir());
+        fs::create_directory(dataDir());
+        put(row.file, row.text);
+        // An earlier one of the same name is never written over.
+        put(std::string(row.file) + ".unreadable-1", "from before");
+        const clitest::Result r = run(finishLevelOne());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(clitest::field(r.out, "outcome"), "\"finished\"");
+        EXPECT_EQ(data(std::string(row.file) + ".unreadable-1"), "from before");
+        EXPECT_EQ(data(std::string(row.file) + ".unreadable-2"), row.text);
+        const std::string aside = dataDir() + "/" + row.file + ".unreadable-2";
+        EXPECT_EQ(count(r.err, aside), 1u) << r.err;
+        EXPECT_EQ(count(r.err, dataDir() + "/" + row.file + " "), 1u) << "one line naming both: " << r.err;
+        EXPECT_EQ(data("levels.jv"), "2") << "the finish unlocks level 2 as from a first start";
+        EXPECT_NE(data("score.xml").find("<Score>"), std::string::npos) << "points are saved again";
+        EXPECT_EQ(data("texture.jv"), "0");
+    }
 }
 
 // No disk space: every write of a file fails, as RLIMIT_FSIZE of 0 makes it without mounting
-// anything. The old saves stay whole, the level is played to its end, and the failure is told once,
-// for the saves and for the log alike.
+// anything (and without the game's own care, kills it with SIGXFSZ). The old saves stay whole, the
+// level is played to its end, and the failure is told once, for the saves and for the log alike.
 TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
     put("score.xml", scoreXml(6000, 1, 0, 2));
     put("levels.jv", "3");
@@ -81,7 +158,6 @@ TEST_F(SavesTest, FullDiskKeepsTheOldSavesAndThePlayGoesOn) {
         ::dup2(err[1], 2);
         const rlimit none{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &none);
-        ::signal(SIGXFSZ, SIG_IGN);  // a full disk reports an error, it sends no signal
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

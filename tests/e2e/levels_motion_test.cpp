@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -83,8 +82,8 @@ TEST(SmoothMotion, DrawingBetweenStepsChangesNothingTheGameComputes) {
         Level level(openMap(12) + "1,0,0,0,0,1,0,0,0,0-\n1,0,0,0,0,2,0,0,0,0-\n" + openMap(4), interpolate);
         level.runUntil([] { return false; }, 14);
         auto* run = level.component<game::RunScript>("Track");
-        return Outcome{level.state().score.Points, level.state().score.Energy, level.state().score.Position,
-                       run->playerPosition, level.runtime.time().fixedStepCount()};
+        return Outcome{game::Score::Points, game::Score::Energy, game::Score::Position, run->playerPosition,
+                       level.runtime.time().fixedStepCount()};
     };
     const Outcome plain = play(false), smooth = play(true);
     EXPECT_TRUE(plain == smooth);

@@ -1,6 +1,5 @@
 // The progress bar with its marker, and the on-screen control images.
 
-#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -24,11 +23,11 @@ protected:
 };
 
 TEST_F(ProgressBar, MarkerRestsOnTheBarAtItsTrackPosition) {
-    state().guiPosition.IsShowing = true;
+    GuiPosition::IsShowing = true;
     steps(101 + 55);
     EXPECT_EQ(bar->positionBar, (engine::Rect{600, 10, 800, 64}));
     EXPECT_EQ(bar->positionBacteria, (engine::Rect{620, 10, 64, 64}));
-    state().score.Position = 50;
+    Score::Position = 50;
     steps(1);
     EXPECT_EQ(bar->positionBacteria, (engine::Rect{970, 10, 64, 64}));
     const auto draws = drawsOf(bar->BacteriaBar);
@@ -37,19 +36,19 @@ TEST_F(ProgressBar, MarkerRestsOnTheBarAtItsTrackPosition) {
 }
 
 TEST_F(ProgressBar, WhileHiddenTheMarkerKeepsItsLastPlace) {
-    state().guiPosition.IsShowing = true;
+    GuiPosition::IsShowing = true;
     steps(101 + 55);
-    state().score.Position = 10;
+    Score::Position = 10;
     steps(1);
-    state().guiPosition.IsShowing = false;
-    state().score.Position = 30;
+    GuiPosition::IsShowing = false;
+    Score::Position = 30;
     steps(5);
     EXPECT_EQ(bar->positionBacteria.x, 690);
     EXPECT_TRUE(drawsOf(bar->BacteriaBar).empty());
 }
 
 TEST_F(ProgressBar, NothingIsVisibleBeforeTheSlideStarts) {
-    state().guiPosition.IsShowing = true;
+    GuiPosition::IsShowing = true;
     steps(100);
     EXPECT_EQ(bar->run, 0);
     for (const auto& c : runtime.gui().drawList())
@@ -70,7 +69,7 @@ protected:
             bar = &addElement<GuiPosition>(s, "bar");
             bar->BarEmpty = texture("bar");
         });
-        state().guiButtons.IsShowing = state().guiPosition.IsShowing = true;
+        GuiButtons::IsShowing = GuiPosition::IsShowing = true;
     }
 };
 

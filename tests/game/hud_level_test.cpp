@@ -7,7 +7,6 @@
 #include <set>
 
 #include "content/Art.h"
-#include "game/common/GameState.h"
 #include "game/hud/GuiStartCounter.h"
 
 namespace menutest {
@@ -44,7 +43,7 @@ TEST_F(LevelHud, TelevisionLeavesOutTheTouchButtonsAndControlImagesOnly) {
         const bool tv = device == engine::DeviceKind::Television;
         SCOPED_TRACE(tv ? "television" : "phone");
         const auto drawn = drawnInLevel1(device);
-        EXPECT_FALSE(state().guiStartCounter.run) << "the countdown did not end";
+        EXPECT_FALSE(game::GuiStartCounter::run) << "the countdown did not end";
         for (const engine::TextureRef& hud : always)
             EXPECT_TRUE(drawn.contains(hud.get())) << hud->name;
         for (const engine::TextureRef& hud : touchOnly)
@@ -60,10 +59,10 @@ protected:
         runtime.input().reset();
         startGame("Level1");
         seconds(9);
-        ASSERT_TRUE(state().playerMovement.instance);
-        ASSERT_FALSE(state().playerMovement.instance->pause) << "the run has not started";
+        ASSERT_TRUE(game::PlayerMovement::instance);
+        ASSERT_FALSE(game::PlayerMovement::instance->pause) << "the run has not started";
     }
-    game::PlayerMovement& player() { return *state().playerMovement.instance; }
+    game::PlayerMovement& player() { return *game::PlayerMovement::instance; }
     bool drawn(const engine::TextureRef& texture) {
         for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
             if (c.texture == texture && c.screenRect().width > 0 && c.screenRect().height > 0)
@@ -84,12 +83,12 @@ TEST_F(LevelRun, ThePauseKeysOfARemoteAPadAndAKeyboardPauseAndResumeAsThePauseBu
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         startLevelOne(engine::DeviceKind::Television);
-        const float position = state().score.Position;
+        const float position = game::Score::Position;
         way.tap();
         EXPECT_TRUE(player().pause);
         EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
         seconds(2);
-        EXPECT_NEAR(state().score.Position, position, 0.2f);
+        EXPECT_NEAR(game::Score::Position, position, 0.2f);
         // As with the pause button, the back keys wait while the game is paused.
         keyTap(engine::Key::Escape);
         frame();
@@ -97,11 +96,11 @@ TEST_F(LevelRun, ThePauseKeysOfARemoteAPadAndAKeyboardPauseAndResumeAsThePauseBu
 
         way.tap();
         EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1);
-        EXPECT_TRUE(state().guiStartCounter.run) << "resuming runs the countdown";
+        EXPECT_TRUE(game::GuiStartCounter::run) << "resuming runs the countdown";
         seconds(7);
         EXPECT_FALSE(player().pause);
-        EXPECT_GT(state().score.Position, position + 1);
-        resetGameState();
+        EXPECT_GT(game::Score::Position, position + 1);
+        resetStatics();
     }
 }
 

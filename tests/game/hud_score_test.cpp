@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
-#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -20,7 +19,7 @@ protected:
     engine::GuiStyleRef back = style("back");
 
     void loadWithPoints(int points) {
-        state().score.Points = points;
+        Score::Points = points;
         load(
             [&](engine::Scene& s) {
                 score = &addElement<GuiScore>(s);
@@ -31,7 +30,7 @@ protected:
             "Level7");
     }
     void slideIn() {
-        state().guiScore.IsShowing = true;
+        GuiScore::IsShowing = true;
         steps(51 + 55);
     }
     // The front-layer draw of `text` in the last pass.
@@ -85,7 +84,7 @@ TEST_F(ScoreDisplay, ALongNumberIsDrawnSmallerSoItNeverReachesTheLevelName) {
 TEST_F(ScoreDisplay, ChangeCountsUpInHalfASecondWhileTheFlashFadesFromGreenToWhite) {
     loadWithPoints(100);
     slideIn();
-    state().score.AddPoints(10);
+    Score::AddPoints(10);
     std::vector<int> shown;
     steps(1);
     ASSERT_NE(frontDraw(score->scoreDisplay), nullptr);
@@ -107,12 +106,12 @@ TEST_F(ScoreDisplay, ChangeCountsUpInHalfASecondWhileTheFlashFadesFromGreenToWhi
 TEST_F(ScoreDisplay, SecondChangeMidCountJumpsToTheFirstTotalAndCountsOnWithAFreshFlash) {
     loadWithPoints(100);
     slideIn();
-    state().score.AddPoints(10);
+    Score::AddPoints(10);
     steps(12);
     const int midway = std::stoi(score->scoreDisplay);
     EXPECT_GT(midway, 100);
     EXPECT_LT(midway, 110);
-    state().score.AddPoints(10);
+    Score::AddPoints(10);
     steps(1);
     EXPECT_GE(std::stoi(score->scoreDisplay), 110);
     EXPECT_LT(score->g, 0.1f);
@@ -131,10 +130,10 @@ TEST_F(ScoreDisplay, ChangeOfZeroFlashesAndKeepsTheNumber) {
 
 TEST_F(ScoreDisplay, ChangeDuringTheSlideStopsItWhereItStoodForGood) {
     loadWithPoints(0);
-    state().guiScore.IsShowing = true;
+    GuiScore::IsShowing = true;
     steps(51 + 20);
     const engine::Rect stood = score->positionScore;
-    state().score.AddPoints(2);
+    Score::AddPoints(2);
     steps(100);
     EXPECT_EQ(score->positionScore, stood);
     EXPECT_NE(stood, (engine::Rect{90, 20, 128, 128}));

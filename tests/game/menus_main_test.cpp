@@ -3,7 +3,6 @@
 
 #include "menus_fixture.h"
 
-#include "game/common/GameState.h"
 #include "game/menus/Fader.h"
 
 namespace menutest {
@@ -19,7 +18,7 @@ TEST_F(MainMenu, FirstStartCreatesBothFilesWithLevelOneAndZeros) {
     frame();
     EXPECT_EQ(readFile(file("levels.jv")), "1");
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(0, 0, 0, 0));
-    EXPECT_EQ(state().levels.MaxAllowLevel(), 1);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
     EXPECT_EQ(runtime.platform().sleepTimeout(), engine::Platform::kSleepNever);
 }
 
@@ -27,25 +26,26 @@ TEST_F(MainMenu, SavedProgressComesIntoScoreWithoutEvents) {
     writeFile(file("score.xml"), scoreXml(12345, 1, 0, 2));
     writeFile(file("levels.jv"), "7");
     int raised = 0;
-    state().score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    game::Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
     startGame();
     frame();
-    EXPECT_EQ(state().score.Points, 12345);
-    EXPECT_EQ(state().score.ScoreMultiplerIndex, 1);
-    EXPECT_EQ(state().score.EnergyMultiplerIndex, 0);
-    EXPECT_EQ(state().score.ShootSpeedIndex, 2);
-    EXPECT_EQ(state().levels.MaxAllowLevel(), 7);
+    EXPECT_EQ(game::Score::Points, 12345);
+    EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
+    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
+    EXPECT_EQ(game::Score::ShootSpeedIndex, 2);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 7);
     EXPECT_EQ(raised, 0);
 }
 
-TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsLeftAlone) {
+TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsMovedAside) {
     const std::string broken = "<ScoreXml><Score>abc</Score></ScoreXml>";
     writeFile(file("score.xml"), broken);
-    state().score.Points = 42;
+    game::Score::Points = 42;
     startGame();
     frame();
-    EXPECT_EQ(state().score.Points, 42);
-    EXPECT_EQ(readFile(file("score.xml")), broken);
+    EXPECT_EQ(game::Score::Points, 42);
+    EXPECT_EQ(readFile(file("score.xml.unreadable-1")), broken);
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(42, 0, 0, 0));
 }
 
 TEST_F(MainMenu, NewGameAlwaysStartsLevelOne) {
@@ -115,7 +115,8 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
         ASSERT_EQ(highlighted("MainPanel"), name);
     };
     for (const auto& [button, panel] :
-         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"},
+          std::pair{"SettingsButton", "SettingsPanel"}}) {
         // The first opening, and a second one after going back: the panel is awake by then.
         for (int round = 0; round < 2; ++round) {
             selectOnMain(button);
@@ -123,7 +124,7 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
             frames(2);
             EXPECT_EQ(runtime.activeSceneName(), "Menu") << button << " round " << round;
             EXPECT_TRUE(find(panel)) << button << " round " << round;
-            EXPECT_EQ(state().score.Points, 20000) << button << " round " << round;
+            EXPECT_EQ(game::Score::Points, 20000) << button << " round " << round;
             keyTap(engine::Key::Escape);
             frame();
             ASSERT_TRUE(find("MainPanel"));
@@ -141,7 +142,8 @@ TEST_F(MainMenu, BackKeysLeadFromASubPanelToTheMainPanelWithTheFocusOnItsButton)
                                            [&] { keyTap(engine::Key::Escape); }, [&] { padTap(6); }};
     const char* names[] = {"Backspace", "Escape", "pad 6"};
     for (const auto& [button, panel] :
-         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"}}) {
+         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"},
+          std::pair{"SettingsButton", "SettingsPanel"}}) {
         for (size_t k = 0; k < std::size(backs); ++k) {
             SCOPED_TRACE(std::string(panel) + ", " + names[k]);
             press(button);
@@ -159,6 +161,92 @@ TEST_F(MainMenu, BackKeysLeadFromASubPanelToTheMainPanelWithTheFocusOnItsButton)
             EXPECT_EQ(highlighted("MainPanel"), button);
         }
     }
+}
+
+TEST_F(MainMenu, SettingsStepOnEachPressAreHeardAtOnceAndKeptForTheNextStart) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    press("SettingsButton");
+    frames(2);
+    const auto label = [&](const std::string& button) {
+        return find(button)->findChild("Label")->getComponent<engine::UiText>()->text;
+    };
+    EXPECT_EQ(label("MusicButton"), "MUSIC 100 %");
+    EXPECT_FALSE(std::filesystem::exists(file("settings.txt")));
+    press("MusicButton");
+    press("MusicButton");
+    for (int i = 0; i < 5; ++i)
+        press("EffectsButton");  // 100 down to 0: off
+    press("VibrationButton");
+    press("ControlsButton");
+    press("MotionButton");
+    EXPECT_EQ(label("MusicButton"), "MUSIC 60 %");
+    EXPECT_EQ(label("EffectsButton"), "SOUND EFFECTS OFF");
+    EXPECT_EQ(label("VibrationButton"), "VIBRATION OFF");
+    EXPECT_EQ(label("ControlsButton"), "TOUCH: SWIPES");
+    EXPECT_EQ(label("MotionButton"), "REDUCED MOTION ON");
+    EXPECT_FLOAT_EQ(runtime.audio().musicGain(), 0.6f);
+    EXPECT_FLOAT_EQ(runtime.audio().effectsGain(), 0);
+    EXPECT_TRUE(runtime.platform().reducedMotion());
+    EXPECT_EQ(readFile(file("settings.txt")),
+              "music 60\neffects 0\nvibration off\ncontrols swipes\nreduced-motion on\n");
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(900, 0, 0, 0));
+
+    // Switched back on, vibration answers with a buzz of its own.
+    const int buzzes = runtime.platform().vibrations();
+    press("VibrationButton");
+    EXPECT_EQ(runtime.platform().vibrations(), buzzes + 1);
+
+    // A later start finds them (the gain put back stands for a new run of the game).
+    runtime.audio().setMusicGain(1);
+    startGame();
+    frames(2);
+    EXPECT_FLOAT_EQ(runtime.audio().musicGain(), 0.6f);
+    press("SettingsButton");
+    frames(2);
+    EXPECT_EQ(label("MusicButton"), "MUSIC 60 %");
+    EXPECT_EQ(label("ControlsButton"), "TOUCH: SWIPES");
+}
+
+TEST_F(MainMenu, ABrokenSettingsFileShowsTheDefaultsAndLosesNothing) {
+    writeFile(file("score.xml"), scoreXml(900, 1, 2, 3));
+    writeFile(file("levels.jv"), "7");
+    writeFile(file("settings.txt"), "music loud\n\x01\x02\xff\ncontrols swipes\n");
+    startGame();
+    frames(2);
+    EXPECT_TRUE(log.contains("does not read"));
+    press("SettingsButton");
+    frames(2);
+    EXPECT_EQ(find("MusicButton")->findChild("Label")->getComponent<engine::UiText>()->text, "MUSIC 100 %");
+    // What did read is kept.
+    EXPECT_EQ(find("ControlsButton")->findChild("Label")->getComponent<engine::UiText>()->text,
+              "TOUCH: SWIPES");
+    EXPECT_EQ(game::Score::Points, 900);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 7);
+    EXPECT_EQ(readFile(file("score.xml")), scoreXml(900, 1, 2, 3));
+}
+
+TEST_F(MainMenu, ARemoteReachesTheSettingsAndStepsThem) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    for (int i = 0; i < 8 && highlighted("MainPanel") != "SettingsButton"; ++i)
+        push(0, -1);
+    ASSERT_EQ(highlighted("MainPanel"), "SettingsButton");
+    submit();
+    frames(2);
+    ASSERT_TRUE(find("SettingsPanel"));
+    EXPECT_EQ(highlighted("SettingsPanel"), "MusicButton");
+    push(0, -1);
+    EXPECT_EQ(highlighted("SettingsPanel"), "EffectsButton");
+    submit();
+    frames(2);
+    EXPECT_FLOAT_EQ(runtime.audio().effectsGain(), 0.8f);
+    keyTap(engine::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(find("MainPanel"));
+    EXPECT_EQ(highlighted("MainPanel"), "SettingsButton");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "game/common/GameState.h"
 #include "game/objects/Enemies.h"
 #include "tests/game/hud_fixture.h"
 
@@ -44,10 +43,10 @@ protected:
             e.effectShield = named("effectShield");
             e.effectKyslik = named("effectKyslik");
         });
-        state().score.subscribeOnScoreChanged(
+        Score::subscribeOnScoreChanged(
             this, [this](int total, int diff) { pointChanges.emplace_back(total, diff); });
-        state().score.subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
-        state().playerMovement.OnDead.add(this, [this] { ++deaths; });
+        Score::subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
+        PlayerMovement::OnDead.add(this, [this] { ++deaths; });
         steps(1);
     }
 
@@ -80,16 +79,16 @@ protected:
 TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead) {
     for (bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "dead" : "alive");
-        state().playerMovement.dead = dead;
-        state().playerMovement.protect = false;
-        state().score.ScoreMultiplerIndex = 1;  // x2
-        const int before = state().score.Points;
+        PlayerMovement::dead = dead;
+        PlayerMovement::protect = false;
+        Score::ScoreMultiplerIndex = 1;  // x2
+        const int before = Score::Points;
         const size_t effects = countNamed("effectShield");
         engine::GameObject& pickup = place("Protect", true);
         auto ref = pickup.ref();
         steps(1);
-        EXPECT_EQ(state().score.Points, before + 20);
-        EXPECT_TRUE(state().playerMovement.protect);
+        EXPECT_EQ(Score::Points, before + 20);
+        EXPECT_TRUE(PlayerMovement::protect);
         EXPECT_EQ(pickup.localScale(), engine::Vec3(0));
         EXPECT_FALSE(pickup.getComponent<engine::Collider>()->enabled());
         EXPECT_EQ(countNamed("effectShield"), effects + 1);
@@ -106,12 +105,12 @@ TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead)
 }
 
 TEST_F(Contacts, OxygenPickupGivesPointAndEnergyAndFliesOffToTheLeft) {
-    state().score.Energy = 30;
+    Score::Energy = 30;
     engine::GameObject& pickup = place("EnergiaO2", true);
     auto ref = pickup.ref();
     steps(1);
-    EXPECT_EQ(state().score.Points, 1);
-    EXPECT_EQ(state().score.Energy, 40);
+    EXPECT_EQ(Score::Points, 1);
+    EXPECT_EQ(Score::Energy, 40);
     EXPECT_EQ(countNamed("effectKyslik"), 1u);
     EXPECT_EQ(played("z2") + played("z3"), 1u);
     EXPECT_EQ(pickup.parent(), character);
@@ -128,25 +127,25 @@ TEST_F(Contacts, OxygenPickupGivesPointAndEnergyAndFliesOffToTheLeft) {
 }
 
 TEST_F(Contacts, OxygenPickupMetAfterDeathDoesNothingAndStays) {
-    state().playerMovement.dead = true;
+    PlayerMovement::dead = true;
     engine::GameObject& pickup = place("EnergiaO2", true);
     auto ref = pickup.ref();
     steps(1);
     seconds(3);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(state().score.Points, 0);
-    EXPECT_EQ(state().score.Energy, 30);
+    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(Score::Energy, 30);
     EXPECT_EQ(pickup.parent(), nullptr);
     EXPECT_TRUE(pickup.getComponent<engine::Collider>()->enabled());
     EXPECT_EQ(playedTotal(), 0u);
 }
 
 TEST_F(Contacts, OxygenAtNinetyFiveCapsTheEnergyAndTurnsTheOverflowIntoAPoint) {
-    state().score.Energy = 95;
-    state().score.ScoreMultiplerIndex = 2;  // x3
+    Score::Energy = 95;
+    Score::ScoreMultiplerIndex = 2;  // x3
     place("EnergiaO2", true);
     steps(1);
-    EXPECT_EQ(state().score.Energy, 100);
+    EXPECT_EQ(Score::Energy, 100);
     const std::vector<std::pair<int, int>> expected = {{3, 3}, {6, 3}};
     EXPECT_EQ(pointChanges, expected);
 }
@@ -163,11 +162,11 @@ TEST_F(Contacts, OxygenSoundIsAlwaysClipTwoOrThree) {
 }
 
 TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
-    state().score.ScoreMultiplerIndex = 1;
+    Score::ScoreMultiplerIndex = 1;
     engine::GameObject& pickup = place("points", true);
     auto ref = pickup.ref();
     steps(1);
-    EXPECT_EQ(state().score.Points, 4);
+    EXPECT_EQ(Score::Points, 4);
     EXPECT_EQ(played("z5"), 1u);
     EXPECT_EQ(pickup.parent(), character);
     seconds(1.9);
@@ -177,12 +176,12 @@ TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
 }
 
 TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
-    state().score.Energy = 30;
-    state().score.EnergyMultiplerIndex = 3;
+    Score::Energy = 30;
+    Score::EnergyMultiplerIndex = 3;
     engine::GameObject& bomb = place("Bomba", true);
     auto ref = bomb.ref();
     steps(1);
-    EXPECT_EQ(state().score.Energy, 25);
+    EXPECT_EQ(Score::Energy, 25);
     EXPECT_EQ(played("z6"), 1u);
     EXPECT_EQ(bomb.localScale(), engine::Vec3(0));
     ASSERT_NE(find("explosion"), nullptr);
@@ -192,31 +191,31 @@ TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
 }
 
 TEST_F(Contacts, BombAtThreeEnergyEmptiesIt) {
-    state().score.Energy = 3;
+    Score::Energy = 3;
     place("Bomba", true);
     steps(1);
-    EXPECT_EQ(state().score.Energy, 0);
+    EXPECT_EQ(Score::Energy, 0);
     EXPECT_EQ(energyZero, 1);
 }
 
 TEST_F(Contacts, BombWithTheShieldUpDoesNothing) {
-    state().playerMovement.IsBlanaActive = true;
+    PlayerMovement::IsBlanaActive = true;
     engine::GameObject& bomb = place("Bomba", true);
     auto ref = bomb.ref();
     steps(1);
     seconds(2);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(state().score.Energy, 30);
+    EXPECT_EQ(Score::Energy, 30);
     EXPECT_EQ(bomb.localScale(), engine::Vec3(1));
     EXPECT_EQ(playedTotal(), 0u);
     EXPECT_EQ(countNamed("explosion"), 0u);
 }
 
 TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
-    state().playerMovement.IsBlanaActive = true;
+    PlayerMovement::IsBlanaActive = true;
     place("Stlp", false);
     steps(1);
-    EXPECT_TRUE(state().playerMovement.dead);
+    EXPECT_TRUE(PlayerMovement::dead);
     place("Stlp", false);
     steps(1);
     EXPECT_EQ(deaths, 1);
@@ -225,13 +224,13 @@ TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
 class ObstacleContacts : public Contacts, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ObstacleContacts, WithTheShieldUpTheObstacleIsKnockedAwayForPoints) {
-    state().playerMovement.IsBlanaActive = true;
-    state().score.ScoreMultiplerIndex = 1;
+    PlayerMovement::IsBlanaActive = true;
+    Score::ScoreMultiplerIndex = 1;
     engine::GameObject& obstacle = place(GetParam(), false);
     auto ref = obstacle.ref();
     steps(1);
-    EXPECT_FALSE(state().playerMovement.dead);
-    EXPECT_EQ(state().score.Points, 10);
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(Score::Points, 10);
     EXPECT_EQ(played("z1"), 1u);
     EXPECT_EQ(countNamed("explosion"), 1u);
     EXPECT_EQ(obstacle.parent(), character);
@@ -246,11 +245,11 @@ TEST_P(ObstacleContacts, WithTheShieldDownTheObstacleKillsAndStays) {
     engine::GameObject& obstacle = place(GetParam(), false);
     auto ref = obstacle.ref();
     steps(1);
-    EXPECT_TRUE(state().playerMovement.dead);
+    EXPECT_TRUE(PlayerMovement::dead);
     EXPECT_EQ(deaths, 1);
     seconds(3);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(state().score.Points, 0);
+    EXPECT_EQ(Score::Points, 0);
     EXPECT_EQ(obstacle.parent(), nullptr);
 }
 
@@ -270,9 +269,9 @@ TEST_P(WrongKindOfContact, DoesNothing) {
     steps(1);
     seconds(2.5);
     EXPECT_TRUE(ref);
-    EXPECT_FALSE(state().playerMovement.dead);
-    EXPECT_EQ(state().score.Points, 0);
-    EXPECT_EQ(state().score.Energy, 30);
+    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(Score::Energy, 30);
     EXPECT_EQ(playedTotal(), 0u);
     // A collision is still logged with the other object's tag.
     if (!GetParam().trigger) {

@@ -1,6 +1,6 @@
 // The saved progress files: the exact bytes of "score.xml" and "levels.jv", what a reader accepts,
-// broken files rejected with nothing lost, clamped upgrade levels, and a data directory that cannot
-// be written.
+// broken files moved aside with nothing lost, clamped upgrade levels, and a data directory that
+// cannot be written.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,14 @@ protected:
     testsupport::TempDir temp{"tb-progress"};
     std::string dir = temp.string();
     engine::ScopedLogCapture log;
+    engine::Platform platform;
 
-    Score score;
-    game::Levels levels;
+    void SetUp() override {
+        Score::resetForTests();
+        game::Levels::resetForTests();
+        platform.setDataDirectory(dir);
+    }
+    void TearDown() override { Score::resetForTests(); }
     std::string read(const std::string& name) const { return testsupport::readFile(temp / name); }
     void write(const std::string& name, const std::string& text) const {
         testsupport::writeFile(temp / name, text);
@@ -36,11 +41,11 @@ protected:
 using testsupport::scoreXml;
 
 TEST_F(ProgressFiles, FirstStartWritesZerosAndLevelOne) {
-    game::loadScore(score, dir);
-    levels.LoadLevels(dir);
+    game::loadScore(platform);
+    game::Levels::LoadLevels(platform);
     EXPECT_EQ(read("score.xml"), scoreXml(0, 0, 0, 0));
     EXPECT_EQ(read("levels.jv"), "1");
-    EXPECT_EQ(levels.MaxAllowLevel(), 1);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "/score.xml.tmp")) << "no temporary left behind";
 }
 
@@ -49,18 +54,18 @@ TEST_F(ProgressFiles, ScoreFileBytesAndRoundTrip) {
         int points, score, energy, shoot;
     };
     for (Row row : {Row{12345, 1, 0, 2}, Row{-250, 3, 3, 3}, Row{2147483647, 0, 1, 0}}) {
-        score.Points = row.points;
-        score.ScoreMultiplerIndex = row.score;
-        score.EnergyMultiplerIndex = row.energy;
-        score.ShootSpeedIndex = row.shoot;
-        game::saveScore(score, dir);
+        Score::Points = row.points;
+        Score::ScoreMultiplerIndex = row.score;
+        Score::EnergyMultiplerIndex = row.energy;
+        Score::ShootSpeedIndex = row.shoot;
+        game::saveScore(platform);
         EXPECT_EQ(read("score.xml"), scoreXml(row.points, row.score, row.energy, row.shoot));
-        score = Score{};
-        game::loadScore(score, dir);
-        EXPECT_EQ(score.Points, row.points);
-        EXPECT_EQ(score.ScoreMultiplerIndex, row.score);
-        EXPECT_EQ(score.EnergyMultiplerIndex, row.energy);
-        EXPECT_EQ(score.ShootSpeedIndex, row.shoot);
+        Score::resetForTests();
+        game::loadScore(platform);
+        EXPECT_EQ(Score::Points, row.points);
+        EXPECT_EQ(Score::ScoreMultiplerIndex, row.score);
+        EXPECT_EQ(Score::EnergyMultiplerIndex, row.energy);
+        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot);
     }
 }
 
@@ -85,16 +90,18 @@ TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
          "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3, 0},
     };
     for (const Row& row : rows) {
-        score.Points = 999;
-        score.ShootSpeedIndex = 1;
+        Score::Points = 999;
+        Score::ShootSpeedIndex = 1;
         write("score.xml", row.text);
-        game::loadScore(score, dir);
-        EXPECT_EQ(score.Points, row.points) << row.name;
-        EXPECT_EQ(score.ShootSpeedIndex, row.shoot) << row.name;
+        game::loadScore(platform);
+        EXPECT_EQ(Score::Points, row.points) << row.name;
+        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot) << row.name;
     }
 }
 
-TEST_F(ProgressFiles, BrokenScoreFileIsRejectedAndNothingIsLost) {
+// A file that does not load assigns nothing (not even the fields read before the fault) and is kept
+// under a name of its own; a new file is saved from what Score holds, so nothing is lost either way.
+TEST_F(ProgressFiles, BrokenScoreFileIsMovedAsideAndNothingIsLost) {
     const char* rows[] = {
         "",
         "<ScoreXml><Score>1</Score>",
@@ -109,94 +116,47 @@ TEST_F(ProgressFiles, BrokenScoreFileIsRejectedAndNothingIsLost) {
         "<ScoreXml><ShootSpeedIndex>3</ShootSpeedIndex><Score>x</Score></ScoreXml>",
     };
     int raised = 0;
-    score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    int aside = 0;
     for (const char* text : rows) {
-        score.Points = 321;
-        score.ShootSpeedIndex = 1;
-        score.EnergyMultiplerIndex = 2;
+        Score::Points = 321;
+        Score::ShootSpeedIndex = 1;
+        Score::EnergyMultiplerIndex = 2;
         write("score.xml", text);
         log.sink().clear();
-        game::loadScore(score, dir);
-        EXPECT_EQ(score.Points, 321) << text;
-        EXPECT_EQ(score.ShootSpeedIndex, 1) << "nothing assigned from a half-read file: " << text;
-        EXPECT_EQ(score.EnergyMultiplerIndex, 2) << text;
-        EXPECT_EQ(read("score.xml"), text) << "the file stays as it was";
-        EXPECT_TRUE(log.contains("loadScore")) << text;
+        game::loadScore(platform);
+        EXPECT_EQ(Score::Points, 321) << text;
+        EXPECT_EQ(Score::ShootSpeedIndex, 1) << "nothing assigned from a half-read file: " << text;
+        EXPECT_EQ(Score::EnergyMultiplerIndex, 2) << text;
+        EXPECT_EQ(read("score.xml.unreadable-" + std::to_string(++aside)), text) << "kept as it was";
+        EXPECT_EQ(read("score.xml"), scoreXml(321, 0, 2, 1)) << text;
+        EXPECT_EQ(log.count("does not load"), 1u) << text;
     }
     EXPECT_EQ(raised, 0);
-    score.unsubscribeOnScoreChanged(this);
-}
-
-// The game's own saves (level start, shop, finish) never replace a score file that failed to load:
-// it would put zero points and no upgrades in place of everything bought. Told once; saving comes
-// back as soon as the file loads again.
-TEST_F(ProgressFiles, ScoreFileThatDoesNotLoadIsNeverSavedOver) {
-    const std::string good = scoreXml(6000, 2, 1, 3);
-    struct Row {
-        const char* name;
-        std::string text;
-    };
-    const Row rows[] = {
-        {"one bad field", scoreXml(6000, 2, 1, 3).replace(good.find("<ShootSpeedIndex>3") + 17, 1, "x")},
-        {"junk", "\x01\x02garbage"},
-        {"empty", ""},
-        {"truncated", good.substr(0, good.size() / 2)},
-        {"wrong root", "<Score><Score>6000</Score></Score>"},
-        {"unreadable (a folder)", ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        testsupport::TempDir data("tb-held");
-        const bool folder = std::string(row.name).find("folder") != std::string::npos;
-        if (folder)
-            std::filesystem::create_directory(data / "score.xml");
-        else
-            testsupport::writeFile(data / "score.xml", row.text);
-        engine::Platform platform;
-        platform.setDataDirectory(data.string());
-        score = Score{};
-        log.sink().clear();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            game::loadScore(score, platform);
-            score.AddPoints(10);
-            game::saveScore(score, platform);
-        }
-        if (!folder) {
-            EXPECT_EQ(testsupport::readFile(data / "score.xml"), row.text);
-        }
-        EXPECT_EQ(log.count("score.xml does not load"), 1u);
-
-        std::filesystem::remove_all(data / "score.xml");
-        testsupport::writeFile(data / "score.xml", good);
-        game::loadScore(score, platform);
-        EXPECT_EQ(score.Points, 6000);
-        score.addToPoints(10);
-        game::saveScore(score, platform);
-        EXPECT_EQ(testsupport::readFile(data / "score.xml"), scoreXml(6010, 2, 1, 3));
-    }
+    Score::unsubscribeOnScoreChanged(this);
 }
 
 TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
     write("score.xml", scoreXml(50, 1, 1, 1));
     int raised = 0;
-    score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
-    score.subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
-    game::loadScore(score, dir);
-    EXPECT_EQ(score.Points, 50);
+    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    Score::subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
+    game::loadScore(platform);
+    EXPECT_EQ(Score::Points, 50);
     EXPECT_EQ(raised, 0);
-    score.unsubscribeOnScoreChanged(this);
-    score.unsubscribeOnEnergyChanged(this);
+    Score::unsubscribeOnScoreChanged(this);
+    Score::unsubscribeOnEnergyChanged(this);
 }
 
 TEST_F(ProgressFiles, HandEditedUpgradeLevelsAreClampedWithALogLine) {
     write("score.xml", scoreXml(10, 7, -2, 4));
-    game::loadScore(score, dir);
-    EXPECT_EQ(score.ScoreMultiplerIndex, 3);
-    EXPECT_EQ(score.EnergyMultiplerIndex, 0);
-    EXPECT_EQ(score.ShootSpeedIndex, 3);
+    game::loadScore(platform);
+    EXPECT_EQ(Score::ScoreMultiplerIndex, 3);
+    EXPECT_EQ(Score::EnergyMultiplerIndex, 0);
+    EXPECT_EQ(Score::ShootSpeedIndex, 3);
     EXPECT_TRUE(log.contains("ScoreMultiplerIndex 7 is outside 0..3"));
-    EXPECT_FLOAT_EQ(score.ShootSpeed(), 0.0f);
-    game::saveScore(score, dir);
+    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
+    game::saveScore(platform);
     EXPECT_EQ(read("score.xml"), scoreXml(10, 3, 0, 3));
 }
 
@@ -204,39 +164,53 @@ TEST_F(ProgressFiles, LevelsFileParsing) {
     struct Row {
         const char* text;
         int level;
+        bool movedAside;
     };
-    for (Row row : {Row{" 3\n", 3}, Row{"abc", 1}, Row{"0", 1}, Row{"-4", 1}, Row{"12", 12},
-                    Row{"\xEF\xBB\xBF"
-                        "5",
-                        5},
-                    Row{"", 1}}) {
+    const Row rows[] = {{" 3\n", 3, false},
+                        {"12", 12, false},
+                        {"\xEF\xBB\xBF"
+                         "5",
+                         5, false},
+                        {"0", 1, false},
+                        {"-4", 1, false},
+                        {"abc", 1, true},
+                        {"", 1, true},
+                        {"9 9", 1, true},
+                        {"\xEF\xBC\x99", 1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::filesystem::remove(dir + "/levels.jv.unreadable-1");
         write("levels.jv", row.text);
         log.sink().clear();
-        levels.LoadLevels(dir);
-        EXPECT_EQ(levels.MaxAllowLevel(), row.level) << row.text;
-        EXPECT_EQ(read("levels.jv"), row.text) << "never rewritten when it exists";
-        EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-')
-            << row.text;
+        game::Levels::LoadLevels(platform);
+        EXPECT_EQ(game::Levels::MaxAllowLevel(), row.level);
+        EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-');
+        if (row.movedAside) {
+            EXPECT_EQ(read("levels.jv.unreadable-1"), row.text);
+            EXPECT_EQ(read("levels.jv"), "1") << "made again as at the first start";
+        } else {
+            EXPECT_EQ(read("levels.jv"), row.text) << "never rewritten when it reads";
+        }
     }
     game::Levels::SaveLevels(9);
-    EXPECT_EQ(levels.MaxAllowLevel(), 1) << "the empty file of the last row";
-    EXPECT_EQ(read("levels.jv"), "");
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(read("levels.jv"), "1");
 }
 
 TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
     // A plain file where the directory should be: nothing below it can ever be created.
     write("blocker", "x");
-    engine::Platform platform;
-    platform.setDataDirectory(dir + "/blocker/data");
-    EXPECT_FALSE(platform.storageWritable());
-    score.Points = 77;
+    engine::Platform elsewhere;
+    elsewhere.setDataDirectory(dir + "/blocker/data");
+    EXPECT_FALSE(elsewhere.storageWritable());
+    Score::Points = 77;
     for (int i = 0; i < 3; ++i) {
-        game::loadScore(score, platform);
-        game::saveScore(score, platform);
-        levels.LoadLevels(platform);
+        game::loadScore(elsewhere);
+        game::saveScore(elsewhere);
+        game::Levels::LoadLevels(elsewhere);
     }
-    EXPECT_EQ(score.Points, 77);
-    EXPECT_EQ(levels.MaxAllowLevel(), 1);
+    EXPECT_EQ(Score::Points, 77);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
     size_t warnings = 0;
     for (const auto& e : log.sink().entries())
         warnings += e.level >= engine::LogLevel::Warning;
@@ -244,12 +218,12 @@ TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
 }
 
 TEST_F(ProgressFiles, PlatformWithoutDataDirectoryTouchesNothing) {
-    engine::Platform platform;
-    game::saveScore(score, platform);
-    game::loadScore(score, platform);
-    levels.LoadLevels(platform);
+    engine::Platform elsewhere;
+    game::saveScore(elsewhere);
+    game::loadScore(elsewhere);
+    game::Levels::LoadLevels(elsewhere);
     EXPECT_FALSE(std::filesystem::exists("/score.xml"));
-    EXPECT_EQ(levels.MaxAllowLevel(), 0);
+    EXPECT_EQ(game::Levels::MaxAllowLevel(), 0);
 }
 
 // The shield's seconds left are shown the way "{0:0.0}" writes a number: seven significant digits
