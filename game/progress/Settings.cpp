@@ -1,7 +1,6 @@
 #include "game/progress/Settings.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Storage.h"
 #include "game/progress/Parse.h"
 
 namespace game {
@@ -63,8 +63,9 @@ std::string settingsText(const Settings& settings) {
     return out.str();
 }
 
-Settings parseSettings(std::string_view text, std::string* problems) {
+Settings parseSettings(std::string_view text, std::string* problems, int* understood) {
     Settings settings;
+    int read = 0;
     int lineNumber = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -87,6 +88,7 @@ Settings parseSettings(std::string_view text, std::string* problems) {
                 continue;
             }
             (name == "music" ? settings.musicVolume : settings.effectsVolume) = number;
+            ++read;
         } else if (name == "vibration" || name == "reduced-motion") {
             const std::optional<bool> on = onOff(value);
             if (!on) {
@@ -94,39 +96,44 @@ Settings parseSettings(std::string_view text, std::string* problems) {
                 continue;
             }
             (name == "vibration" ? settings.vibration : settings.reducedMotion) = *on;
+            ++read;
         } else if (name == "controls") {
-            if (value == "zones")
-                settings.controls = TouchControls::Zones;
-            else if (value == "swipes")
-                settings.controls = TouchControls::Swipes;
-            else
+            if (value == "zones" || value == "swipes") {
+                settings.controls = value == "swipes" ? TouchControls::Swipes : TouchControls::Zones;
+                ++read;
+            } else {
                 bad();
+            }
         } else {
             bad();
         }
     }
+    if (understood)
+        *understood = read;
     return settings;
 }
 
 Settings loadSettings(const engine::Platform& platform) {
-    const engine::Storage* storage = platform.storage();
+    engine::Storage* storage = platform.storage();
     if (!storage)
         return {};
-    const std::string path = storage->directory() + "/" + kSettingsFile;
-    std::error_code ec;
-    // Anything at that name but a readable file (a directory, a link to nowhere) is told of below.
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+    // Nothing there, or nothing readable (moved aside by the storage): the defaults.
+    const std::optional<std::string> text = storage->load(kSettingsFile);
+    if (!text)
         return {};
-    std::string why;
-    const std::optional<std::string> text = engine::Storage::readAll(path, 64 * 1024, &why);
-    if (!text) {
-        engine::Log::warning(path + " cannot be read (" + why + "); playing with the default settings");
+    std::string problems;
+    int understood = 0;
+    const Settings settings = parseSettings(*text, &problems, &understood);
+    if (problems.empty())
+        return settings;
+    if (understood == 0) {
+        // Not one setting in it: not a settings file at all, so it is kept aside for whoever made it.
+        storage->moveAside(kSettingsFile,
+                           "holds no setting (" + problems.substr(0, problems.find('\n')) + ")");
         return {};
     }
-    std::string problems;
-    const Settings settings = parseSettings(*text, &problems);
-    if (!problems.empty())
-        engine::Log::warning(path + ": " + problems);
+    // What did read is used; the next change on the settings screen writes the file afresh.
+    engine::Log::warning(storage->pathOf(kSettingsFile) + ": " + problems);
     return settings;
 }
 

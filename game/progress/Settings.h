@@ -39,11 +39,13 @@ struct Settings {
 inline constexpr const char* kSettingsFile = "settings.txt";
 
 std::string settingsText(const Settings& settings);
-// Reads what it can; each problem is added to `problems` (one line each) when given.
-Settings parseSettings(std::string_view text, std::string* problems = nullptr);
+// Reads what it can; each problem is added to `problems` (one line each) and the number of settings
+// that did read is put in `understood`, when given.
+Settings parseSettings(std::string_view text, std::string* problems = nullptr, int* understood = nullptr);
 
-// The settings in the data directory, or the defaults when there is no directory, no file, or a file
-// that cannot be read (logged).
+// The settings in the data directory, or the defaults when there is no directory or no file. A file
+// that cannot be read, or holds not one setting, is moved aside by the storage's rule (logged); one
+// with some lines that do not read keeps the rest (logged).
 Settings loadSettings(const engine::Platform& platform);
 // Writes them through the storage, which logs a failing save.
 void saveSettings(const engine::Platform& platform, const Settings& settings);

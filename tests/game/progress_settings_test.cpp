@@ -63,14 +63,31 @@ TEST(SettingsFile, EachLineThatDoesNotReadKeepsItsDefault) {
     }
 }
 
-TEST(SettingsFile, AFileThatCannotBeReadGivesTheDefaultsWithAWarning) {
+TEST(SettingsFile, AFileWithNoSettingInItIsMovedAsideAndTheDefaultsPlay) {
     testsupport::TempDir temp{"tb-settings"};
-    std::filesystem::create_directory(temp / "settings.txt");  // a directory where the file should be
+    testsupport::writeFile(temp / "settings.txt", "<?xml version=\"1.0\"?>\n<ScoreXml/>\n");
+    testsupport::writeFile(temp / "score.xml", "kept");
     engine::Platform platform;
     platform.setDataDirectory(temp.string());
     engine::ScopedLogCapture log;
     EXPECT_EQ(game::loadSettings(platform), Settings{});
-    EXPECT_TRUE(log.contains("default settings"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "settings.txt"));
+    EXPECT_EQ(testsupport::readFile(temp / "settings.txt.unreadable-1"),
+              "<?xml version=\"1.0\"?>\n<ScoreXml/>\n");
+    EXPECT_EQ(testsupport::readFile(temp / "score.xml"), "kept");
+    // The next change is saved as from a missing file.
+    Settings quiet;
+    quiet.musicVolume = 0;
+    game::saveSettings(platform, quiet);
+    EXPECT_EQ(game::loadSettings(platform), quiet);
+
+    // Something that is no file in its place: the defaults, and the folder is left alone.
+    testsupport::TempDir other{"tb-settings"};
+    std::filesystem::create_directory(other / "settings.txt");
+    engine::Platform second;
+    second.setDataDirectory(other.string());
+    EXPECT_EQ(game::loadSettings(second), Settings{});
+    EXPECT_TRUE(std::filesystem::is_directory(other / "settings.txt"));
 }
 
 TEST(SettingsFile, VolumesStepDownAndWrapAndApplyToTheAudio) {
