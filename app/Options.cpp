@@ -43,6 +43,24 @@ bool parseSeconds(const std::string& text, double& value) {
     return true;
 }
 
+bool parseInsets(const std::string& text, engine::Insets& insets) {
+    int* const edges[] = {&insets.left, &insets.top, &insets.right, &insets.bottom};
+    size_t from = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', from);
+        if ((i < 3) != (comma != std::string::npos))
+            return false;
+        long long value = 0;
+        const size_t to = i < 3 ? comma : text.size();
+        // No inset is wider than the largest screen.
+        if (!parseWhole(std::string_view(text).substr(from, to - from), value) || value < 0 || value > 16384)
+            return false;
+        *edges[i] = int(value);
+        from = to + 1;
+    }
+    return true;
+}
+
 bool parseScreen(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos)
@@ -97,7 +115,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                               std::string& out) {
     CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
                  "tumbleberry");
-    std::string dataDir, scene, until, screen, seed, seconds, fps;
+    std::string dataDir, scene, until, screen, seed, seconds, fps, insets;
     std::vector<std::string> maps;
 
     cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
@@ -121,6 +139,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")
         ->type_name("WxH");
     cli.add_flag("--tv", options.tv, "Behave as a television device");
+    cli.add_option("--safe-insets", insets,
+                   "The system's insets in pixels, as a phone reports its status and gesture bars")
+        ->type_name("L,T,R,B");
     cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
     cli.add_option("--log", options.logPath, "Write the log, one entry a line: <real s> <game s> <message>")
         ->type_name("FILE");
@@ -211,6 +232,15 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         }
         options.screenWidth = w;
         options.screenHeight = h;
+    }
+    if (cli.count("--safe-insets")) {
+        engine::Insets edges;
+        if (!parseInsets(insets, edges)) {
+            message = "--safe-insets " + insets +
+                      ": expected four whole numbers of pixels, left,top,right,bottom, such as 0,48,0,24";
+            return ParseOutcome::Error;
+        }
+        options.safeInsets = edges;
     }
     if (cli.count("--seed")) {
         long long value = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace app {
 
 enum class Until { None, Finish, Dead, Scene };
@@ -31,6 +33,8 @@ struct Options {
     bool fpsGiven = false;  // in a window, --fps caps the frame rate where there is no vsync
     std::optional<int> screenWidth, screenHeight;
     bool tv = false;
+    // The system's insets in pixels (left, top, right, bottom), as a phone's host would report them.
+    std::optional<engine::Insets> safeInsets;
     std::optional<unsigned> seed;
     std::string logPath;
     std::string reportPath;  // "-" for stdout

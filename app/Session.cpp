@@ -292,6 +292,8 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     backend_->attach(*runtime_);
+    if (options_.safeInsets)
+        runtime_->platform().setSafeInsets(*options_.safeInsets);
     runtime_->perf().setVisible(options_.perf);
     watch_ = std::make_unique<GameWatch>();
     if (options_.autoplay)

@@ -54,6 +54,9 @@ engine::GuiSkinRef makeHudSkin() {
     skin->button.hover.background = textures().hudButton;
     skin->button.active.background = textures().hudButton;
     skin->button.normal.textColor = Color::white();
+    // The three buttons hang in the top-right corner: on a screen of another shape each picture keeps
+    // its round shape against the top and the right of its rectangle.
+    skin->button.alignment = engine::TextAnchor::UpperRight;
     skin->label.fontSize = 48;
     return skin;
 }

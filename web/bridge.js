@@ -19,11 +19,18 @@
   'use strict';
 
   // The page address's options:
-  // ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30&record=1&perf=1
+  // ?tv=1&scene=Level3&autoplay=1&seed=7&until=finish&seconds=30&record=1&perf=1&insets=0,48,0,24
+  // (insets: the system's bars in pixels, left, top, right, bottom, that the HUD keeps clear of)
   // The record lives in the page's memory; the bridge hands it out.
   const RECORD_FILE = '/tmp/tumbleberry.rec';
   const FLAGS = { tv: '--tv', autoplay: '--autoplay', record: '--record=' + RECORD_FILE, perf: '--perf' };
-  const VALUES = { scene: '--scene', seed: '--seed', until: '--until', seconds: '--seconds' };
+  const VALUES = {
+    scene: '--scene',
+    seed: '--seed',
+    until: '--until',
+    seconds: '--seconds',
+    insets: '--safe-insets',
+  };
 
   function commandLine(search) {
     const query = new URLSearchParams(search);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -126,6 +127,21 @@ Rect GuiDrawCommand::screenRect() const {
     const Vec4 b = matrix * Vec4(rect.x + rect.width, rect.y + rect.height, 0, 1);
     const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
     return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
+}
+
+float GuiDrawCommand::textScale() const {
+    return std::min(std::abs(matrix[0][0]), std::abs(matrix[1][1]));
+}
+
+Rect GuiDrawCommand::faceRect() const {
+    const Rect r = screenRect();
+    const float s = textScale();
+    const float w = std::min(r.width, rect.width * s), h = std::min(r.height, rect.height * s);
+    const int column = int(style.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int row = int(style.alignment) / 3;     // 0 upper, 1 middle, 2 lower
+    const float x = r.x + (r.width - w) * 0.5f * float(column);
+    const float y = r.y + (r.height - h) * 0.5f * float(row);
+    return {x, y, w, h};
 }
 
 const GuiSkinRef& Gui::defaultSkin() {

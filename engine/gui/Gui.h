@@ -119,6 +119,13 @@ struct GuiDrawCommand {
     long order = 0;        // call order within the pass
     // The rectangle in screen pixels (axis-aligned under a scale/translate matrix).
     Rect screenRect() const;
+    // Pixels per layout unit for text: the smaller of the matrix's two scales, so that letters keep
+    // their shape however the layout is stretched, and fit where they fitted.
+    float textScale() const;
+    // Where a button or a box shows its face: its rectangle's own shape at the smaller of the
+    // matrix's two scales, inside screenRect(), placed there by the style's alignment (a button laid
+    // against a screen edge stays against it). The whole of screenRect() still takes the clicks.
+    Rect faceRect() const;
 };
 
 class Gui {

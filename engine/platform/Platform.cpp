@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +74,25 @@ void Platform::vibrate(int milliseconds) {
 void Platform::setScreenSize(int width, int height) {
     screenWidth_ = width > 0 ? width : 1;
     screenHeight_ = height > 0 ? height : 1;
+}
+
+void Platform::setSafeInsets(const Insets& insets) {
+    safeInsets_ = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right),
+                   std::max(0, insets.bottom)};
+}
+
+Rect Platform::safeArea() const {
+    const float w = float(screenWidth_), h = float(screenHeight_);
+    const float side = isTelevision() ? std::round(w * kOverscanMargin) : 0;
+    const float edge = isTelevision() ? std::round(h * kOverscanMargin) : 0;
+    const float left = std::max(side, float(safeInsets_.left));
+    const float right = std::max(side, float(safeInsets_.right));
+    const float top = std::max(edge, float(safeInsets_.top));
+    const float bottom = std::max(edge, float(safeInsets_.bottom));
+    // Insets that leave nothing (a bad report) are ignored rather than drawing into nothing.
+    if (left + right >= w || top + bottom >= h)
+        return {0, 0, w, h};
+    return {left, top, w - left - right, h - top - bottom};
 }
 
 const std::string& Platform::persistentDataPath() const {

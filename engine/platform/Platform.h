@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -61,6 +62,13 @@ std::string executableDirectory();
 // ~/.local/share/name, or name-data in the working directory when neither is set.
 std::string defaultDataDirectory(const std::string& name);
 
+// Pixels at each edge of the screen that the system draws over or that may not be seen: a phone's
+// status bar, notch and gesture bar, as the system reports them.
+struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 class Platform {
 public:
     Platform();
@@ -76,6 +84,17 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
+
+    // The system's insets, zero unless the host reports some (or a test or the command line sets
+    // them). Negative values are taken as zero.
+    const Insets& safeInsets() const { return safeInsets_; }
+    void setSafeInsets(const Insets& insets);
+    // A television may crop the picture's edges: what matters is kept inside this much of the
+    // screen's width at the sides and of its height at the top and bottom.
+    static constexpr float kOverscanMargin = 0.05f;
+    // Where the HUD and the menus keep what they show, in pixels from the top-left: the screen less,
+    // at each edge, the larger of the system's inset and (on a television) the overscan margin.
+    Rect safeArea() const;
 
     DeviceKind device() const { return device_; }
     void setDevice(DeviceKind kind) { device_ = kind; }
@@ -118,6 +137,7 @@ private:
     int sleepTimeout_ = -2;  // the system setting
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
+    Insets safeInsets_;
     DeviceKind device_ = DeviceKind::Phone;
     bool desktopWindow_ = false;
     bool quitRequested_ = false;

@@ -39,22 +39,22 @@ const GameObject* outermostCanvas(const GameObject& object) {
 }
 
 struct ScreenMapping {
-    float width, height;  // pixels
-    float sx, sy;         // pixels per reference unit
+    Rect safe;     // pixels: the screen less the system's insets and a television's overscan
+    float sx, sy;  // pixels per reference unit
 
-    // One factor for both axes, the largest at which the whole reference canvas fits, so a phone held
-    // upright or a 4:3 screen shows the menus in their proportions, centred, instead of squeezed.
+    // One factor for both axes, the largest at which the whole reference canvas fits the safe area,
+    // so a phone held upright or a 4:3 screen shows the menus in their proportions, centred, instead
+    // of squeezed, and a television shows all of them.
     explicit ScreenMapping(const Platform& platform)
-        : width(float(platform.screenWidth())),
-          height(float(platform.screenHeight())),
-          sx(std::min(width / Canvas::kReferenceWidth, height / Canvas::kReferenceHeight)),
+        : safe(platform.safeArea()),
+          sx(std::min(safe.width / Canvas::kReferenceWidth, safe.height / Canvas::kReferenceHeight)),
           sy(sx) {}
 
     Rect rect(const Placement& at, Vec2 size) const {
         const float w = std::abs(size.x * at.scale.x) * sx;
         const float h = std::abs(size.y * at.scale.y) * sy;
-        const float cx = width / 2 + at.center.x * sx;
-        const float cy = height / 2 - at.center.y * sy;  // reference y runs up, pixels run down
+        const float cx = safe.x + safe.width / 2 + at.center.x * sx;
+        const float cy = safe.y + safe.height / 2 - at.center.y * sy;  // reference y runs up, pixels down
         return {cx - w / 2, cy - h / 2, w, h};
     }
 };

@@ -28,8 +28,28 @@ inline constexpr int kReferenceHeight = 1080;
 
 // Sets the GUI matrix to scale (screen width / screenWidth, screen height / screenHeight, 1), in single
 // precision, from the screen size at the time of the call. Both scales are independent: the layout is
-// stretched to fill the screen rather than letter-boxed.
+// stretched to fill the screen rather than letter-boxed, so rectangles, and the buttons' hit areas,
+// are where the layout says on every screen shape. The screen here is its safe area: the screen less
+// the system's insets and, on a television, the overscan margin (the whole screen on most phones).
 void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
+
+// Points of the reference canvas that an element hangs from.
+namespace anchor {
+inline constexpr engine::Vec2 kTopLeft{0, 0};
+inline constexpr engine::Vec2 kTop{960, 0};
+inline constexpr engine::Vec2 kTopRight{1920, 0};
+inline constexpr engine::Vec2 kCentre{960, 540};
+inline constexpr engine::Vec2 kBottom{960, 1080};
+inline constexpr engine::Vec2 kBottomLeft{0, 1080};
+inline constexpr engine::Vec2 kBottomRight{1920, 1080};
+}  // namespace anchor
+
+// The GUI matrix for drawing that keeps its proportions: one scale in both directions, the smaller of
+// AutoResize's two, about `anchor`, which stays where AutoResize puts it. An element drawn under it
+// keeps its shape and its parts keep their places to one another (a gauge in its frame, a marker on
+// its bar), and one that hangs from a corner or an edge stays against it. On a screen of the
+// reference shape it is AutoResize's matrix exactly.
+void KeepProportions(engine::Runtime& runtime, engine::Vec2 anchor);
 
 // Where the front layer of a layered label goes: 2 units left of and 10 units above the back layer.
 inline engine::Rect LayerShift(const engine::Rect& r) {

@@ -58,10 +58,14 @@ void GuiButtons::OnGUI() {
     if (!IsShowing || keysInUse_)
         return;
     engine::Gui& ui = gui();
+    // The two arrows keep to the bottom-left corner, the shot to the bottom-right, each inside the
+    // touch zone that does what it shows.
+    KeepProportions(runtime(), anchor::kBottomLeft);
     if (leftButton)
         ui.DrawTexture(positionLB, leftButton);
     if (rightButton)
         ui.DrawTexture(positionRB, rightButton);
+    KeepProportions(runtime(), anchor::kBottomRight);
     if (shotButton)
         ui.DrawTexture(positionSB, shotButton);
 }

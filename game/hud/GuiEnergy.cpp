@@ -60,6 +60,8 @@ void GuiEnergy::OnGUI() {
     if (!IsShowing)
         return;
     engine::Gui& ui = gui();
+    // The bars sit in the frame's window: the three keep one scale, under the score in the corner.
+    KeepProportions(runtime(), anchor::kTopLeft);
     if (progressBarEmpty)
         ui.DrawTexture(positionEmpty, progressBarEmpty);
     if (progressBarFull)

@@ -50,6 +50,7 @@ void GuiEnergyEmpty::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!IsShowing)
         return;
+    KeepProportions(runtime(), anchor::kCentre);
     LayeredLabel(gui(), positionScore, positionScoreShift, energyEmptyDisplay, ScoreStyleZ0, ScoreStyleZ1);
 }
 

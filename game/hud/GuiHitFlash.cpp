@@ -42,6 +42,8 @@ void GuiHitFlash::OnGUI() {
         gui().setColor(engine::Color::white());
     }
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
+    // The popup rises from the energy gauge, so it hangs from the same corner.
+    KeepProportions(runtime(), anchor::kTopLeft);
     const float u = float(t / kPopupSeconds);
     engine::Rect r = popupFrom;
     r.y -= popupRise * u;

@@ -51,7 +51,8 @@ void GuiPausePanel::OnGUI() {
     g.DrawTexture({0, 0, float(platform().screenWidth()), float(platform().screenHeight())}, nullptr);
     g.setColor(engine::Color::white());
 
-    AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
+    // The panel is the game's own, not a Part's layout: all of it, buttons too, keeps its shape.
+    KeepProportions(runtime(), anchor::kCentre);
     if (Card)
         g.DrawTexture(kCardRect, Card);
     LayeredLabel(g, kTitleRect, LayerShift(kTitleRect), "Pause", TitleStyleZ0, TitleStyleZ1);

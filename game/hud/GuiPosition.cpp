@@ -48,6 +48,8 @@ void GuiPosition::OnGUI() {
     if (!IsShowing)
         return;
     engine::Gui& ui = gui();
+    // The marker's place along the bar is in the bar's own units: both keep one scale.
+    KeepProportions(runtime(), anchor::kTop);
     if (BarEmpty)
         ui.DrawTexture(positionBar, BarEmpty);
     if (BacteriaBar)

@@ -84,6 +84,7 @@ void GuiScore::OnGUI() {
     if (ScoreStyleZ1)
         ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
     engine::Gui& ui = gui();
+    KeepProportions(runtime(), anchor::kTopLeft);
     if (Points)
         ui.DrawTexture(positionPointsTexture, Points);
     const auto fitted = [&](const engine::GuiStyleRef& style,

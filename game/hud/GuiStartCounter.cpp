@@ -62,6 +62,7 @@ void GuiStartCounter::MoveLabel(const engine::Rect& newCoordinates) {
 
 void GuiStartCounter::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
+    KeepProportions(runtime(), anchor::kCentre);
     LayeredLabel(gui(), position, LayerShift(position), startCounterString, StyleStartCounterZ0,
                  StyleStartCounterZ1);
 }

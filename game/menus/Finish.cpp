@@ -33,6 +33,7 @@ void Finish::OnGUI() {
     gui().setFocus(false);
     gui().EndArea();
 
+    KeepProportions(runtime(), anchor::kTop);
     LayeredLabel(gui(), engine::Rect{900, 50, 128, 128}, engine::Rect{898, 40, 128, 128}, "Congratulations! ",
                  textScoreZ0, textScoreZ1);
 }

@@ -44,6 +44,16 @@ void Pravidla::OnGUI() {
         return;
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
     gui().setDepth(-2);
+    // The card keeps its shape on every screen, so on one of another shape the menu would show
+    // around it: a dark veil covers the whole screen first.
+    gui().setMatrix(engine::Mat4(1.0f));
+    gui().setColor(engine::Color{0.1f, 0.02f, 0.09f, 0.92f});
+    gui().DrawTexture(engine::Rect{0, 0, float(platform().screenWidth()), float(platform().screenHeight())},
+                      nullptr);
+    gui().setColor(engine::Color::white());
+    // The close button is drawn on the card's corner that the picture leaves for it, and it takes
+    // the clicks where it is drawn.
+    KeepProportions(runtime(), anchor::kCentre);
     gui().DrawTexture(engine::Rect{0, 0, 1920, 1080}, BackBroundTexture);
     const engine::GuiStyle& text = ControlsStyle ? *ControlsStyle : gui().skin()->label;
     float y = 755;

@@ -607,6 +607,8 @@ void PlayerMovement::AutoResize(engine::Runtime& runtime, int screenWidth, int s
 void PlayerMovement::OnGUI() {
     engine::Gui& g = gui();
     AutoResize(runtime(), resolutions.width, resolutions.height);
+    // The banner and the shield's seconds are in the middle of the screen and keep their shape.
+    KeepProportions(runtime(), anchor::kCentre);
     if (loading && LoadingTexture) {
         g.setDepth(-2);
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);

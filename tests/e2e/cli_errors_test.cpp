@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"BadUntil", {"--headless", "--until", "lunch"}, {}, "--until"},
         BadRun{"ZeroFps", {"--headless", "--fps", "0"}, {}, "--fps"},
         BadRun{"BadScreen", {"--headless", "--screen", "1920by1080"}, {}, "expected WIDTHxHEIGHT"},
+        BadRun{"ThreeInsets",
+               {"--headless", "--safe-insets", "0,48,0"},
+               {},
+               "--safe-insets 0,48,0: expected four"},
+        BadRun{"NegativeInset", {"--headless", "--safe-insets", "0,-48,0,24"}, {}, "--safe-insets"},
         BadRun{"NegativeSeed", {"--headless", "--seed", "-4"}, {}, "--seed -4"},
         BadRun{"NegativeSeconds", {"--headless", "--seconds", "-1"}, {}, "--seconds"},
         BadRun{"LogNowhere", {"--headless", "--log", "@/no/such/dir/log.txt"}, {}, "--log"},
@@ -137,7 +142,7 @@ TEST_F(CliTest, HelpListsEveryOptionAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--headless", "--data-dir", "--scene", "--map", "--input", "--autoplay", "--seconds", "--until",
-          "--fps", "--screen", "--tv", "--seed", "--log", "--report", "--screenshot"})
+          "--fps", "--screen", "--tv", "--safe-insets", "--seed", "--log", "--report", "--screenshot"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct BackCase {
     std::string script;  // what comes before the back key
     double backAt;
     const char* scenes;  // scenes_loaded at the end
+    friend void PrintTo(const BackCase& c, std::ostream* os) { *os << c.phase; }
 };
 
 class BackInEveryPhase : public LevelSession, public ::testing::WithParamInterface<BackCase> {};
@@ -113,6 +115,7 @@ struct PanelCase {
     std::vector<std::string> options;
     const char* scenes;
     const char* timeScale;  // at the end, 11.5 s
+    friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.how; }
 };
 
 class PausePanelChoice : public LevelSession, public ::testing::WithParamInterface<PanelCase> {};

@@ -241,9 +241,9 @@ void GlRenderer::drawWidgets(Runtime& runtime) {
 void GlRenderer::drawGui(Runtime& runtime) {
     for (const GuiDrawCommand& cmd : runtime.gui().drawList()) {
         const Rect r = screenRectOf(cmd);
-        const float sx = std::abs(cmd.matrix[0][0]), sy = std::abs(cmd.matrix[1][1]);
-        const float stretchX = sy > 0 ? sx / sy : 1;
-        const int pixelSize = int(std::lround(float(cmd.style.fontSize) * sy));
+        // Letters keep their shape under a stretched layout: one scale, the smaller of the two.
+        const int pixelSize = int(std::lround(float(cmd.style.fontSize) * cmd.textScale()));
+        constexpr float stretchX = 1;
         const Color tint = cmd.tint;
         const bool lit = cmd.hover || cmd.focused;
         const GuiStyleState& state = lit && cmd.style.hover.background ? cmd.style.hover : cmd.style.normal;
@@ -259,39 +259,36 @@ void GlRenderer::drawGui(Runtime& runtime) {
                 break;
             case DrawKind::Box:
             case DrawKind::Button: {
+                // The face keeps the rectangle's shape; the whole rectangle takes the clicks.
+                const Rect face = cmd.faceRect();
                 if (state.background) {
-                    quad(textureFor(state.background), r, tint);
+                    quad(textureFor(state.background), face, tint);
                 } else if (!cmd.texture) {
                     // A text button or box without a picture still needs a face to be seen.
-                    quad(0, r,
+                    quad(0, face,
                          times(cmd.kind == DrawKind::Box ? Color{0, 0, 0, 0.55f}
                                                          : Color{0.16f, 0.12f, 0.22f, 0.85f},
                                tint));
                 }
                 if (const UiTexture image = textureFor(cmd.texture)) {
-                    // Image buttons keep their picture's proportions inside the rectangle in layout
-                    // units; the matrix then stretches the picture with the rest of the layout.
+                    // Image buttons keep their picture's proportions inside the face.
                     const float aspect = float(cmd.texture->width) / float(cmd.texture->height);
-                    const Rect& l = cmd.rect;
-                    float w = l.width, h = l.width / aspect;
-                    if (h > l.height) {
-                        h = l.height;
+                    float w = face.width, h = face.width / aspect;
+                    if (h > face.height) {
+                        h = face.height;
                         w = h * aspect;
                     }
-                    GuiDrawCommand fitted;
-                    fitted.matrix = cmd.matrix;
-                    fitted.rect = {l.x + (l.width - w) / 2, l.y + (l.height - h) / 2, w, h};
-                    quad(image, screenRectOf(fitted), tint);
+                    quad(image, {face.x + (face.width - w) / 2, face.y + (face.height - h) / 2, w, h}, tint);
                 }
                 const TextAnchor anchor =
                     cmd.kind == DrawKind::Box ? TextAnchor::UpperCenter : cmd.style.alignment;
-                text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, anchor,
+                text(cmd.text, face, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap, anchor,
                      times(state.textColor, tint));
                 if (cmd.kind == DrawKind::Button && cmd.hover && !cmd.style.hover.background && !cmd.texture)
-                    quad(0, r, {1, 1, 1, 0.15f * tint.a});
+                    quad(0, face, {1, 1, 1, 0.15f * tint.a});
                 // A style with a lit picture shows the focus by it; a plain one gets the frame.
                 if (cmd.kind == DrawKind::Button && cmd.focused && !cmd.style.hover.background)
-                    focusFrame(r, std::min(r.width, r.height) * 0.3f);
+                    focusFrame(face, std::min(face.width, face.height) * 0.3f);
                 break;
             }
         }
