@@ -90,7 +90,7 @@ clean:
 web:
 	@bash scripts/setup.sh web
 	@JOBS=$(JOBS) bash scripts/web-deps.sh
-	@if [ ! -f $(WEB_DIR)/game/CMakeCache.txt ]; then \
+	@if [ ! -f $(WEB_DIR)/game/Makefile ]; then \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release -DTB_WERROR=ON \
 	    -DTB_WEB_PAGE_DIR=$(CURDIR)/$(WEB_DIR) >/dev/null; \
 	fi

@@ -7,6 +7,11 @@ if(NOT EXISTS "${TB_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser libraries in ${TB_WEB_DEPS}: run scripts/web-deps.sh (make web does)")
 endif()
 set(TB_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+# Every byte of the page is downloaded on a phone: the browser build is made for size. Against -O3 it
+# takes a sixth off the wasm, and a frame's game logic is a small part of a browser frame.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 set(TB_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
 add_library(glm::glm INTERFACE IMPORTED)
@@ -23,8 +28,32 @@ target_link_libraries(tb_web_sdl INTERFACE
   "${TB_WEB_DEPS}/lib/libSDL2_ttf.a" "${TB_WEB_DEPS}/lib/libfreetype.a"
   "${TB_WEB_DEPS}/lib/libSDL2_mixer.a" "${TB_WEB_DEPS}/lib/libSDL2.a")
 
+# The game draws only its own texts, which are plain ASCII, and the names players may give files are
+# never drawn; the fonts keep that and Latin-1 with the common dashes and quotes, hinting included so
+# the letters look as they do in the window. A whole DejaVu face is twenty times larger.
+function(tb_add_web_fonts)
+  find_program(TB_PYFTSUBSET pyftsubset)
+  if(NOT TB_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset not found: run scripts/setup.sh web (Debian's fonttools)")
+  endif()
+  set(TB_WEB_FONT_CHARACTERS "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2026")
+  set(TB_WEB_FONTS)
+  foreach(font IN ITEMS TB_FONT_PATH TB_FONT_BOLD_PATH)
+    get_filename_component(name "${${font}}" NAME)
+    set(out "${CMAKE_BINARY_DIR}/fonts/${name}")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+      COMMAND "${TB_PYFTSUBSET}" "${${font}}" "--unicodes=${TB_WEB_FONT_CHARACTERS}" "--output-file=${out}"
+      DEPENDS "${${font}}" VERBATIM)
+    list(APPEND TB_WEB_FONTS "${out}")
+  endforeach()
+  add_custom_target(tb_web_fonts DEPENDS ${TB_WEB_FONTS})
+  set(TB_WEB_FONTS ${TB_WEB_FONTS} PARENT_SCOPE)
+endfunction()
+
 # The page: index.html with index.js, index.wasm and index.data (levels and fonts) beside it.
 function(tb_add_web_page)
+  tb_add_web_fonts()
   add_executable(tumbleberry app/web/WebMain.cpp)
   target_link_libraries(tumbleberry PRIVATE tb_app tb_web_sdl tb_warnings)
   set(TB_WEB_PAGE_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page's files go")
@@ -36,8 +65,7 @@ function(tb_add_web_page)
     "SHELL:--shell-file ${shell}"
     "SHELL:--pre-js ${bridge}"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${TB_FONT_PATH}@/fonts/DejaVuSans.ttf"
-    "SHELL:--preload-file ${TB_FONT_BOLD_PATH}@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts"
     -lidbfs.js
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -48,5 +76,6 @@ function(tb_add_web_page)
     # SDL's sound needs these two and does not say so; they are named in a file, since a '$' does
     # not pass through make and the shell unharmed.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json")
-  set_property(TARGET tumbleberry APPEND PROPERTY LINK_DEPENDS "${shell}" "${bridge}")
+  add_dependencies(tumbleberry tb_web_fonts)
+  set_property(TARGET tumbleberry APPEND PROPERTY LINK_DEPENDS "${shell}" "${bridge}" ${TB_WEB_FONTS})
 endfunction()

@@ -28,8 +28,9 @@ for group in "$@"; do
     asan) packages+=(clang libclang-rt-14-dev llvm) ;;
     # The browser build's toolchain and the browser its tests drive. Emscripten's tools run on the
     # machine's Node.js; the libraries come from Debian's sources (scripts/web-deps.sh fetches them
-    # with apt-get source, which unpacks with dpkg-dev).
-    web) packages+=(emscripten dpkg-dev chromium)
+    # with apt-get source, which unpacks with dpkg-dev). fonttools cuts the page's fonts down to the
+    # characters the game can show.
+    web) packages+=(emscripten dpkg-dev chromium fonttools)
          command -v node >/dev/null 2>&1 || packages+=(nodejs)
          command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
     *) echo "setup: unknown group '$group' (known: apk, asan, web)" >&2; exit 2 ;;

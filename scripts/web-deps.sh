@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="${TB_WEB_DEPS:-$root/build-web/deps}"
 prefix="$deps/prefix"
-stamp="$prefix/.built-v1"
+stamp="$prefix/.built-v2"
 headers=(glm CLI)
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 [ "$jobs" -gt 8 ] && jobs=8
@@ -99,15 +99,19 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 common=(
   -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
-  -DCMAKE_C_FLAGS="-O2" -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
+  -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
 )
+# Built for size: every byte of these libraries is downloaded by every player, and none of them
+# sits in the game's per-frame path except the mixer, which -Oz leaves fast enough.
+cflags="-Oz"
 build() {
   local name="$1"; shift
   [ -f "$prefix/.built-$name" ] && return 0
   echo "web-deps: building $name"
   rm -rf "$deps/build/$name"
-  emcmake cmake -S "$deps/src/$name" -B "$deps/build/$name" "${common[@]}" "$@" >"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
+  emcmake cmake -S "$deps/src/$name" -B "$deps/build/$name" "${common[@]}" -DCMAKE_C_FLAGS="$cflags" "$@" \
+    >"$deps/build-$name.log" 2>&1 || { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
+  if declare -F "prepare_$name" >/dev/null; then "prepare_$name" "$deps/build/$name"; fi
   cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/build-$name.log" 2>&1 ||
     { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
   cmake --install "$deps/build/$name" >>"$deps/build-$name.log" 2>&1 ||
@@ -116,8 +120,27 @@ build() {
   touch "$prefix/.built-$name"
 }
 
-# No threads: the game runs on the browser's main thread, one frame an animation frame.
-build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+# FreeType with only what the game's TrueType fonts need: its own list of modules, found before the
+# source's full list because the build folder's include directory comes first.
+prepare_freetype() {
+  mkdir -p "$1/include/freetype/config"
+  cat >"$1/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  # No compressed, variable or bitmap fonts: drop the inflater and the tables those would need.
+  sed -i -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* & */|' -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* & */|' \
+    -e 's|^#define TT_CONFIG_OPTION_GX_VAR_SUPPORT|/* & */|' -e 's|^#define TT_CONFIG_OPTION_BDF|/* & */|' \
+    -e 's|^#define FT_CONFIG_OPTION_POSTSCRIPT_NAMES|/* & */|' "$1/include/freetype/config/ftoption.h"
+}
+
+# No threads: the game runs on the browser's main thread, one frame an animation frame. The game
+# draws with GL itself and converts no surfaces, so SDL's 2D renderer and its blitters stay out; its
+# own UTF-8 conversions do without the C library's iconv and that iconv's tables of legacy charsets.
+cflags="-Oz -DSDL_LEAN_AND_MEAN=1" build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_SYSTEM_ICONV=OFF
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON
 build libsdl2-ttf -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON \
