@@ -26,13 +26,14 @@ void SdlVibrator::vibrate(int milliseconds) {
         }
     }
 #ifdef __EMSCRIPTEN__
-    // A browser without a motor, or one that has not yet seen a tap, refuses quietly.
-    EM_ASM(
-        {
-            if (typeof navigator == = 'object' && typeof navigator.vibrate == = 'function')
-                navigator.vibrate($0);
-        },
-        milliseconds);
+    // A browser without a motor, or one that has not yet seen a tap, refuses quietly. The script is
+    // kept from the C++ formatter, which would split its `===` and break the page's build.
+    // clang-format off
+    EM_ASM({
+        if (typeof navigator === 'object' && typeof navigator.vibrate === 'function')
+            navigator.vibrate($0);
+    }, milliseconds);
+    // clang-format on
 #endif
 }
 
