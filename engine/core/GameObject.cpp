@@ -7,12 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+    if (moved_)
+        runtime().physics().unlistMoved(*this);
     if (spinning())
         scene_->spins_.remove(spinSlot_);
     for (auto it = components_.rbegin(); it != components_.rend(); ++it)
@@ -30,6 +33,24 @@ const BlockPool::Hold& GameObject::blocks() const {
 void GameObject::makeTurns() const {
     localRotation_ = scene_->turnRuns_.turned(localRotation_, pendingTurn_, pendingTurns_, pendingLocal_);
     pendingTurns_ = 0;
+}
+
+void GameObject::listMoved(uint8_t how) {
+    if (!moved_)
+        runtime().physics().listMoved(*this);
+    moved_ |= how;
+}
+
+void GameObject::countCollidersUp(GameObject* from, int64_t delta) {
+    for (GameObject* o = from; o; o = o->parent_)
+        o->collidersBelow_ = uint32_t(int64_t(o->collidersBelow_) + delta);
+}
+
+void GameObject::parentChanged() {
+    // A template's parts are hung on its root as they are made, before they have anything.
+    if (components_.empty() && children_.empty())
+        return;
+    runtime().physics().parentChanged(*this);
 }
 
 void GameObject::foldSpin() const {
@@ -294,10 +315,13 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         rot = rotation();
         scale = lossyScale();
     }
-    if (parent_)
+    if (parent_) {
         std::erase(parent_->children_, this);
+        countCollidersUp(parent_, -int64_t(collidersBelow_));
+    }
     parent_ = parent;
     if (parent_) {
+        countCollidersUp(parent_, collidersBelow_);
         // A template's root takes its parts one at a time: room for a few at the first.
         if (parent_->children_.capacity() == 0)
             parent_->children_.reserve(4);

@@ -155,14 +155,10 @@ public:
         localToWorldMatrix();
         return (cache_ & kWorldShift) != 0;
     }
-    // Counters that move on when what was read of the object's placement may no longer hold:
-    // `placeVersion` when its world position, its scale or anything of its parents may have changed
-    // (not when it only turns), `transformVersion` when anything of its world matrix may have. A
-    // system that keeps what it works out from a placement (the physics' bounds) compares them
-    // instead of working it out again; it reads the placement through position() and
-    // localToWorldMatrix(), which is what arms the next change to move them on.
-    uint32_t placeVersion() const { return placeVersion_; }
-    uint32_t transformVersion() const { return transformVersion_; }
+    // Colliders registered with the physics and switched on, on this object and below it. A transform
+    // written where there are some lists the object, once, in the physics' moved list
+    // (PhysicsWorld::step).
+    uint32_t collidersBelow() const { return collidersBelow_; }
 
     // --- drawing between fixed steps -------------------------------------------------------------
     // Motion made in fixed steps of 0.02 s would judder on a 60 Hz screen (one frame in six shows no
@@ -221,22 +217,39 @@ private:
     // This object's and its subtree's kept matrices and positions no longer hold. Anything kept by an
     // object was worked out from its parent's kept matrix, so an object that keeps nothing has a
     // subtree that keeps nothing either, and the walk stops there.
+    // Two things follow every write of a transform: the object is listed as moved (change
+    // notification, for the physics), and what is kept of its placement is dropped (cache validity).
     void transformChanged() {
-        if (cache_ == 0)
-            return;
-        forget(0);
-        for (GameObject* c : children_)
-            c->transformChanged();
+        noteMoved(kMovedPlace);
+        dropKept();
     }
     // Only this object's own rotation changed: its world position stands, its subtree's does not.
     // Without a kept matrix nothing else is kept, here or below.
     void rotationChanged() {
+        noteMoved(kMovedTurn);
         if (!(cache_ & kWorldKept))
             return;
-        forget(cache_ & kPositionKept);
+        cache_ &= kPositionKept;
         for (GameObject* c : children_)
-            c->transformChanged();
+            c->dropKept();
     }
+    void dropKept() {
+        if (cache_ == 0)
+            return;
+        cache_ = 0;
+        for (GameObject* c : children_)
+            c->dropKept();
+    }
+    // How an object listed as moved moved since the physics last looked: its placement (position,
+    // scale or parent: its own colliders' bounds and those below it), or its own rotation alone.
+    static constexpr uint8_t kMovedPlace = 1, kMovedTurn = 2;
+    void noteMoved(uint8_t how) {
+        if (collidersBelow_ > 0 && (moved_ & how) != how)
+            listMoved(how);
+    }
+    void listMoved(uint8_t how);
+    // Adds `delta` to the count of colliders below of `from` and each of its parents.
+    static void countCollidersUp(GameObject* from, int64_t delta);
     // Turns in place under an unmoved parent are counted rather than made, and so are a spin's
     // frames: a pickup spins every frame while nothing may look at its rotation before it is gone.
     // Whatever reads the rotation first makes them, one by one as they came, so it reads the very
@@ -258,8 +271,6 @@ private:
             dropSpinFrames();
         pendingTurns_ = 0;
     }
-    // Tells the physics its colliders here may no longer be where it last read them.
-    void collidersMoved();
     // Tells the physics this object changed parents: its subtree's colliders may belong to another body.
     void parentChanged();
     // Kept beside the matrix: whether a world position can be taken into this object's space.
@@ -280,16 +291,6 @@ private:
     bool keptUnmoved() const {
         constexpr uint8_t bits = kWorldKept | kWorldIdentity | kRotationKept | kRotationIdentity;
         return (cache_ & bits) == bits;
-    }
-    void forget(uint8_t keep) {
-        if (cache_ & kWorldKept)
-            ++transformVersion_;
-        if ((cache_ & kPositionKept) && !(keep & kPositionKept)) {
-            ++placeVersion_;
-            if (colliders_ > 0)
-                collidersMoved();
-        }
-        cache_ = keep;
     }
 
     template <class T>
@@ -323,8 +324,9 @@ private:
                              kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64,
                              kRotationIdentity = 128;  // the kept rotation equals the identity
     mutable uint8_t cache_ = 0;
-    uint32_t placeVersion_ = 0, transformVersion_ = 0;
-    uint32_t colliders_ = 0;  // registered with the physics
+    uint32_t colliders_ = 0;       // registered with the physics, on this object
+    uint32_t collidersBelow_ = 0;  // switched on, on this object and its subtree
+    uint8_t moved_ = 0;            // listed in the physics' moved list, and how it moved
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable float worldDeterminant_ = 1;
     mutable Mat4 world_{1.0f};

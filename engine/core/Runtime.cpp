@@ -646,8 +646,10 @@ void Runtime::destroyNow(GameObject& object) {
             if (auto* b = o->components_[i]->asBehaviour())
                 forget(*b);
     }
-    if (object.parent_)
+    if (object.parent_) {
         std::erase(object.parent_->children_, &object);
+        GameObject::countCollidersUp(object.parent_, -int64_t(object.collidersBelow_));
+    }
     object.parent_ = nullptr;
     ++object.scene_->hierarchyVersion_;
     object.refreshActivity();

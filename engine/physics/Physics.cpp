@@ -19,25 +19,35 @@ namespace engine {
 void Collider::onAttach() {
     const bool registered = world_ != nullptr;
     runtime().physics().add(*this);
-    if (!registered && world_)
+    if (!registered && world_) {
         ++gameObject().colliders_;
+        if (enabled_)
+            GameObject::countCollidersUp(&gameObject(), 1);
+    }
 }
 void Collider::onDetach() {
     const bool registered = world_ != nullptr;
     runtime().physics().remove(*this);
-    if (registered && !world_)
+    if (registered && !world_) {
         --gameObject().colliders_;
+        if (enabled_)
+            GameObject::countCollidersUp(&gameObject(), -1);
+    }
+}
+
+void Collider::setEnabled(bool enabled) {
+    if (world_ && enabled != enabled_) {
+        GameObject::countCollidersUp(&gameObject(), enabled ? 1 : -1);
+        if (enabled)
+            world_->placeUnknown(*this);
+    }
+    enabled_ = enabled;
+    changed();
 }
 
 void Collider::note() {
     noted_ = true;
     world_->noteChanged(*this);
-}
-
-void GameObject::collidersMoved() {
-    for (const auto& c : components_)
-        if (c->isKind(kKindCollider))
-            static_cast<Collider&>(*c).changed();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -269,15 +279,14 @@ struct PhysicsWorld::Entry {
     uint64_t bodyHierarchy = 0, bodyBodies = 0;
 
     // A box that holds the collider however its object turns, with room for rounding: what lies
-    // outside it cannot touch the collider.
+    // outside it cannot touch the collider. Its object, or one above it, moved since it was made.
     bool looseKnown = false;
-    uint32_t loosePlace = 0;
+    bool placeMoved = false;
     Vec3 looseCenter{0}, looseDimensions{0};
     Vec3 looseMin{0}, looseMax{0};
 
-    // The exact bounds of the collider as it stands.
+    // The exact bounds of the collider as it stands; dropped when its object moves or turns.
     bool shapeKnown = false;
-    uint32_t shapeTransform = 0;
     Vec3 shapeCenter{0}, shapeDimensions{0};
     Shape shape;
 
@@ -303,12 +312,10 @@ struct PhysicsWorld::Entry {
         return body;
     }
 
-    // The version moves on with any change after the position was last read, which the computation
-    // below does, so an unchanged version is an unchanged placement.
     // Compared bit for bit, which is cheaper: bits that differ while the values are equal (a zero of
     // the other sign) only cost a needless refresh.
     bool looseHolds() const {
-        if (!looseKnown || object->placeVersion() != loosePlace || !sameBits(collider->center(), looseCenter))
+        if (!looseKnown || placeMoved || !sameBits(collider->center(), looseCenter))
             return false;
         return box ? sameBits(box->size(), looseDimensions) : dimensions() == looseDimensions;
     }
@@ -340,7 +347,7 @@ struct PhysicsWorld::Entry {
             looseMax = Vec3(std::numeric_limits<float>::infinity());
         }
         looseKnown = true;
-        loosePlace = o.placeVersion();
+        placeMoved = false;
         looseCenter = collider->center();
         looseDimensions = dimensions();
     }
@@ -349,8 +356,8 @@ struct PhysicsWorld::Entry {
     // unturned, unscaled object under unturned, unscaled parents (the runner) has a world matrix that
     // only shifts: its ones and zeros leave every finite number as it is, so the bounds the matrix
     // would give are the box's centre plus the parents' positions, give or take its half size, added
-    // up here in the order the matrices would add them, without making the matrices. Nothing kept is
-    // armed that way, so such bounds are not kept either.
+    // up here in the order the matrices would add them, without making the matrices. Such bounds are
+    // made every step, so they are not kept.
     const Shape& exactMoving() {
         Vec3 shift;
         if (box && shiftOf(*object, shift)) {
@@ -393,8 +400,7 @@ struct PhysicsWorld::Entry {
     }
 
     bool shapeHolds() const {
-        return shapeKnown && object->transformVersion() == shapeTransform &&
-               collider->center() == shapeCenter && dimensions() == shapeDimensions;
+        return shapeKnown && collider->center() == shapeCenter && dimensions() == shapeDimensions;
     }
 
     // Whether `a` misses a box wherever it has turned about the vertical, for a box centred on an
@@ -420,13 +426,9 @@ struct PhysicsWorld::Entry {
     }
 
     const Shape& exact() {
-        const GameObject& o = collider->gameObject();
         if (!shapeHolds()) {
             shape = Shape::of(*collider);
-            // Read after the bounds, which read the world matrix and so arm its version.
-            o.localToWorldMatrix();
             shapeKnown = true;
-            shapeTransform = o.transformVersion();
             shapeCenter = collider->center();
             shapeDimensions = dimensions();
         }
@@ -550,13 +552,6 @@ void PhysicsWorld::parentsChanged(const GameObject& o) {
         parentsChanged(*child);
 }
 
-void GameObject::parentChanged() {
-    // A template's parts are hung on its root as they are made, before they have anything.
-    if (components_.empty() && children_.empty())
-        return;
-    runtime().physics().parentChanged(*this);
-}
-
 void PhysicsWorld::addBody(Rigidbody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) {
         bodies_.push_back(&body);
@@ -585,9 +580,56 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+void PhysicsWorld::placeUnknown(const Collider& collider) {
+    Entry& e = *entries_[collider.slot_];
+    e.placeMoved = true;
+    e.shapeKnown = false;
+}
+
+void PhysicsWorld::listMoved(GameObject& object) {
+    moved_.push_back(&object);
+}
+
+void PhysicsWorld::unlistMoved(GameObject& object) {
+    std::erase(moved_, &object);
+}
+
+void PhysicsWorld::takeMoved() {
+    for (GameObject* o : moved_) {
+        const bool placed = (o->moved_ & GameObject::kMovedPlace) != 0;
+        o->moved_ = 0;
+        markMoved(*o, placed);
+    }
+    moved_.clear();
+}
+
+void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
+    if (o.colliders_ > 0) {
+        for (const auto& c : o.components()) {
+            if (!c->isKind(kKindCollider))
+                continue;
+            auto& collider = static_cast<Collider&>(*c);
+            if (collider.world_ != this || !collider.enabled_)
+                continue;
+            Entry& e = *entries_[collider.slot_];
+            e.shapeKnown = false;
+            // A turn leaves its own loose box where it was: it holds the collider however it turns.
+            if (placed) {
+                e.placeMoved = true;
+                collider.changed();
+            }
+        }
+    }
+    // Whatever moved or turned, what hangs below it has moved.
+    for (const GameObject* child : o.children())
+        if (child->collidersBelow_ > 0)
+            markMoved(*child, true);
+}
+
 void PhysicsWorld::step(float dt) {
     if (left_ > 0)
         takeOutLeft();
+    takeMoved();
     integrate(dt);
 
     StepBuffers& buf = *buffers_;

@@ -42,11 +42,10 @@ public:
     }
 
     bool enabled() const { return enabled_; }
-    // A switched-off collider causes no contacts.
-    void setEnabled(bool enabled) {
-        enabled_ = enabled;
-        changed();
-    }
+    // A switched-off collider causes no contacts, and the world does not follow its moves (a taken
+    // pickup flies off beside the character for two seconds): switched on again, its bounds are
+    // worked out anew.
+    void setEnabled(bool enabled);
     Rigidbody* attachedRigidbody() const;
 
     // World-space bounds.
@@ -163,6 +162,10 @@ public:
         if (!bodies_.empty() && withBodyBodies_ == bodiesVersion_)
             parentsChanged(object);
     }
+    // Every write of a transform where there are colliders lists its object here once; the next step
+    // looks again at the colliders on it and below it, and only at those.
+    void listMoved(GameObject& object);
+    void unlistMoved(GameObject& object);
     size_t colliderCount() const { return entries_.size() - left_; }
     size_t bodyCount() const { return bodies_.size(); }
     // Pairs that touched at the end of the last step.
@@ -171,9 +174,15 @@ public:
     bool overlaps(const Collider& a, const Collider& b) const;
 
 private:
+    friend class Collider;
     // What the world keeps of one collider from step to step (see Physics.cpp).
     struct Entry;
     void integrate(float dt);
+    // Walks the moved list: the colliders of each object listed, and below it, are looked at again.
+    void takeMoved();
+    void markMoved(const GameObject& object, bool placed);
+    // A collider switched on again: where it stands is not known.
+    void placeUnknown(const Collider& collider);
     void parentsChanged(const GameObject& object);
     // Takes out the records of the colliders that left, moving the rest down.
     void takeOutLeft();
@@ -198,6 +207,7 @@ private:
     std::vector<Pair> touching_;              // sorted, each pair (lower address first) once
     // Colliders noted as changed since the last step; only read while no collider came or went.
     std::vector<Collider*> changed_;
+    std::vector<GameObject*> moved_;
     std::unique_ptr<StepBuffers> buffers_;
 };
 
