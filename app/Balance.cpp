@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/DailyLevel.h"
+#include "app/Json.h"
 #include "content/Content.h"
 #include "game/progress/Score.h"
 
@@ -22,22 +25,7 @@ namespace app {
 namespace {
 
 constexpr int kSeeds = 3;
-
-// A report field's number; 0 when it is missing.
-double reportNumber(const std::string& json, const std::string& key) {
-    const std::string tag = "\"" + key + "\": ";
-    const size_t at = json.find(tag);
-    return at == std::string::npos ? 0 : std::strtod(json.c_str() + at + tag.size(), nullptr);
-}
-
-std::string reportText(const std::string& json, const std::string& key) {
-    const std::string tag = "\"" + key + "\": \"";
-    const size_t at = json.find(tag);
-    if (at == std::string::npos)
-        return {};
-    const size_t from = at + tag.size();
-    return json.substr(from, json.find('"', from) - from);
-}
+constexpr int kDailyReportDays = 365;
 
 // Runs `args` to its end with its output in `logPath`; its exit code, or -1 when it cannot start.
 int runProcess(std::vector<std::string> args, const std::string& logPath) {
@@ -152,13 +140,13 @@ bool measureLevels(const std::string& executable, const Options& options, int se
                 return false;
             }
             ++line.runs;
-            line.finished += reportText(report, "stopped_by") == "finish";
+            line.finished += jsonText(report, "stopped_by") == "finish";
             // Fresh saves: every point the run owns at the end it won, deaths and all.
-            line.points += reportNumber(report, "points");
-            line.energy += reportNumber(report, "energy");
-            line.shots += reportNumber(report, "shots");
-            line.deaths += reportNumber(report, "deaths");
-            line.seconds += reportNumber(report, "real_time");
+            line.points += jsonNumber(report, "points");
+            line.energy += jsonNumber(report, "energy");
+            line.shots += jsonNumber(report, "shots");
+            line.deaths += jsonNumber(report, "deaths");
+            line.seconds += jsonNumber(report, "real_time");
         }
         for (double* v : {&line.points, &line.energy, &line.shots, &line.deaths, &line.seconds})
             *v /= line.runs;
@@ -205,6 +193,57 @@ bool writeBalanceReport(const std::vector<LevelBalance>& levels, int seeds, std:
     return allFinished;
 }
 
+bool writeDailyReport(const game::CalendarDate& first, int days, std::ostream& out) {
+    const std::vector<std::string> shipped = shippedLevelMaps();
+    out << "\nDaily levels: " << days << " dates from " << first.text()
+        << ", each proven by the built-in player from fresh saves (finished with at least "
+        << kDailyEnergyMargin << " energy)\n\n";
+    out << "month    days  proven  tries  cells (min-max)  points  energy\n";
+    struct Month {
+        std::string name;
+        int days = 0, proven = 0, tries = 0, shortest = 1 << 30, longest = 0;
+        double cells = 0, points = 0, energy = 0;
+    };
+    std::vector<Month> months;
+    int proven = 0;
+    std::vector<std::string> unproven;
+    for (int i = 0; i < days; ++i) {
+        const game::CalendarDate date = game::CalendarDate::fromDays(first.days() + i);
+        const DailyLevel daily = proveDailyLevel(date, shipped);
+        const std::string name = date.text().substr(0, 7);
+        if (months.empty() || months.back().name != name)
+            months.push_back({name});
+        Month& m = months.back();
+        ++m.days;
+        m.proven += daily.proven();
+        m.tries += daily.tries;
+        m.shortest = std::min(m.shortest, daily.cells);
+        m.longest = std::max(m.longest, daily.cells);
+        m.cells += daily.cells;
+        m.points += daily.points;
+        m.energy += daily.energy;
+        proven += daily.proven();
+        if (!daily.proven())
+            unproven.push_back(date.text());
+    }
+    for (const Month& m : months) {
+        out << m.name << pad(std::to_string(m.days), 6) << pad(std::to_string(m.proven), 8)
+            << pad(std::to_string(m.tries), 7)
+            << pad(fixed(m.cells / m.days, 0) + " (" + std::to_string(m.shortest) + "-" +
+                       std::to_string(m.longest) + ")",
+                   17)
+            << pad(fixed(m.points / m.days, 0), 8) << pad(fixed(m.energy / m.days, 0), 8) << "\n";
+    }
+    out << "\n" << proven << " of " << days << " daily levels proven";
+    if (!unproven.empty()) {
+        out << "; not proven:";
+        for (const std::string& date : unproven)
+            out << " " << date;
+    }
+    out << ".\n";
+    return proven == days;
+}
+
 int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -218,7 +257,11 @@ int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
         err << "tumbleberry: --balance: " << error << "\n";
         return 2;
     }
-    return writeBalanceReport(levels, kSeeds, out) ? 0 : 1;
+    const bool levelsFinished = writeBalanceReport(levels, kSeeds, out);
+    const game::CalendarDate first = options.dailyDate.empty() ? game::CalendarDate::today()
+                                                               : *game::CalendarDate::parse(options.dailyDate);
+    const bool dailyProven = writeDailyReport(first, kDailyReportDays, out);
+    return levelsFinished && dailyProven ? 0 : 1;
 }
 
 }  // namespace app

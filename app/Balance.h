@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "game/daily/CalendarDate.h"
 
 namespace app {
 
@@ -35,7 +36,13 @@ std::vector<int> purchaseLevels(const std::vector<LevelBalance>& levels, bool mu
 // with the score multiplier bought first. True when every run of every level was finished.
 bool writeBalanceReport(const std::vector<LevelBalance>& levels, int seeds, std::ostream& out);
 
-// --balance: measure and print; the exit code (0 every level finished, 1 one was not, 2 no run).
+// A year of daily levels from `first` on, each proven as the game proves it, summed up by month: how
+// many were proven, their lengths and what the built-in player made of them. True when every one was
+// proven.
+bool writeDailyReport(const game::CalendarDate& first, int days, std::ostream& out);
+
+// --balance: measure and print, the levels and then a year of daily levels from --daily's date (or
+// today); the exit code (0 every level finished and every daily level proven, 1 not, 2 no run).
 int runBalance(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/NumberText.h"
 #include "engine/core/Text.h"
@@ -117,6 +118,24 @@ std::string JsonObject::text() const {
     }
     out += "}\n";
     return out;
+}
+
+double jsonNumber(std::string_view json, std::string_view key) {
+    const std::string tag = "\"" + std::string(key) + "\": ";
+    const size_t at = json.find(tag);
+    if (at == std::string_view::npos)
+        return 0;
+    const std::string rest(json.substr(at + tag.size(), 40));
+    return std::strtod(rest.c_str(), nullptr);
+}
+
+std::string jsonText(std::string_view json, std::string_view key) {
+    const std::string tag = "\"" + std::string(key) + "\": \"";
+    const size_t at = json.find(tag);
+    if (at == std::string_view::npos)
+        return {};
+    const size_t from = at + tag.size();
+    return std::string(json.substr(from, json.find('"', from) - from));
 }
 
 }  // namespace app

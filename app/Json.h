@@ -41,4 +41,9 @@ private:
     std::vector<std::pair<std::string, std::string>> fields_;
 };
 
+// A field of a flat report written by JsonObject: the number (0 when the field is missing) and the
+// string (empty when missing).
+double jsonNumber(std::string_view json, std::string_view key);
+std::string jsonText(std::string_view json, std::string_view key);
+
 }  // namespace app

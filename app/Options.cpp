@@ -8,6 +8,7 @@
 
 #include "content/Content.h"
 #include "engine/core/NumberText.h"
+#include "game/daily/CalendarDate.h"
 
 namespace app {
 
@@ -115,7 +116,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
                               std::string& out) {
     CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
                  "tumbleberry");
-    std::string dataDir, scene, until, screen, seed, seconds, fps, insets;
+    std::string dataDir, scene, until, screen, seed, seconds, fps, insets, daily;
     std::vector<std::string> maps;
 
     cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
@@ -165,6 +166,12 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     cli.add_flag("--balance", options.balance,
                  "Print the balance report: the built-in player plays every level over several seeds "
                  "(with the --map maps), and what the points buy in the shop");
+
+    cli.add_option("--daily", daily,
+                   "The daily level of that date (default: today's, by the local clock); --scene Daily "
+                   "starts it")
+        ->type_name("YYYY-MM-DD");
+    cli.add_flag("--print-map", options.printMap, "Print the daily level's map text instead of playing");
 
     try {
         cli.parse(argc, argv);
@@ -266,6 +273,13 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
     if (cli.count("--record") && options.recordPath.empty()) {
         message = "--record: the file name is empty";
         return ParseOutcome::Error;
+    }
+    if (cli.count("--daily")) {
+        if (!game::CalendarDate::parse(daily)) {
+            message = "--daily " + daily + ": expected a date YYYY-MM-DD from 1970 on, such as 2027-01-04";
+            return ParseOutcome::Error;
+        }
+        options.dailyDate = daily;
     }
     if (cli.count("--replay")) {
         if (options.replayPath.empty()) {

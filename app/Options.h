@@ -43,6 +43,12 @@ struct Options {
     std::string replayPath;  // play a record again, headless
     bool balance = false;    // the balance report instead of a game
     bool perf = false;       // the performance overlay from the start (F3 toggles it)
+    std::string dailyDate;   // --daily YYYY-MM-DD: that date's daily level instead of today's
+    bool printMap = false;   // --print-map: print the daily level's map instead of playing
+
+    // Set by the game itself, never on the command line:
+    std::string dailyMap;  // the daily level's map, already proven (the proof's own runs)
+    bool noSaves = false;  // no data directory at all: nothing is read or written
 };
 
 // The longest --seconds accepted: over eleven days.

@@ -15,6 +15,7 @@
 
 #include "app/Application.h"
 #include "app/Balance.h"
+#include "app/DailyLevel.h"
 #include "app/GameWatch.h"
 #include "app/Json.h"
 #include "app/Record.h"
@@ -214,6 +215,8 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
 }
 
 bool Session::open(std::string& error, std::ostream& notes) {
+    // Before this session's game state: the proof plays sessions of its own, each from a fresh one.
+    proveDaily();
     // A session starts from a fresh process's game state, also when it is not the process's first.
     game::resetProcessState();
     stderrLog_ = std::make_shared<engine::StderrLogSink>(application().logPrefix, engine::LogLevel::Warning);
@@ -244,6 +247,12 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     content::ContentOptions contentOptions;
+    if (!options_.dailyMap.empty()) {
+        contentOptions.dailyMap = options_.dailyMap;
+    } else if (daily_) {
+        contentOptions.dailyMap = daily_->map;
+        contentOptions.dailyGroup = daily_->group;
+    }
     if (!options_.replayPath.empty() && !openReplay(contentOptions, error))
         return false;
     for (const MapOption& map : options_.maps) {
@@ -281,8 +290,11 @@ bool Session::open(std::string& error, std::ostream& notes) {
         fileLog_ = sink;
         engine::Log::addSink(fileLog_);
     }
-    runtime_->platform().setDataDirectory(
-        options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
+    if (!options_.noSaves)
+        runtime_->platform().setDataDirectory(
+            options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
+    if (daily_)
+        engine::Log::info(dailySummary(*daily_));
 
     openBackend(notes);
     const int first = runtime_->buildIndexOf(options_.scene);
@@ -311,6 +323,18 @@ bool Session::open(std::string& error, std::ostream& notes) {
     runtime_->loadSceneNow(first);
     watch_->afterFrame(*runtime_);
     return true;
+}
+
+void Session::proveDaily() {
+    // Only where the player can reach it: from the main menu, or straight into it. A replay plays
+    // the scenes its record names, and the proof's own sessions are given their map.
+    const bool reachable = options_.scene == "Menu" || options_.scene == content::kDailySceneName;
+    if (!reachable || !options_.dailyMap.empty() || !options_.replayPath.empty())
+        return;
+    const std::optional<game::CalendarDate> date =
+        options_.dailyDate.empty() ? game::CalendarDate::today() : game::CalendarDate::parse(options_.dailyDate);
+    if (date)
+        daily_ = proveDailyLevel(*date, shippedLevelMaps());
 }
 
 void Session::openBackend(std::ostream& notes) {
@@ -511,6 +535,19 @@ std::string Session::report() const {
 
 namespace {
 
+// --print-map: the daily level of --daily's date (or today's), as the game offers it.
+int printDailyMap(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::optional<game::CalendarDate> date =
+        options.dailyDate.empty() ? game::CalendarDate::today() : game::CalendarDate::parse(options.dailyDate);
+    const DailyLevel daily = proveDailyLevel(*date, shippedLevelMaps());
+    if (daily.map.empty()) {
+        err << "tumbleberry: --print-map: no daily level (the shipped maps are missing)\n";
+        return 2;
+    }
+    out << daily.map << std::flush;
+    return 0;
+}
+
 int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Options options;
     std::string message, help;
@@ -526,6 +563,8 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (options.balance)
         return runBalance(options, out, err);
+    if (options.printMap)
+        return printDailyMap(options, out, err);
 
     Session session(std::move(options));
     std::string error;

@@ -7,9 +7,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "app/DailyLevel.h"
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/input/InputScript.h"
@@ -81,9 +83,12 @@ private:
     bool openReplay(content::ContentOptions& contentOptions, std::string& error);
     // --record: the header, then every frame's input from here on.
     bool startRecording(const content::ContentOptions& contentOptions, std::string& error);
+    // The daily level of --daily's date or today's, proven, when this session can reach it.
+    void proveDaily();
 
     Options options_;
     SceneRegistrar registrar_;
+    std::optional<DailyLevel> daily_;
     std::shared_ptr<engine::LogSink> fileLog_;
     std::shared_ptr<engine::LogSink> stderrLog_;
     std::unique_ptr<engine::Runtime> runtime_;

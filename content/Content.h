@@ -22,12 +22,20 @@ struct ContentOptions {
     std::string assetsDir = defaultAssetsDir();
     // Map text by level number, replacing the shipped map (the --map option).
     std::map<int, std::string> mapOverrides;
+    // The daily level's map (already proven) and the group of levels whose looks it takes; without a
+    // map the build list has no daily scene.
+    std::string dailyMap;
+    int dailyGroup = 0;
 };
 
 inline constexpr int kLevelCount = 15;
 inline constexpr int kCongratulationsIndex = 16;
+// After the campaign's scenes, so no level's "next" ever leads to it.
+inline constexpr int kDailyIndex = 17;
+inline constexpr char kDailySceneName[] = "Daily";
 
-// Adds every scene of the game to the runtime's build list, in build order.
+// Adds every scene of the game to the runtime's build list, in build order: the daily scene last,
+// when there is a daily map.
 void registerScenes(engine::Runtime& runtime, const ContentOptions& options);
 
 // The map text of level N: the override if there is one, otherwise assets/levels/levelN.txt

@@ -226,7 +226,8 @@ GameObject& uiButton(GameObject& parent, const char* name, const char* caption, 
     return o;
 }
 
-void buildWinPanel(Scene& scene) {
+// `withNext`: the way on to the next level, which the daily level has not.
+void buildWinPanel(Scene& scene, bool withNext) {
     GameObject& canvasObject = scene.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>().sortOrder = 10;
     auto& win = canvasObject.addComponent<game::winpanel>();
@@ -246,19 +247,26 @@ void buildWinPanel(Scene& scene) {
     using game::winpanel;
     GameObject& again = uiButton(panel, "RptButton", "Again", Vec2(-250, -215));
     GameObject& home = uiButton(panel, "HomeButton", "Home", Vec2(0, -215));
-    GameObject& next = uiButton(panel, "NextButton", "Next", Vec2(250, -215));
     ButtonAction::Bind(again, win, &winpanel::Rpt);
     ButtonAction::Bind(home, win, &winpanel::Home);
-    ButtonAction::Bind(next, win, &winpanel::Next);
 
     // A remote, keys or a pad: the panel opens on Next, arrows step through the three, OK clicks,
     // and the back keys go home.
     const auto ref = [](GameObject& o) { return o.componentRef(*o.getComponent<engine::UiButton>()); };
     auto& nav = panel.addComponent<game::ArrowDetect>();
-    nav.Buttons = {ref(again), ref(home), ref(next)};
+    nav.Buttons = {ref(again), ref(home)};
+    if (withNext) {
+        GameObject& next = uiButton(panel, "NextButton", "Next", Vec2(250, -215));
+        ButtonAction::Bind(next, win, &winpanel::Next);
+        nav.Buttons.push_back(ref(next));
+    } else {
+        // Again and Home side by side under the points; the panel opens on Again.
+        again.setLocalPosition(Vec3(-130, -215, 0));
+        home.setLocalPosition(Vec3(130, -215, 0));
+    }
     nav.countRows = 1;
-    nav.countColumns = 3;
-    nav.enabledSelection = 2;
+    nav.countColumns = int(nav.Buttons.size());
+    nav.enabledSelection = withNext ? 2 : 0;
     nav.BackButton = ref(home);
     // The level ends under a player who is shooting: the shot's key comes up a moment later.
     nav.okDelay = game::SubmitGuard::kArmSeconds;
@@ -281,7 +289,11 @@ const Sky kSkies[] = {
 
 }  // namespace
 
-void buildLevelScene(Scene& scene, const ContentOptions& options, const game::MapTexts& maps, int level) {
+namespace {
+
+// A level scene. `group` picks the sky and the music; `daily` makes it the daily level, which runs
+// element 0 of `maps` and opens no other level.
+void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool daily) {
     const LevelTemplates templates = makeLevelTemplates();
 
     GameObject& light = scene.createObject("Directional Light");
@@ -305,7 +317,7 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     // Each group of five levels has its own sky, darkening as the levels get harder: a peach dusk
     // under plum, a moonlit night, an ember-red glow under black. The horizon colour is also the
     // fog's, so the far track melts into the sky rather than ending at a wall.
-    const Sky& sky = kSkies[size_t(levelGroup(level))];
+    const Sky& sky = kSkies[size_t(group)];
     camera.skyTop = sky.top;
     camera.background = sky.horizon;
     sun.color = sky.sun;
@@ -323,6 +335,8 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     // Every level scene holds every map, as the builder picks its own by the level number in the
     // scene's name; element 0 serves no level. Shared, never copied.
     run.map = maps;
+    if (daily)
+        run.fixedMapIndex = 0;
     run.terrain = templates.terrain;
     run.enemies = templates.enemies;
     run.efects = templates.efects;
@@ -357,16 +371,27 @@ void buildLevelScene(Scene& scene, const ContentOptions& options, const game::Ma
     controller.ButtonStyleNextLevel = makeButtonStyle(40);
     controller.ButtonStyleRptLevel = makeButtonStyle(40);
     controller.ButtonStyleFB = makeButtonStyle(40);
+    controller.opensNextLevel = !daily;
 
     game::GuiPausePanel& pausePanel = buildHud(scene);
     controller.pausePanel = pausePanel.gameObject().componentRef(pausePanel);
-    buildWinPanel(scene);
+    buildWinPanel(scene, !daily);
 
     auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
     const Music& m = music();
-    tune.music = m.levelTunes[size_t(levelGroup(level))];
+    tune.music = m.levelTunes[size_t(group)];
     tune.finishJingle = m.finishJingle;
     tune.winJingle = m.winJingle;
+}
+
+}  // namespace
+
+void buildLevelScene(Scene& scene, const ContentOptions&, const game::MapTexts& maps, int level) {
+    buildTrackScene(scene, maps, levelGroup(level), false);
+}
+
+void buildDailyScene(Scene& scene, const ContentOptions&, const game::MapTexts& map, int group) {
+    buildTrackScene(scene, map, std::clamp(group, 0, int(std::size(kSkies)) - 1), true);
 }
 
 }  // namespace content

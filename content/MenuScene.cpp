@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Renderables.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/common/MusicPlayer.h"
@@ -109,7 +110,12 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     // whatever their number.
     GameObject& settings = makeButton(scene, panel, "SettingsButton", {}, kRowButtonSize, "SETTINGS", 44);
     game::ButtonAction::Bind(settings, panels, &game::MenuPanels::ShowSettings);
-    const std::vector<GameObject*> row = {&settings};
+    std::vector<GameObject*> row = {&settings};
+    if (scene.runtime().buildIndexOf(game::MainMenuButtons::kDailyScene) >= 0) {
+        GameObject& daily = makeButton(scene, panel, "DailyButton", {}, kRowButtonSize, "DAILY", 44);
+        game::ButtonAction::Bind(daily, menu, &game::MainMenuButtons::Daily);
+        row.push_back(&daily);
+    }
     for (size_t i = 0; i < row.size(); ++i) {
         const float step = kRowButtonSize.x + kRowGap;
         row[i]->setLocalPosition({(float(i) - float(row.size() - 1) / 2) * step, kRowY, 0});

@@ -23,6 +23,15 @@ void MainMenuButtons::NewGame() {
     loadLevel(1);
 }
 
+void MainMenuButtons::Daily() {
+    const int index = runtime().buildIndexOf(kDailyScene);
+    if (index < 0) {
+        engine::Log::warning("no daily level to play");
+        return;
+    }
+    loadLevel(index);
+}
+
 void MainMenuButtons::loadLevel(int index) {
     runtime().loadScene(index);
 }

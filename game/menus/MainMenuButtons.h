@@ -10,7 +10,11 @@ namespace game {
 
 class MainMenuButtons : public engine::Behaviour {
 public:
+    static constexpr char kDailyScene[] = "Daily";
+
     void NewGame();
+    // The daily level, when the game has one to offer today.
+    void Daily();
     // Kept for a tutorial button; there is no tutorial, so it does nothing.
     void Tutorial();
     // Starts the exit routine and returns at once.

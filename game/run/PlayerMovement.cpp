@@ -127,13 +127,15 @@ void PlayerMovement::Awake() {
             if (CameraShake* shake = MainCamera->getComponent<CameraShake>())
                 cameraShake = MainCamera->componentRef(*shake);
 
-        int level = 0;
-        if (!LevelMap::levelNumberOf(gameObject().scene().name(), level))
-            throw std::runtime_error("scene name '" + gameObject().scene().name() +
-                                     "' carries no level number");
-        nextLevelInt = level + 1;
-        nextLevel = "Level" + std::to_string(nextLevelInt);
-        Log::info("next level " + nextLevel);
+        if (opensNextLevel) {
+            int level = 0;
+            if (!LevelMap::levelNumberOf(gameObject().scene().name(), level))
+                throw std::runtime_error("scene name '" + gameObject().scene().name() +
+                                         "' carries no level number");
+            nextLevelInt = level + 1;
+            nextLevel = "Level" + std::to_string(nextLevelInt);
+            Log::info("next level " + nextLevel);
+        }
 
         loading = true;
     } catch (const std::exception& e) {
@@ -468,7 +470,7 @@ void PlayerMovement::Finished() {
 void PlayerMovement::OpenNextLevel() {
     try {
         engine::Storage* storage = platform().storage();
-        if (!storage || !storage->writable())
+        if (!opensNextLevel || !storage || !storage->writable())
             return;
         const int saved = Levels::readSaved(*storage).value_or(1);
         int next = 0;

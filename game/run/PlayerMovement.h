@@ -99,6 +99,7 @@ public:
     float endProtectPauseTime = 0;
     bool isFinish = false;
     bool isOpenNextLevel = false;
+    bool opensNextLevel = true;  // scene: false for a level whose finish unlocks nothing (the daily)
     engine::Ref<RunScript> runScript;
     float finishTimeDefine = 0;              // not used
     std::string scoreString1, scoreString2;  // not used

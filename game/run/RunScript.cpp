@@ -23,7 +23,9 @@ constexpr int kDecorationEvery = 8;
 void RunScript::Start() {
     try {
         const std::string sceneName = gameObject().scene().name();
-        if (!LevelMap::levelNumberOf(sceneName, mapIndex))
+        if (fixedMapIndex >= 0)
+            mapIndex = fixedMapIndex;
+        else if (!LevelMap::levelNumberOf(sceneName, mapIndex))
             throw std::runtime_error("scene name '" + sceneName + "' carries no level number");
         Log::info("level " + std::to_string(mapIndex));
         LoadMapFile();
