@@ -258,8 +258,9 @@ int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const bool levelsFinished = writeBalanceReport(levels, kSeeds, out);
-    const game::CalendarDate first = options.dailyDate.empty() ? game::CalendarDate::today()
-                                                               : *game::CalendarDate::parse(options.dailyDate);
+    const game::CalendarDate first = options.dailyDate.empty()
+                                         ? game::CalendarDate::today()
+                                         : *game::CalendarDate::parse(options.dailyDate);
     const bool dailyProven = writeDailyReport(first, kDailyReportDays, out);
     return levelsFinished && dailyProven ? 0 : 1;
 }

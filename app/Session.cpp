@@ -331,8 +331,9 @@ void Session::proveDaily() {
     const bool reachable = options_.scene == "Menu" || options_.scene == content::kDailySceneName;
     if (!reachable || !options_.dailyMap.empty() || !options_.replayPath.empty())
         return;
-    const std::optional<game::CalendarDate> date =
-        options_.dailyDate.empty() ? game::CalendarDate::today() : game::CalendarDate::parse(options_.dailyDate);
+    const std::optional<game::CalendarDate> date = options_.dailyDate.empty()
+                                                       ? game::CalendarDate::today()
+                                                       : game::CalendarDate::parse(options_.dailyDate);
     if (date)
         daily_ = proveDailyLevel(*date, shippedLevelMaps());
 }
@@ -537,8 +538,9 @@ namespace {
 
 // --print-map: the daily level of --daily's date (or today's), as the game offers it.
 int printDailyMap(const Options& options, std::ostream& out, std::ostream& err) {
-    const std::optional<game::CalendarDate> date =
-        options.dailyDate.empty() ? game::CalendarDate::today() : game::CalendarDate::parse(options.dailyDate);
+    const std::optional<game::CalendarDate> date = options.dailyDate.empty()
+                                                       ? game::CalendarDate::today()
+                                                       : game::CalendarDate::parse(options.dailyDate);
     const DailyLevel daily = proveDailyLevel(*date, shippedLevelMaps());
     if (daily.map.empty()) {
         err << "tumbleberry: --print-map: no daily level (the shipped maps are missing)\n";

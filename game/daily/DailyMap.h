@@ -51,9 +51,9 @@ private:
         int pick(uint64_t random, Keep keep) const;
     };
     struct Group {
-        Counts rows;                      // rows as three digits: left, middle, right
-        std::map<int, Counts> nextRow;    // the rows seen after each row
-        Counts terrain;                   // ground models
+        Counts rows;                    // rows as three digits: left, middle, right
+        std::map<int, Counts> nextRow;  // the rows seen after each row
+        Counts terrain;                 // ground models
         std::map<int, Counts> nextTerrain;
         Counts firstRow;
         std::vector<int> lengths;  // cells of each map of the group

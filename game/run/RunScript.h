@@ -36,9 +36,9 @@ public:
     };
 
     // --- set by the scene ------------------------------------------------------------------------
-    engine::GuiStyleRef textZ0;                   // not used here
-    MapTexts map;                                 // map text of level N at element N, shared
-    int fixedMapIndex = -1;  // the element of `map` to run whatever the scene's name (the daily level)
+    engine::GuiStyleRef textZ0;  // not used here
+    MapTexts map;                // map text of level N at element N, shared
+    int fixedMapIndex = -1;      // the element of `map` to run whatever the scene's name (the daily level)
     std::vector<engine::PrefabRef> efects;        // element 0: roadside decoration
     engine::PrefabRef finishGate;                 // stands where the last segment ends, when set
     std::vector<engine::PrefabRef> trubka;        // not used here
