@@ -30,6 +30,7 @@
 #include "game/objects/CharacterMotion.h"
 #include "game/objects/Enemies.h"
 #include "game/objects/Rotate.h"
+#include "game/run/BestRun.h"
 #include "game/run/CameraShake.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -227,6 +228,19 @@ GameObject& uiButton(GameObject& parent, const char* name, const char* caption, 
 }
 
 // `withNext`: the way on to the next level, which the daily level has not.
+// The best run's ghost: the berry's shape, pale and see-through, with nothing to collide with.
+GameObject& buildGhost(Scene& scene, GameObject& track) {
+    GameObject& ghost = scene.createObject("Ghost", &track);
+    const Color body = Color::rgb(235, 225, 255, 0.38f);
+    part(ghost, "Body", PrimitiveShape::Sphere, body, Vec3(0), Vec3(0.8f), Vec3(0), 0.35f);
+    part(ghost, "Crown", PrimitiveShape::Cone, Color::rgb(200, 255, 220, 0.38f), Vec3(0, 0.45f, 0),
+         Vec3(0.3f, 0.2f, 0.3f), Vec3(0), 0.35f);
+    for (float side : {-1.0f, 1.0f})
+        part(ghost, "Eye", PrimitiveShape::Sphere, Color::rgb(255, 255, 255, 0.5f),
+             Vec3(side * 0.15f, 0.12f, 0.33f), Vec3(0.16f), Vec3(0), 0.4f);
+    return ghost;
+}
+
 void buildWinPanel(Scene& scene, bool withNext) {
     GameObject& canvasObject = scene.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>().sortOrder = 10;
@@ -242,6 +256,8 @@ void buildWinPanel(Scene& scene, bool withNext) {
     uiText(panel, "Caption", "Points in this level", Vec2(0, -25), Vec2(700, 60), 40,
            Color::rgb(255, 220, 235));
     uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
+    // Shown by the best run's keeper when this finish beat the level's best.
+    uiText(panel, "NewBest", "NEW BEST!", Vec2(0, 45), Vec2(600, 70), 56, Color::rgb(120, 255, 160));
 
     using game::ButtonAction;
     using game::winpanel;
@@ -376,6 +392,15 @@ void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool d
     game::GuiPausePanel& pausePanel = buildHud(scene);
     controller.pausePanel = pausePanel.gameObject().componentRef(pausePanel);
     buildWinPanel(scene, !daily);
+
+    auto& best = scene.createObject("BestRun").addComponent<game::BestRun>();
+    best.runScript = track.componentRef(run);
+    best.controller = character.root->componentRef(controller);
+    best.runner = character.model->ref();
+    best.ghost = buildGhost(scene, track).ref();
+    if (GameObject* panel = scene.find("WinPanel"))
+        if (GameObject* label = panel->findChild("NewBest"))
+            best.newBestLabel = label->ref();
 
     auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
     const Music& m = music();

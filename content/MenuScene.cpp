@@ -78,6 +78,14 @@ engine::PrefabRef levelButtonPrefab() {
         root.addComponent<engine::AudioSource>();
         root.addComponent<game::ButtonLevel>().Zvuky = {sounds().locked};
         addText(root.scene().createObject("Label", &root), "", 64, {140, 140});
+        // The level's best points and the time of that run, under the number once there is one;
+        // large enough to read from a sofa.
+        GameObject& points = root.scene().createObject("BestPoints", &root);
+        points.setLocalPosition({0, -10, 0});
+        addText(points, "", 32, {140, 38}).color = palette::points;
+        GameObject& time = root.scene().createObject("BestTime", &root);
+        time.setLocalPosition({0, -40, 0});
+        addText(time, "", 26, {140, 30}).color = engine::Color::rgb(255, 230, 240);
         // A badge in the top-right corner, clear of even two digits.
         GameObject& lock = root.scene().createObject("Lock", &root);
         lock.setLocalPosition({46, 46, 0});

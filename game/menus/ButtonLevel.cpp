@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Ui.h"
 #include "game/common/PlayClip.h"
+#include "game/progress/Bests.h"
 
 namespace game {
 
@@ -36,6 +37,21 @@ void ButtonLevel::SetLevel(int number) {
     if (engine::GameObject* label = gameObject().findChild("Label"))
         if (auto* text = label->getComponent<engine::UiText>())
             text->text = std::to_string(number);
+}
+
+void ButtonLevel::SetBest(int points, double seconds) {
+    const auto write = [this](const char* child, const std::string& text) {
+        if (engine::GameObject* o = gameObject().findChild(child))
+            if (auto* label = o->getComponent<engine::UiText>())
+                label->text = text;
+    };
+    write("BestPoints", std::to_string(points));
+    write("BestTime", minutesAndSeconds(seconds));
+    if (engine::GameObject* label = gameObject().findChild("Label")) {
+        label->setLocalPosition(kNumberWithBest);
+        if (auto* text = label->getComponent<engine::UiText>())
+            text->fontSize = kNumberWithBestSize;
+    }
 }
 
 void ButtonLevel::OnClick() {

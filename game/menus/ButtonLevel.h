@@ -24,10 +24,16 @@ public:
     void SetLock(bool isLock);
     // Writes the number onto the child "Label".
     void SetLevel(int level);
+    // Writes the level's best points and the time of that run onto the children "BestPoints" and
+    // "BestTime", and lifts the number above them; without a best they stay empty.
+    void SetBest(int points, double seconds);
     void OnClick() override;
     void Update() override;
 
     static constexpr float kShakeSeconds = 0.35f;
+    // Where the number goes, and how large, when the best sits under it.
+    static constexpr engine::Vec3 kNumberWithBest{0, 36, 0};
+    static constexpr int kNumberWithBestSize = 50;
 
 private:
     float shakeLeft_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "game/menus/ButtonLevel.h"
 #include "game/menus/GridSelection.h"
+#include "game/progress/Bests.h"
 #include "game/progress/Levels.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void LevelsButtons::Start() {
 
     // Again, so the locks follow what the levels file holds now.
     Levels::LoadLevels(platform());
+    const Bests bests = Bests::load(platform().storage());
 
     if (!ButtonPrefab) {
         engine::Log::error("level select has no button template");
@@ -47,6 +49,8 @@ void LevelsButtons::Start() {
                     const bool hasScene = runtime().buildIndexOf("Level" + std::to_string(number)) == number;
                     isLock = number > Levels::MaxAllowLevel() || !hasScene;
                     button->SetLock(isLock);
+                    if (const std::optional<Bests::Best> best = bests.of(number); best && !isLock)
+                        button->SetBest(best->points, best->seconds);
                 }
                 if (auto* ui = copy.getComponent<engine::UiButton>())
                     Buttons[size_t(j - 1)] = copy.componentRef(*ui);

@@ -54,7 +54,8 @@ public:
     float cellSpacing = track::kSegmentLength;
     std::shared_ptr<Cell> playerCell;  // null once past the last segment
     bool allowRun = false;
-    float playerTimer = 0.1f;
+    static constexpr float kStartTimer = 0.1f;  // where on the start segment the character stands
+    float playerTimer = kStartTimer;
     float playerPath = 0;
     float playerPosition = 0;
     float playerRunSpeed = 0.5f;  // segments per second of game time

@@ -1,0 +1,112 @@
+#include "game/progress/Bests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/NumberText.h"
+#include "game/progress/Parse.h"
+#include "game/progress/SaveFile.h"
+
+namespace game {
+
+namespace {
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
+        size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        if (end > at)
+            words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+Bests Bests::load(engine::Storage* storage) {
+    const std::optional<std::string> text = loadSaveFile(storage, kFile);
+    if (!text)
+        return {};
+    std::string why;
+    std::optional<Bests> bests = parse(*text, why);
+    if (!bests) {
+        rejectSaveFile(storage, kFile, why);
+        return {};
+    }
+    return *bests;
+}
+
+bool Bests::save(engine::Storage* storage) const {
+    return saveSaveFile(storage, kFile, text());
+}
+
+std::optional<Bests::Best> Bests::of(int level) const {
+    const auto it = bests_.find(level);
+    return it == bests_.end() ? std::nullopt : std::optional<Best>(it->second);
+}
+
+bool Bests::offer(int level, int points, double seconds) {
+    const auto it = bests_.find(level);
+    if (it != bests_.end() && points <= it->second.points)
+        return false;
+    bests_[level] = {points, seconds};
+    return true;
+}
+
+std::string Bests::text() const {
+    std::string out;
+    for (const auto& [level, best] : bests_) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%d %d %.2f\n", level, best.points, best.seconds);
+        out += line;
+    }
+    return out;
+}
+
+std::optional<Bests> Bests::parse(std::string_view text, std::string& why) {
+    Bests bests;
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words.empty())
+            continue;
+        int level = 0, points = 0;
+        double seconds = 0;
+        if (words.size() != 3 || !parseInt32(words[0], level) || !parseInt32(words[1], points) ||
+            !engine::parseNumberText(words[2], seconds) || !std::isfinite(seconds) ||
+            seconds < 0 || level < 1 || points < 0) {
+            why = "line " + std::to_string(lineNumber) + " is not LEVEL POINTS SECONDS";
+            return std::nullopt;
+        }
+        if (bests.bests_.count(level)) {
+            why = "line " + std::to_string(lineNumber) + ": level " + std::to_string(level) + " twice";
+            return std::nullopt;
+        }
+        bests.bests_[level] = {points, seconds};
+    }
+    return bests;
+}
+
+std::string minutesAndSeconds(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/run/BestRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "game/progress/Bests.h"
+#include "game/progress/SaveFile.h"
+#include "game/progress/Score.h"
+#include "game/run/LevelMap.h"
+#include "game/run/PlayerMovement.h"
+#include "game/run/RunScript.h"
+
+namespace game {
+
+namespace {
+
+// The berry's root rides at this height; the ghost bobs a little about it, so that it reads as
+// rolling even when it keeps to one lane.
+constexpr float kRideHeight = 0.7f;
+constexpr float kBobHeight = 0.06f;
+constexpr float kBobPerStep = 0.35f;
+
+}  // namespace
+
+void BestRun::Start() {
+    if (newBestLabel)
+        newBestLabel->setActive(false);
+    if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
+        level_ = 0;
+    if (level_ > 0 && showGhost)
+        loadGhost();
+    if (ghost)
+        ghost->setActive(ghostPath_.has_value());
+    if (ghostPath_)
+        placeGhost();
+}
+
+void BestRun::loadGhost() {
+    engine::Storage* storage = platform().storage();
+    const std::string name = GhostPath::fileName(level_);
+    const std::optional<std::string> text = loadSaveFile(storage, name);
+    if (!text)
+        return;
+    std::string why;
+    std::optional<GhostPath> path = GhostPath::parse(*text, why);
+    if (!path) {
+        rejectSaveFile(storage, name, why);
+        return;
+    }
+    const std::string& map = runScript && size_t(level_) < runScript->map.size()
+                                 ? runScript->map[size_t(level_)]
+                                 : std::string();
+    if (path->level != level_ || path->mapCheck != GhostPath::checkOf(map)) {
+        engine::Log::info(name + " was run on another map; no ghost until a new best");
+        return;
+    }
+    ghostPath_ = std::move(path);
+}
+
+void BestRun::FixedUpdate() {
+    if (!runScript || level_ == 0)
+        return;
+    if (!done_ && runScript->allowRun) {
+        if (runStart_ < 0)
+            runStart_ = time().time();
+        if (runner)
+            path_.push_back(GhostPath::quantise(runner->localPosition().x));
+        if (ghostPath_)
+            placeGhost();
+    }
+    if (!done_ && controller && controller->isFinish) {
+        done_ = true;
+        finished();
+    }
+}
+
+void BestRun::placeGhost() {
+    if (!ghost || ghostPath_->across.empty())
+        return;
+    // Both run at the track's one speed from the same start, so the ghost is as far along as the
+    // berry after as many steps of running; across, it is where the best run was.
+    const size_t step = std::min(path_.size(), ghostPath_->across.size() - 1);
+    const float along = RunScript::kStartTimer + float(path_.size()) * float(time().fixedDeltaTime()) *
+                                                      runScript->playerRunSpeed;
+    const float z = along * runScript->cellSpacing - runScript->cellSpacing / 2;
+    const float x = float(ghostPath_->across[step]) / 100.0f;
+    const float bob = kBobHeight * std::fabs(std::sin(float(path_.size()) * kBobPerStep));
+    ghost->setPosition(engine::Vec3(x, kRideHeight + bob, z));
+}
+
+void BestRun::finished() {
+    engine::Storage* storage = platform().storage();
+    Bests bests = Bests::load(storage);
+    const double seconds = runStart_ < 0 ? 0.0 : time().time() - runStart_;
+    if (!bests.offer(level_, Score::PointsInLevel, seconds))
+        return;
+    newBest_ = true;
+    if (newBestLabel)
+        newBestLabel->setActive(true);
+    engine::Log::info("new best of level " + std::to_string(level_) + ": " +
+                      std::to_string(Score::PointsInLevel) + " points");
+    bests.save(storage);
+    GhostPath run;
+    run.level = level_;
+    run.points = Score::PointsInLevel;
+    run.mapCheck = GhostPath::checkOf(size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)]
+                                                                             : std::string());
+    run.across = path_;
+    saveSaveFile(storage, GhostPath::fileName(level_), run.text());
+}
+
+}  // namespace game
