@@ -227,12 +227,11 @@ GameObject& uiButton(GameObject& parent, const char* name, const char* caption, 
     return o;
 }
 
-// `withNext`: the way on to the next level, which the daily level has not.
 // The best run's ghost: the berry's shape, pale and see-through, with nothing to collide with.
 GameObject& buildGhost(Scene& scene, GameObject& track) {
     GameObject& ghost = scene.createObject("Ghost", &track);
-    const Color body = Color::rgb(235, 225, 255, 0.38f);
-    part(ghost, "Body", PrimitiveShape::Sphere, body, Vec3(0), Vec3(0.8f), Vec3(0), 0.35f);
+    const Color body = Color::rgb(205, 235, 255, 0.5f);
+    part(ghost, "Body", PrimitiveShape::Sphere, body, Vec3(0), Vec3(0.8f), Vec3(0), 0.5f);
     part(ghost, "Crown", PrimitiveShape::Cone, Color::rgb(200, 255, 220, 0.38f), Vec3(0, 0.45f, 0),
          Vec3(0.3f, 0.2f, 0.3f), Vec3(0), 0.35f);
     for (float side : {-1.0f, 1.0f})
@@ -241,7 +240,9 @@ GameObject& buildGhost(Scene& scene, GameObject& track) {
     return ghost;
 }
 
-void buildWinPanel(Scene& scene, bool withNext) {
+// `withNext`: the way on to the next level, which the daily level has not. Returns the "NEW BEST!"
+// label, hidden until a finish beats the level's best.
+GameObject& buildWinPanel(Scene& scene, bool withNext) {
     GameObject& canvasObject = scene.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>().sortOrder = 10;
     auto& win = canvasObject.addComponent<game::winpanel>();
@@ -257,7 +258,9 @@ void buildWinPanel(Scene& scene, bool withNext) {
            Color::rgb(255, 220, 235));
     uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
     // Shown by the best run's keeper when this finish beat the level's best.
-    uiText(panel, "NewBest", "NEW BEST!", Vec2(0, 45), Vec2(600, 70), 56, Color::rgb(120, 255, 160));
+    GameObject& newBest =
+        uiText(panel, "NewBest", "NEW BEST!", Vec2(0, 45), Vec2(600, 70), 56, Color::rgb(120, 255, 160));
+    newBest.setActive(false);
 
     using game::ButtonAction;
     using game::winpanel;
@@ -289,6 +292,7 @@ void buildWinPanel(Scene& scene, bool withNext) {
 
     // Hidden until the level is finished; the win panel hides it again when it starts.
     panel.setActive(false);
+    return newBest;
 }
 
 struct Sky {
@@ -391,16 +395,14 @@ void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool d
 
     game::GuiPausePanel& pausePanel = buildHud(scene);
     controller.pausePanel = pausePanel.gameObject().componentRef(pausePanel);
-    buildWinPanel(scene, !daily);
+    GameObject& newBest = buildWinPanel(scene, !daily);
 
     auto& best = scene.createObject("BestRun").addComponent<game::BestRun>();
     best.runScript = track.componentRef(run);
     best.controller = character.root->componentRef(controller);
     best.runner = character.model->ref();
     best.ghost = buildGhost(scene, track).ref();
-    if (GameObject* panel = scene.find("WinPanel"))
-        if (GameObject* label = panel->findChild("NewBest"))
-            best.newBestLabel = label->ref();
+    best.newBestLabel = newBest.ref();
 
     auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
     const Music& m = music();

@@ -20,6 +20,7 @@
 #include "game/menus/ButtonAction.h"
 #include "game/menus/ButtonLevel.h"
 #include "game/menus/Fader.h"
+#include "game/menus/GhostSwitch.h"
 #include "game/menus/LevelsButtons.h"
 #include "game/menus/MainMenuButtons.h"
 #include "game/menus/MenuPanels.h"
@@ -151,12 +152,14 @@ GameObject& buildLevelsPanel(engine::Scene& scene, GameObject& canvas, game::Men
     GameObject& panel = scene.createObject("LevelsPanel", &canvas);
     // The grid's columns run from -240 to 400; shifting the panel centres them on the screen.
     panel.setLocalPosition({-80, -60, 0});
-    GameObject& back = makeButton(scene, panel, "BackButton", {80, -310, 0}, {360, 100}, "BACK");
+    GameObject& back = makeButton(scene, panel, "BackButton", {-120, -310, 0}, {360, 100}, "BACK");
     game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
+    GameObject& ghost = makeButton(scene, panel, "GhostButton", {280, -310, 0}, {360, 100}, "GHOST ON", 44);
+    ghost.addComponent<game::GhostSwitch>();
 
     auto& levels = panel.addComponent<game::LevelsButtons>();
     levels.ButtonPrefab = levelButtonPrefab();
-    levels.ButtonsStatic = {buttonRef(back)};
+    levels.ButtonsStatic = {buttonRef(back), buttonRef(ghost)};
     levels.startIndex = 0;
     return panel;
 }

@@ -88,8 +88,8 @@ std::optional<Bests> Bests::parse(std::string_view text, std::string& why) {
         int level = 0, points = 0;
         double seconds = 0;
         if (words.size() != 3 || !parseInt32(words[0], level) || !parseInt32(words[1], points) ||
-            !engine::parseNumberText(words[2], seconds) || !std::isfinite(seconds) ||
-            seconds < 0 || level < 1 || points < 0) {
+            !engine::parseNumberText(words[2], seconds) || !std::isfinite(seconds) || seconds < 0 ||
+            level < 1 || points < 0) {
             why = "line " + std::to_string(lineNumber) + " is not LEVEL POINTS SECONDS";
             return std::nullopt;
         }

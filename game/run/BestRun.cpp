@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "game/menus/GhostSwitch.h"
 #include "game/progress/Bests.h"
 #include "game/progress/SaveFile.h"
 #include "game/progress/Score.h"
@@ -31,7 +32,7 @@ void BestRun::Start() {
         newBestLabel->setActive(false);
     if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
         level_ = 0;
-    if (level_ > 0 && showGhost)
+    if (level_ > 0 && showGhost && GhostSwitch::ghostsShown(platform().storage()))
         loadGhost();
     if (ghost)
         ghost->setActive(ghostPath_.has_value());
@@ -51,9 +52,8 @@ void BestRun::loadGhost() {
         rejectSaveFile(storage, name, why);
         return;
     }
-    const std::string& map = runScript && size_t(level_) < runScript->map.size()
-                                 ? runScript->map[size_t(level_)]
-                                 : std::string();
+    const std::string& map =
+        runScript && size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)] : std::string();
     if (path->level != level_ || path->mapCheck != GhostPath::checkOf(map)) {
         engine::Log::info(name + " was run on another map; no ghost until a new best");
         return;
@@ -83,9 +83,10 @@ void BestRun::placeGhost() {
         return;
     // Both run at the track's one speed from the same start, so the ghost is as far along as the
     // berry after as many steps of running; across, it is where the best run was.
-    const size_t step = std::min(path_.size(), ghostPath_->across.size() - 1);
-    const float along = RunScript::kStartTimer + float(path_.size()) * float(time().fixedDeltaTime()) *
-                                                      runScript->playerRunSpeed;
+    // The step just run: the berry's place at it is the last of `path_`.
+    const size_t step = std::min(path_.empty() ? 0 : path_.size() - 1, ghostPath_->across.size() - 1);
+    const float along = RunScript::kStartTimer +
+                        float(path_.size()) * float(time().fixedDeltaTime()) * runScript->playerRunSpeed;
     const float z = along * runScript->cellSpacing - runScript->cellSpacing / 2;
     const float x = float(ghostPath_->across[step]) / 100.0f;
     const float bob = kBobHeight * std::fabs(std::sin(float(path_.size()) * kBobPerStep));
