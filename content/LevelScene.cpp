@@ -259,7 +259,7 @@ GameObject& buildWinPanel(Scene& scene, bool withNext) {
     uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
     // Shown by the best run's keeper when this finish beat the level's best.
     GameObject& newBest =
-        uiText(panel, "NewBest", "NEW BEST!", Vec2(0, 45), Vec2(600, 70), 56, Color::rgb(120, 255, 160));
+        uiText(panel, "NewBest", "NEW BEST!", Vec2(238, -102), Vec2(240, 60), 34, Color::rgb(120, 255, 160));
     newBest.setActive(false);
 
     using game::ButtonAction;

@@ -97,7 +97,8 @@ protected:
         session.run();
         Shown shown{"<none>", "<none>"};
         const auto text = [&](const char* child) {
-            engine::GameObject* button = session.runtime().activeScene()->find("LevelButton" + std::to_string(level));
+            engine::GameObject* button =
+                session.runtime().activeScene()->find("LevelButton" + std::to_string(level));
             engine::GameObject* o = button ? button->findChild(child) : nullptr;
             engine::UiText* label = o ? o->getComponent<engine::UiText>() : nullptr;
             return label ? label->text : std::string("<none>");
@@ -149,9 +150,10 @@ TEST_F(BestRunTest, GhostOfTheBestRunRollsBesideTheNextPlayAndChangesNoReport) {
 }
 
 TEST_F(BestRunTest, GhostFilesThatDoNotLoadAreKeptAndNeverStopALevel) {
-    const std::string broken[] = {"", "tumbleberry ghost 1\nlevel 2\nmap zz\n", "not a ghost at all",
-                                  "tumbleberry ghost 1\nlevel 2\nmap 0000000000000000\npoints 5\nsteps 3\npath "
-                                  "0*2 7 9\n"};
+    const std::string broken[] = {
+        "", "tumbleberry ghost 1\nlevel 2\nmap zz\n", "not a ghost at all",
+        "tumbleberry ghost 1\nlevel 2\nmap 0000000000000000\npoints 5\nsteps 3\npath "
+        "0*2 7 9\n"};
     int n = 0;
     for (const std::string& text : broken) {
         const fs::path dir = data("broken" + std::to_string(n++));
