@@ -20,7 +20,6 @@
 #include "game/menus/ButtonAction.h"
 #include "game/menus/ButtonLevel.h"
 #include "game/menus/Fader.h"
-#include "game/menus/GhostSwitch.h"
 #include "game/menus/LevelsButtons.h"
 #include "game/menus/MainMenuButtons.h"
 #include "game/menus/MenuPanels.h"
@@ -152,14 +151,12 @@ GameObject& buildLevelsPanel(engine::Scene& scene, GameObject& canvas, game::Men
     GameObject& panel = scene.createObject("LevelsPanel", &canvas);
     // The grid's columns run from -240 to 400; shifting the panel centres them on the screen.
     panel.setLocalPosition({-80, -60, 0});
-    GameObject& back = makeButton(scene, panel, "BackButton", {-120, -310, 0}, {360, 100}, "BACK");
+    GameObject& back = makeButton(scene, panel, "BackButton", {80, -310, 0}, {360, 100}, "BACK");
     game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
-    GameObject& ghost = makeButton(scene, panel, "GhostButton", {280, -310, 0}, {360, 100}, "GHOST ON", 44);
-    ghost.addComponent<game::GhostSwitch>();
 
     auto& levels = panel.addComponent<game::LevelsButtons>();
     levels.ButtonPrefab = levelButtonPrefab();
-    levels.ButtonsStatic = {buttonRef(back), buttonRef(ghost)};
+    levels.ButtonsStatic = {buttonRef(back)};
     levels.startIndex = 0;
     return panel;
 }
@@ -242,16 +239,18 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
         {"VibrationButton", &game::SettingsPanel::vibrationLabel, &game::SettingsPanel::Vibration},
         {"ControlsButton", &game::SettingsPanel::controlsLabel, &game::SettingsPanel::Controls},
         {"MotionButton", &game::SettingsPanel::motionLabel, &game::SettingsPanel::ReducedMotion},
+        {"GhostsButton", &game::SettingsPanel::ghostsLabel, &game::SettingsPanel::Ghosts},
     };
     std::vector<engine::Ref<engine::UiButton>> order;
-    float y = 245;
+    // Six rows, from under the title down to a back button inside a television's overscan margin.
+    float y = 290;
     for (const Row& row : rows) {
         // The text is the panel's to write: it says the value the button holds.
         GameObject& button = makeButton(scene, panel, row.name, {0, y, 0}, {820, 92}, " ", 48);
         settings.*row.label = label(button);
         game::ButtonAction::Bind(button, settings, row.press);
         order.push_back(buttonRef(button));
-        y -= 104;
+        y -= 96;
     }
     GameObject& hint = scene.createObject("ControlsHint", &panel);
     hint.setLocalPosition({0, y + 31, 0});

@@ -35,6 +35,9 @@ std::string SettingsPanel::ControlsText(const Settings& s) {
 std::string SettingsPanel::MotionText(const Settings& s) {
     return onOff("REDUCED MOTION", s.reducedMotion);
 }
+std::string SettingsPanel::GhostsText(const Settings& s) {
+    return onOff("BEST RUN GHOST", s.ghosts);
+}
 std::string SettingsPanel::ControlsHintText(const Settings& s) {
     return s.controls == TouchControls::Swipes ? "SWIPE LEFT OR RIGHT: CHANGE LANE   TAP: SHOOT"
                                                : "TAP LEFT OR MIDDLE: CHANGE LANE   TAP RIGHT: SHOOT";
@@ -73,6 +76,11 @@ void SettingsPanel::ReducedMotion() {
     changed();
 }
 
+void SettingsPanel::Ghosts() {
+    settings_.ghosts = !settings_.ghosts;
+    changed();
+}
+
 void SettingsPanel::changed() {
     applySettings(runtime(), settings_);
     saveSettings(platform(), settings_);
@@ -85,6 +93,7 @@ void SettingsPanel::showValues() {
     setText(vibrationLabel, VibrationText(settings_));
     setText(controlsLabel, ControlsText(settings_));
     setText(motionLabel, MotionText(settings_));
+    setText(ghostsLabel, GhostsText(settings_));
     setText(controlsHint, ControlsHintText(settings_));
 }
 

@@ -21,6 +21,7 @@ public:
     engine::Ref<engine::UiText> vibrationLabel;
     engine::Ref<engine::UiText> controlsLabel;
     engine::Ref<engine::UiText> motionLabel;
+    engine::Ref<engine::UiText> ghostsLabel;
     // A line under the buttons that tells how the chosen touch controls work (scene; may be null).
     engine::Ref<engine::UiText> controlsHint;
 
@@ -29,6 +30,7 @@ public:
     void Vibration();
     void Controls();
     void ReducedMotion();
+    void Ghosts();
 
     const Settings& settings() const { return settings_; }
 
@@ -40,6 +42,7 @@ public:
     static std::string VibrationText(const Settings& s);
     static std::string ControlsText(const Settings& s);
     static std::string MotionText(const Settings& s);
+    static std::string GhostsText(const Settings& s);
     static std::string ControlsHintText(const Settings& s);
 
 private:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/NumberText.h"
+#include "engine/platform/Storage.h"
 #include "game/progress/Parse.h"
-#include "game/progress/SaveFile.h"
 
 namespace game {
 
@@ -32,20 +32,20 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 }  // namespace
 
 Bests Bests::load(engine::Storage* storage) {
-    const std::optional<std::string> text = loadSaveFile(storage, kFile);
+    const std::optional<std::string> text = storage ? storage->load(kFile) : std::nullopt;
     if (!text)
         return {};
     std::string why;
     std::optional<Bests> bests = parse(*text, why);
     if (!bests) {
-        rejectSaveFile(storage, kFile, why);
+        storage->moveAside(kFile, why);
         return {};
     }
     return *bests;
 }
 
 bool Bests::save(engine::Storage* storage) const {
-    return saveSaveFile(storage, kFile, text());
+    return storage && storage->writable() && storage->save(kFile, text());
 }
 
 std::optional<Bests::Best> Bests::of(int level) const {

@@ -2,8 +2,8 @@
 
 // The best run of each level: the most points a finish of it ever brought, and how long that run
 // took. Kept in "bests.jv" beside the saves, one level a line: "LEVEL POINTS SECONDS" (seconds with
-// two decimals). A file that does not read is told once and kept as it is (nothing saves over it);
-// the bests are then empty for that run of the game.
+// two decimals). A file that does not read is moved aside by the storage, with one line, and the
+// bests start afresh.
 
 #include <map>
 #include <optional>

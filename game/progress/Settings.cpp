@@ -60,6 +60,7 @@ std::string settingsText(const Settings& settings) {
     out << "vibration " << onOffText(settings.vibration) << "\n";
     out << "controls " << (settings.controls == TouchControls::Swipes ? "swipes" : "zones") << "\n";
     out << "reduced-motion " << onOffText(settings.reducedMotion) << "\n";
+    out << "ghosts " << onOffText(settings.ghosts) << "\n";
     return out.str();
 }
 
@@ -89,13 +90,15 @@ Settings parseSettings(std::string_view text, std::string* problems, int* unders
             }
             (name == "music" ? settings.musicVolume : settings.effectsVolume) = number;
             ++read;
-        } else if (name == "vibration" || name == "reduced-motion") {
+        } else if (name == "vibration" || name == "reduced-motion" || name == "ghosts") {
             const std::optional<bool> on = onOff(value);
             if (!on) {
                 bad();
                 continue;
             }
-            (name == "vibration" ? settings.vibration : settings.reducedMotion) = *on;
+            (name == "vibration" ? settings.vibration
+             : name == "ghosts"  ? settings.ghosts
+                                 : settings.reducedMotion) = *on;
             ++read;
         } else if (name == "controls") {
             if (value == "zones" || value == "swipes") {

@@ -29,6 +29,7 @@ struct Settings {
     bool vibration = true;
     TouchControls controls = TouchControls::Zones;
     bool reducedMotion = false;  // no camera shake, no flash
+    bool ghosts = true;          // the best runs' ghosts roll beside the berry
 
     bool operator==(const Settings&) const = default;
 

@@ -7,10 +7,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
-#include "game/menus/GhostSwitch.h"
 #include "game/progress/Bests.h"
-#include "game/progress/SaveFile.h"
 #include "game/progress/Score.h"
+#include "game/progress/Settings.h"
 #include "game/run/LevelMap.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -32,7 +31,7 @@ void BestRun::Start() {
         newBestLabel->setActive(false);
     if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
         level_ = 0;
-    if (level_ > 0 && showGhost && GhostSwitch::ghostsShown(platform().storage()))
+    if (level_ > 0 && showGhost && loadSettings(platform()).ghosts)
         loadGhost();
     if (ghost)
         ghost->setActive(ghostPath_.has_value());
@@ -43,13 +42,15 @@ void BestRun::Start() {
 void BestRun::loadGhost() {
     engine::Storage* storage = platform().storage();
     const std::string name = GhostPath::fileName(level_);
-    const std::optional<std::string> text = loadSaveFile(storage, name);
+    const std::optional<std::string> text = storage ? storage->load(name) : std::nullopt;
     if (!text)
         return;
     std::string why;
     std::optional<GhostPath> path = GhostPath::parse(*text, why);
     if (!path) {
-        rejectSaveFile(storage, name, why);
+        // Moved aside by the storage, with one line: the level plays on without a ghost, and the
+        // next best run's ghost takes the name.
+        storage->moveAside(name, why);
         return;
     }
     const std::string& map =
@@ -111,7 +112,8 @@ void BestRun::finished() {
     run.mapCheck = GhostPath::checkOf(size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)]
                                                                              : std::string());
     run.across = path_;
-    saveSaveFile(storage, GhostPath::fileName(level_), run.text());
+    if (storage && storage->writable())
+        storage->save(GhostPath::fileName(level_), run.text());
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::GameObject> runner;        // the berry's model, which moves across the lanes
     engine::Ref<engine::GameObject> ghost;         // the ghost berry, placed in world space
     engine::Ref<engine::GameObject> newBestLabel;  // on the win panel, shown at a new best
-    bool showGhost = true;                         // and the player's switch (GhostSwitch) says so too
+    bool showGhost = true;                         // and the player's settings say so too
 
     void Start() override;
     void FixedUpdate() override;

@@ -1,7 +1,7 @@
 // The best run of a level, kept and shown again: a finish keeps its points, time and path; the next
 // play rolls its ghost beside the berry step for step and plays out to the same report; the level
-// select shows the bests after a restart; the switch hides the ghost; and bests or ghost files that
-// do not load are told, kept as they are, and never stop a level.
+// select shows the bests after a restart; the setting hides the ghost; and bests or ghost files that
+// do not load are moved aside and never stop a level.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/GhostSwitch.h"
 #include "game/progress/GhostPath.h"
+#include "game/progress/Settings.h"
 #include "game/run/BestRun.h"
 #include "tests/support/Files.h"
 
@@ -143,13 +143,13 @@ TEST_F(BestRunTest, GhostOfTheBestRunRollsBesideTheNextPlayAndChangesNoReport) {
     // Switched off, it stays away.
     const fs::path third = data("third");
     fs::copy_file(first / "ghost2.jv", third / "ghost2.jv");
-    writeFile(third / game::GhostSwitch::kFile, "off");
+    writeFile(third / game::kSettingsFile, "ghosts off\n");
     const Watched three = play(third);
     EXPECT_FALSE(three.ghostShown);
     EXPECT_EQ(withoutDataDir(three.report), withoutDataDir(one.report));
 }
 
-TEST_F(BestRunTest, GhostFilesThatDoNotLoadAreKeptAndNeverStopALevel) {
+TEST_F(BestRunTest, GhostFilesThatDoNotLoadAreMovedAsideAndNeverStopALevel) {
     const std::string broken[] = {
         "", "tumbleberry ghost 1\nlevel 2\nmap zz\n", "not a ghost at all",
         "tumbleberry ghost 1\nlevel 2\nmap 0000000000000000\npoints 5\nsteps 3\npath "
@@ -161,10 +161,14 @@ TEST_F(BestRunTest, GhostFilesThatDoNotLoadAreKeptAndNeverStopALevel) {
         const Watched w = play(dir);
         EXPECT_FALSE(w.ghostShown) << text;
         EXPECT_EQ(clitest::field(w.report, "outcome"), "\"finished\"") << text;
+        EXPECT_EQ(readFile(dir / "ghost2.jv.unreadable-1"), text);
+        // The finish was the first best, and its ghost takes the name.
+        std::string why;
+        EXPECT_TRUE(game::GhostPath::parse(readFile(dir / "ghost2.jv"), why)) << why;
     }
 }
 
-TEST_F(BestRunTest, BestsAreKeptAcrossARestartAndADamagedFileIsIgnoredAndKept) {
+TEST_F(BestRunTest, BestsAreKeptAcrossARestartAndADamagedFileIsMovedAside) {
     const fs::path dir = data("saves");
     const Watched run = play(dir);
     const std::string points = clitest::field(run.report, "points_in_level");
@@ -179,10 +183,11 @@ TEST_F(BestRunTest, BestsAreKeptAcrossARestartAndADamagedFileIsIgnoredAndKept) {
     writeFile(dir / "bests.jv", damaged);
     const Shown after = levelSelect(dir, 2);
     EXPECT_EQ(after.points, "");
-    // A finish beats the best of an empty list, but the file that did not load stays as it was.
+    EXPECT_EQ(readFile(dir / "bests.jv.unreadable-1"), damaged);
+    // The bests start afresh: the next finish is the level's first best.
     const Watched again = play(dir);
     EXPECT_TRUE(again.newBest);
-    EXPECT_EQ(readFile(dir / "bests.jv"), damaged);
+    EXPECT_EQ(readFile(dir / "bests.jv").substr(0, 2), "2 ");
 }
 
 }  // namespace

@@ -138,9 +138,8 @@ TEST_F(LevelSelect, EachEdgeWrapsWithinItsOwnRowOrColumn) {
         {{U, D}, "LevelButton1"},
         {{D, D, D}, "BackButton"},
         {{D, D, D, D}, "LevelButton1"},
-        {{U, L}, "BackButton"},  // left from the first fixed button stays on it (fewer than five)
-        {{U, R}, "GhostButton"},
-        {{U, R, R}, "BackButton"},  // right past the last fixed button wraps to the first
+        {{U, L}, "BackButton"},     // left from the first fixed button stays on it (one fixed button)
+        {{U, R}, "BackButton"},     // right past the last fixed button wraps to the first
         {{R, R, U}, "BackButton"},  // the column was cut to the fixed row's width
         {{R, R, U, D}, "LevelButton1"},
     };

@@ -181,16 +181,18 @@ TEST_F(MainMenu, SettingsStepOnEachPressAreHeardAtOnceAndKeptForTheNextStart) {
     press("VibrationButton");
     press("ControlsButton");
     press("MotionButton");
+    press("GhostsButton");
     EXPECT_EQ(label("MusicButton"), "MUSIC 60 %");
     EXPECT_EQ(label("EffectsButton"), "SOUND EFFECTS OFF");
     EXPECT_EQ(label("VibrationButton"), "VIBRATION OFF");
     EXPECT_EQ(label("ControlsButton"), "TOUCH: SWIPES");
     EXPECT_EQ(label("MotionButton"), "REDUCED MOTION ON");
+    EXPECT_EQ(label("GhostsButton"), "BEST RUN GHOST OFF");
     EXPECT_FLOAT_EQ(runtime.audio().musicGain(), 0.6f);
     EXPECT_FLOAT_EQ(runtime.audio().effectsGain(), 0);
     EXPECT_TRUE(runtime.platform().reducedMotion());
     EXPECT_EQ(readFile(file("settings.txt")),
-              "music 60\neffects 0\nvibration off\ncontrols swipes\nreduced-motion on\n");
+              "music 60\neffects 0\nvibration off\ncontrols swipes\nreduced-motion on\nghosts off\n");
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(900, 0, 0, 0));
 
     // Switched back on, vibration answers with a buzz of its own.

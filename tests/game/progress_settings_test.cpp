@@ -32,9 +32,10 @@ TEST(SettingsFile, SavedSettingsLoadAsTheyWereAndTouchNothingElse) {
     chosen.vibration = false;
     chosen.controls = TouchControls::Swipes;
     chosen.reducedMotion = true;
+    chosen.ghosts = false;
     game::saveSettings(platform, chosen);
     EXPECT_EQ(testsupport::readFile(temp / "settings.txt"),
-              "music 40\neffects 0\nvibration off\ncontrols swipes\nreduced-motion on\n");
+              "music 40\neffects 0\nvibration off\ncontrols swipes\nreduced-motion on\nghosts off\n");
     EXPECT_EQ(game::loadSettings(platform), chosen);
     EXPECT_EQ(testsupport::readFile(temp / "score.xml"), "not even xml");
 }
