@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "content/Content.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Text.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/platform/Storage.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::string_view kMagic = "# Tumbleberry Rush record 1";
+constexpr std::string_view kMagic = "# Tumbleberry Rush record 2";
 constexpr std::string_view kMagicStem = "# Tumbleberry Rush record ";
 constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -38,10 +41,6 @@ bool whole(std::string_view text, T& value, int base = 10) {
         return false;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool real(std::string_view text, double& value) {
-    return !text.empty() && engine::parseNumberText(text, value) && value >= 0;
 }
 
 std::string hex(uint64_t value) {
@@ -167,9 +166,10 @@ void RecordWriter::write(std::string_view text) {
 }
 
 std::string RecordWriter::endLine(const std::string& stopReason, long frames, double endTime) const {
-    // Past the checksum: the end line is what it covers, not part of it.
-    return "# end " + stopReason + " " + std::to_string(frames) + " frames at " +
-           engine::InputRecorder::number(endTime) + " check " + hex(check_) + "\n";
+    // The sum covers the whole record, the end line's own reason, frames and time too.
+    const std::string said = "# end " + stopReason + " " + std::to_string(frames) + " frames at " +
+                             engine::InputRecorder::number(endTime);
+    return said + " check " + hex(checksum(said, check_)) + "\n";
 }
 
 std::string RecordWriter::snapshot(const std::string& stopReason, long frames, double endTime) {
@@ -195,172 +195,287 @@ bool RecordWriter::finish(const std::string& stopReason, long frames, double end
 
 // --- reading ---------------------------------------------------------------------------------------------
 
-std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the record";
-        return std::nullopt;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+namespace {
 
+// A line of the record with where it starts, for the checksum.
+struct Line {
+    std::string_view text;
+    size_t offset;
+};
+
+// What the end line says.
+struct EndLine {
+    std::string reason;
+    long frames = 0;
+    double time = 0;
+    uint64_t check = 0;
+    size_t checkedBytes = 0;  // the checksum covers the record up to here: all but " check HEX"
     int lineNumber = 0;
-    auto fail = [&](int line, const std::string& problem) {
-        error = path + ":" + std::to_string(line) + ": " + problem;
-        return std::nullopt;
-    };
+};
 
-    // Lines with where each starts, for the checksum.
-    struct Line {
-        std::string_view text;
-        size_t offset;
-    };
-    std::vector<Line> lines;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back({line, pos});
-        pos = end + 1;
+// A number as the writer writes it and nothing else: no sign, no leading zeros, no other spelling
+// of the same value, so a record cannot say what its writer never would.
+template <class T>
+bool written(std::string_view text, T& value, int base = 10) {
+    if (!whole(text, value, base))
+        return false;
+    if (base == 16)
+        return text == hex(uint64_t(value));
+    return text == std::to_string(value);
+}
+
+// Reads one record; every step refuses with the line it found wrong.
+class RecordReader {
+public:
+    RecordReader(std::string_view text, const std::string& name, std::string& error)
+        : text_(text), name_(name), error_(error) {}
+
+    std::optional<Replay> read() {
+        Replay replay;
+        if (!splitLines() || !checkFormat() || !readHeader(replay.header) || !readEnd() ||
+            !readEvents(replay) || !checkEnd(replay))
+            return std::nullopt;
+        replay.stopReason = end_.reason;
+        replay.endTime = end_.time;
+        return replay;
     }
-    if (lines.empty() || lines[0].text != kMagic) {
-        if (!lines.empty() && lines[0].text.substr(0, kMagicStem.size()) == kMagicStem)
-            return fail(1, "a record of format " + std::string(lines[0].text.substr(kMagicStem.size())) +
-                               "; this game reads format 1");
+
+private:
+    bool fail(int line, const std::string& problem) {
+        error_ = name_ + ":" + std::to_string(line) + ": " + problem;
+        return false;
+    }
+
+    bool splitLines() {
+        for (size_t pos = 0; pos < text_.size();) {
+            size_t end = text_.find('\n', pos);
+            if (end == std::string_view::npos)
+                end = text_.size();
+            std::string_view line = text_.substr(pos, end - pos);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            lines_.push_back({line, pos});
+            pos = end + 1;
+        }
+        return true;
+    }
+
+    bool checkFormat() {
+        if (!lines_.empty() && lines_[0].text == kMagic)
+            return true;
+        if (!lines_.empty() && lines_[0].text.substr(0, kMagicStem.size()) == kMagicStem)
+            return fail(1, "a record of format " +
+                               engine::printable(lines_[0].text.substr(kMagicStem.size())) +
+                               "; this game reads format " + std::string(kMagic.substr(kMagicStem.size())));
         return fail(1, "not a Tumbleberry Rush record (a record starts with '" + std::string(kMagic) + "')");
     }
 
-    Replay replay;
-    RecordHeader& h = replay.header;
-    bool seen[4] = {false, false, false, false};  // seed, screen, device, scene
-    size_t i = 1;
-    for (; i < lines.size(); ++i) {
-        lineNumber = int(i) + 1;
-        const std::string_view line = lines[i].text;
-        if (line.substr(0, 2) != "# ")
-            break;
-        const std::vector<std::string_view> w = words(line.substr(2));
-        if (w.empty())
-            continue;
-        if (w[0] == "end")
-            break;
-        const std::string_view key = w[0];
-        if (key == "seed") {
-            if (w.size() != 2 || !whole(w[1], h.seed))
-                return fail(lineNumber, "the seed is not a whole number");
-            seen[0] = true;
-        } else if (key == "screen") {
-            const size_t x = w.size() == 2 ? w[1].find('x') : std::string_view::npos;
-            if (x == std::string_view::npos || !whole(w[1].substr(0, x), h.screenWidth) ||
-                !whole(w[1].substr(x + 1), h.screenHeight) || h.screenWidth < 1 || h.screenHeight < 1 ||
-                h.screenWidth > 16384 || h.screenHeight > 16384)
-                return fail(lineNumber, "the screen is not WIDTHxHEIGHT in pixels");
-            seen[1] = true;
-        } else if (key == "device") {
-            if (w.size() != 2 || (w[1] != "phone" && w[1] != "television"))
-                return fail(lineNumber, "the device is neither phone nor television");
-            h.television = w[1] == "television";
-            seen[2] = true;
-        } else if (key == "scene") {
-            if (w.size() != 2)
-                return fail(lineNumber, "the first scene is missing");
-            h.scene = std::string(w[1]);
-            seen[3] = true;
-        } else if (key == "map" || key == "file") {
-            const bool map = key == "map";
-            if (w.size() < 3)
-                return fail(lineNumber, std::string("the ") + (map ? "map" : "file") + " line is short");
-            std::optional<std::string> contents;
-            size_t size = 0;
-            if (!map && w.size() == 3 && w[2] == "missing") {
-            } else if (!map && w.size() == 3 && w[2] == "empty") {
-                contents = std::string();
-            } else if (w.size() == 4 && whole(w[2], size)) {
-                contents = fromBase64(w[3]);
-                if (!contents || contents->size() != size)
-                    return fail(lineNumber, "the contents are damaged (not the " + std::to_string(size) +
-                                                " bytes of base64 the line says)");
+    // The "# " lines after the first, up to the first frame or the end line. Each says its piece
+    // once; anything else is refused.
+    bool readHeader(RecordHeader& h) {
+        static constexpr const char* names[] = {"seed", "screen", "device", "scene"};
+        int seenAt[4] = {0, 0, 0, 0};
+        std::map<int, int> mapAt;
+        std::map<std::string, int> fileAt;
+        size_t i = 1;
+        for (; i < lines_.size(); ++i) {
+            const int lineNumber = int(i) + 1;
+            const std::string_view line = lines_[i].text;
+            if (line.substr(0, 2) != "# ")
+                break;
+            const std::vector<std::string_view> w = words(line.substr(2));
+            if (w.empty())
+                continue;
+            if (w[0] == "end")
+                break;
+            const std::string_view key = w[0];
+            const auto once = [&](int k) {
+                if (seenAt[k])
+                    return fail(lineNumber, std::string("a second '# ") + names[k] +
+                                                "' line (the first is line " + std::to_string(seenAt[k]) +
+                                                ")");
+                seenAt[k] = lineNumber;
+                return true;
+            };
+            if (key == "seed") {
+                if (!once(0))
+                    return false;
+                if (w.size() != 2 || !written(w[1], h.seed))
+                    return fail(lineNumber, "the seed is not a whole number");
+            } else if (key == "screen") {
+                if (!once(1))
+                    return false;
+                const size_t x = w.size() == 2 ? w[1].find('x') : std::string_view::npos;
+                if (x == std::string_view::npos || !written(w[1].substr(0, x), h.screenWidth) ||
+                    !written(w[1].substr(x + 1), h.screenHeight) || h.screenWidth < 1 || h.screenHeight < 1 ||
+                    h.screenWidth > 16384 || h.screenHeight > 16384)
+                    return fail(lineNumber, "the screen is not WIDTHxHEIGHT in pixels");
+            } else if (key == "device") {
+                if (!once(2))
+                    return false;
+                if (w.size() != 2 || (w[1] != "phone" && w[1] != "television"))
+                    return fail(lineNumber, "the device is neither phone nor television");
+                h.television = w[1] == "television";
+            } else if (key == "scene") {
+                if (!once(3))
+                    return false;
+                if (w.size() != 2)
+                    return fail(lineNumber, "the first scene is missing");
+                h.scene = std::string(w[1]);
+            } else if (key == "map" || key == "file") {
+                if (!readContents(w, lineNumber, h, mapAt, fileAt))
+                    return false;
             } else {
-                return fail(lineNumber, std::string("expected ") +
-                                            (map ? "SIZE BASE64" : "missing, empty or SIZE BASE64") +
-                                            " after the name");
+                return fail(lineNumber, "unknown record line '" + engine::printable(key) + "'");
             }
-            if (map) {
-                int level = 0;
-                if (!whole(w[1], level) || level < 1 || level > content::kLevelCount)
-                    return fail(lineNumber, "there is no level " + std::string(w[1]));
-                h.maps[level] = std::move(*contents);
-            } else {
-                // Only the game's own file names: a record must never write outside its directory.
-                bool known = false;
-                for (const std::string& name : recordedDataFiles())
-                    known = known || name == w[1];
-                if (!known)
-                    return fail(lineNumber,
-                                "'" + std::string(w[1]) + "' is not one of the game's data files");
-                h.files.push_back({std::string(w[1]), std::move(contents)});
-            }
-        } else {
-            return fail(lineNumber, "unknown record line '" + std::string(key) + "'");
         }
+        for (int k = 0; k < 4; ++k)
+            if (!seenAt[k])
+                return fail(int(i) + 1, std::string("the record has no '# ") + names[k] + "' line before it");
+        return true;
     }
-    const char* names[4] = {"seed", "screen", "device", "scene"};
-    for (int k = 0; k < 4; ++k)
-        if (!seen[k])
-            return fail(int(i) + 1, std::string("the record has no '# ") + names[k] + "' line before it");
 
-    // The end line: the last one that is not blank.
-    size_t last = lines.size();
-    while (last > 0 && words(lines[last - 1].text).empty())
-        --last;
-    if (last == 0 || lines[last - 1].text.substr(0, 6) != "# end ")
-        return fail(int(last), "the record stops without its end line: it was cut short");
-    const int endLine = int(last);
-    {
-        const std::vector<std::string_view> w = words(lines[last - 1].text.substr(2));
-        long frames = 0;
-        uint64_t check = 0;
-        if (w.size() != 8 || !knownStop(w[1]) || !whole(w[2], frames) || w[3] != "frames" || w[4] != "at" ||
-            !real(w[5], replay.endTime) || w[6] != "check" || !whole(w[7], check, 16))
-            return fail(endLine, "the end line is not 'end REASON FRAMES frames at TIME check HEX'");
-        replay.stopReason = std::string(w[1]);
-
-        // A line that does not read names itself; damage that still reads is caught by the sum.
-        std::optional<engine::InputScript> script = engine::InputScript::parse(text, path, error);
-        if (!script)
-            return std::nullopt;
-        // The events are in time order once sorted; a record written frame by frame already is, so a
-        // line that had to move belongs to no frame of its own.
-        const auto& events = script->events();
-        // Read in the file's order: a record is written frame by frame, so its clock never goes back.
-        std::vector<const engine::InputScript::Event*> written;
-        for (const auto& e : events)
-            written.push_back(&e);
-        std::sort(written.begin(), written.end(), [](auto* a, auto* b) { return a->line < b->line; });
-        for (size_t k = 1; k < written.size(); ++k)
-            if (written[k]->time < written[k - 1]->time)
-                return fail(written[k]->line,
-                            "the clock goes back from line " + std::to_string(written[k - 1]->line));
-        int framesSeen = 0;
-        for (const engine::InputScript::Event& e : events) {
-            const bool frame = std::holds_alternative<engine::InputScript::FrameEvent>(e.action);
-            if (!frame && framesSeen == 0)
-                return fail(e.line, "an event before the first frame line");
-            framesSeen += frame ? 1 : 0;
+    bool readContents(const std::vector<std::string_view>& w, int lineNumber, RecordHeader& h,
+                      std::map<int, int>& mapAt, std::map<std::string, int>& fileAt) {
+        const bool map = w[0] == "map";
+        if (w.size() < 3)
+            return fail(lineNumber, std::string("the ") + (map ? "map" : "file") + " line is short");
+        std::optional<std::string> contents;
+        size_t size = 0;
+        if (!map && w.size() == 3 && w[2] == "missing") {
+        } else if (!map && w.size() == 3 && w[2] == "empty") {
+            contents = std::string();
+        } else if (w.size() == 4 && written(w[2], size) && size > 0) {
+            contents = fromBase64(w[3]);
+            if (!contents || contents->size() != size)
+                return fail(lineNumber, "the contents are damaged (not the " + std::to_string(size) +
+                                            " bytes of base64 the line says)");
+        } else {
+            return fail(lineNumber, std::string("expected ") +
+                                        (map ? "SIZE BASE64" : "missing, empty or SIZE BASE64") +
+                                        " after the name");
         }
-        if (checksum(std::string_view(text).substr(0, lines[last - 1].offset)) != check)
-            return fail(endLine, "the checksum does not match: the record was changed or damaged");
-        if (framesSeen != frames)
-            return fail(endLine, "the end line counts " + std::to_string(frames) +
-                                     " frames, the record holds " + std::to_string(framesSeen));
+        const auto again = [&](int first) {
+            return fail(lineNumber, "a second line for " + std::string(map ? "map " : "file ") +
+                                        engine::printable(w[1]) + " (the first is line " +
+                                        std::to_string(first) + ")");
+        };
+        if (map) {
+            int level = 0;
+            if (!written(w[1], level) || level < 1 || level > content::kLevelCount)
+                return fail(lineNumber, "there is no level " + engine::printable(w[1]));
+            if (const auto at = mapAt.find(level); at != mapAt.end())
+                return again(at->second);
+            mapAt[level] = lineNumber;
+            h.maps[level] = std::move(*contents);
+            return true;
+        }
+        // Only the game's own file names: a record must never write outside its directory.
+        const std::vector<std::string>& known = recordedDataFiles();
+        if (std::find(known.begin(), known.end(), w[1]) == known.end())
+            return fail(lineNumber, "'" + engine::printable(w[1]) + "' is not one of the game's data files");
+        const std::string name(w[1]);
+        if (const auto at = fileAt.find(name); at != fileAt.end())
+            return again(at->second);
+        fileAt[name] = lineNumber;
+        h.files.push_back({name, std::move(contents)});
+        return true;
+    }
+
+    // The end line is the record's last line, and the text ends with its line end: nothing can
+    // follow it unchecked.
+    bool readEnd() {
+        const Line* last = lines_.empty() ? nullptr : &lines_.back();
+        if (!last || last->text.substr(0, 6) != "# end " || text_.back() != '\n') {
+            for (size_t n = lines_.size(); n > 0; --n)
+                if (lines_[n - 1].text.substr(0, 6) == "# end " && n < lines_.size())
+                    return fail(int(n + 1), "text after the end line");
+            size_t n = lines_.size();
+            while (n > 0 && words(lines_[n - 1].text).empty())
+                --n;
+            return fail(int(n), "the record stops without its end line: it was cut short");
+        }
+        end_.lineNumber = int(lines_.size());
+        const std::vector<std::string_view> w = words(last->text.substr(2));
+        if (w.size() != 8 || !knownStop(w[1]) || !written(w[2], end_.frames) || w[3] != "frames" ||
+            w[4] != "at" || w[6] != "check" || !written(w[7], end_.check, 16))
+            return fail(end_.lineNumber, "the end line is not 'end REASON FRAMES frames at TIME check HEX'");
+        end_.reason = std::string(w[1]);
+        // The time as the writer writes one: finite, not negative, not -0, in its shortest spelling.
+        if (!engine::parseNumberText(w[5], end_.time) || !std::isfinite(end_.time) ||
+            std::signbit(end_.time) || engine::InputRecorder::number(end_.time) != w[5])
+            return fail(end_.lineNumber, "the end time '" + engine::printable(w[5]) +
+                                             "' is not a number of seconds as a record writes one");
+        end_.checkedBytes = last->offset + size_t(w[6].data() - last->text.data()) - 1;
+        return true;
+    }
+
+    // The frames and what came in them, as an input script reads them, in the file's order.
+    bool readEvents(Replay& replay) {
+        // A line that does not read names itself; damage that still reads is caught by the sum.
+        std::optional<engine::InputScript> script = engine::InputScript::parse(text_, name_, error_);
+        if (!script)
+            return false;
+        const auto& events = script->events();
+        // A record is written frame by frame, so in the file's order its clock never goes back; the
+        // script's events are sorted by time, so they are looked at by line.
+        std::vector<const engine::InputScript::Event*> inFileOrder;
+        inFileOrder.reserve(events.size());
+        for (const auto& e : events)
+            inFileOrder.push_back(&e);
+        std::sort(inFileOrder.begin(), inFileOrder.end(), [](auto* a, auto* b) { return a->line < b->line; });
+        for (size_t k = 1; k < inFileOrder.size(); ++k)
+            if (inFileOrder[k]->time < inFileOrder[k - 1]->time)
+                return fail(inFileOrder[k]->line,
+                            "the clock goes back from line " + std::to_string(inFileOrder[k - 1]->line));
+        for (const engine::InputScript::Event* e : inFileOrder) {
+            const bool frame = std::holds_alternative<engine::InputScript::FrameEvent>(e->action);
+            if (!frame && framesSeen_ == 0)
+                return fail(e->line, "an event before the first frame line");
+            framesSeen_ += frame ? 1 : 0;
+        }
         replay.frames = script->frameTimings();
         replay.script = std::move(*script);
+        return true;
     }
-    return replay;
+
+    bool checkEnd(const Replay& replay) {
+        if (checksum(text_.substr(0, end_.checkedBytes)) != end_.check)
+            return fail(end_.lineNumber, "the checksum does not match: the record was changed or damaged");
+        if (framesSeen_ != end_.frames)
+            return fail(end_.lineNumber, "the end line counts " + std::to_string(end_.frames) +
+                                             " frames, the record holds " + std::to_string(framesSeen_));
+        // The session stops at its last frame's clock or after it; the clock reads the end time then.
+        const double lastClock = replay.frames.empty() ? 0 : replay.frames.back().time;
+        if (end_.time < lastClock)
+            return fail(end_.lineNumber, "the end time " + engine::InputRecorder::number(end_.time) +
+                                             " comes before the last frame, at " +
+                                             engine::InputRecorder::number(lastClock));
+        return true;
+    }
+
+    std::string_view text_;
+    const std::string& name_;
+    std::string& error_;
+    std::vector<Line> lines_;
+    EndLine end_;
+    long framesSeen_ = 0;
+};
+
+}  // namespace
+
+std::optional<Replay> parseReplay(std::string_view text, const std::string& name, std::string& error) {
+    return RecordReader(text, name, error).read();
+}
+
+std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
+    std::string why;
+    const std::optional<std::string> text = engine::Storage::readAll(path, kRecordLimit, &why);
+    if (!text) {
+        error = path + ": cannot read the record (" + why + ")";
+        return std::nullopt;
+    }
+    return parseReplay(*text, path, error);
 }
 
 }  // namespace app

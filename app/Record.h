@@ -4,7 +4,7 @@
 // (engine/input/InputScript.h) whose comment lines carry what else the replay needs, so it also
 // plays as an ordinary --input script:
 //
-//   # Tumbleberry Rush record 1            first line: what the file is, and the format's version
+//   # Tumbleberry Rush record 2            first line: what the file is, and the format's version
 //   # seed 1                               the seed of every random choice
 //   # screen 1280x720                      the screen at the first frame, in pixels
 //   # device phone|television              the device profile
@@ -14,16 +14,22 @@
 //   T frame S                              a frame at clock T lasting S real seconds; then what was
 //   T key down Right ...                   fed in that frame (keys, pads, axes, touches, pointer)
 //   # end REASON FRAMES frames at T check HEX   why and when the session stopped, the number of
-//                                          frame lines, and a checksum of every byte before it
+//                                          frame lines, and a checksum of every byte before " check"
+//
+// Each header line comes once, before the first frame; every number is written in its shortest
+// form, and a reader refuses any other spelling. The end line is the last line. Format 1, whose sum
+// left the end line out, was never released and is not read.
 //
 // A replay runs headless, frame for frame with the recorded durations, from the recorded data
 // files in a directory of its own, and stops where the session stopped, with its reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputScript.h"
@@ -78,9 +84,16 @@ struct Replay {
     double endTime = 0;
 };
 
+// The largest record read. An hour of play at 60 frames a second records about 9 MB, at 240 about
+// 40 MB; reading one takes about six times its size in memory.
+inline constexpr size_t kRecordLimit = size_t(64) << 20;
+
 // Reads and checks a whole record. A file that is not a record, or one damaged or cut short, is
-// refused: `error` names the file, the line and what is wrong with it.
+// refused: `error` names the file, the line and what is wrong with it. Only a regular file of at
+// most kRecordLimit bytes is read.
 std::optional<Replay> loadReplay(const std::string& path, std::string& error);
+// The same for a record's text; `name` stands for the file in `error`.
+std::optional<Replay> parseReplay(std::string_view text, const std::string& name, std::string& error);
 
 // The data files the game keeps; a record carries these and only these.
 const std::vector<std::string>& recordedDataFiles();

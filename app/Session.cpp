@@ -1,10 +1,13 @@
 #include "app/Session.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -95,6 +98,42 @@ bool writeReport(const std::string& path, const std::string& text, std::string& 
     return done == text.size();
 }
 
+// "tumbleberry-replay-" and the six letters or digits of mkdtemp.
+bool isReplayFolderName(const std::string& name) {
+    const std::string_view stem = kReplayFolderStem;
+    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0)
+        return false;
+    return std::all_of(name.begin() + ptrdiff_t(stem.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// A replay killed before its end leaves its folder of saves behind. Taken at the next replay's start
+// when it is surely dead: nobody holds the data directory's lock (a live replay's storage does), and
+// it has not changed for a minute (a replay between making its folder and taking the lock).
+void clearDeadReplayFolders(const std::filesystem::path& temp) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp, ec)) {
+        if (!isReplayFolderName(entry.path().filename().string()))
+            continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (now - fs::last_write_time(entry.path(), ec) < std::chrono::minutes(1) || ec)
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fs::remove_all(entry.path(), ec);
+            engine::Log::info("removed " + entry.path().string() + ", left by a replay that was stopped");
+        }
+        ::close(fd);
+    }
+}
+
 const char* deviceName(engine::DeviceKind kind) {
     switch (kind) {
         case engine::DeviceKind::Phone:
@@ -150,20 +189,38 @@ bool Session::openReplay(content::ContentOptions& contentOptions, std::string& e
     options_.sceneGiven = true;
 
     // The replay starts from the record's saved files and writes its own: never over a player's.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string dir;
+    // Nothing is written yet: the rest of the command line is checked first.
     if (options_.dataDir) {
-        dir = *options_.dataDir;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const std::string& dir = *options_.dataDir;
         if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
             error = "--data-dir " + dir +
                     ": a replay starts from the record's saved files and would overwrite "
                     "what is there; give a new or empty directory";
             return false;
         }
+    }
+    replaying_ = true;
+    replayFiles_ = header.files;
+    replayStop_ = replay->stopReason;
+    replayEnd_ = replay->endTime;
+    replayFrames_ = std::move(replay->frames);
+    script_ = std::make_unique<engine::InputScript>(std::move(replay->script));
+    return true;
+}
+
+bool Session::placeReplayFiles(std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string dir;
+    if (options_.dataDir) {
+        dir = *options_.dataDir;
         fs::create_directories(dir, ec);
     } else {
-        std::string pattern = (fs::temp_directory_path(ec) / "tumbleberry-replay-XXXXXX").string();
+        const fs::path temp = fs::temp_directory_path(ec);
+        clearDeadReplayFolders(temp);
+        std::string pattern = (temp / (std::string(kReplayFolderStem) + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
             error = "cannot make a directory for the replay's saved files";
             return false;
@@ -171,17 +228,12 @@ bool Session::openReplay(content::ContentOptions& contentOptions, std::string& e
         dir = scratchDataDir_ = pattern;
         options_.dataDir = dir;
     }
-    for (const RecordedFile& file : header.files) {
+    for (const RecordedFile& file : replayFiles_) {
         if (file.contents && !engine::Storage::writeAll(dir + "/" + file.name, *file.contents)) {
             error = "--data-dir " + dir + ": cannot write " + file.name;
             return false;
         }
     }
-    replaying_ = true;
-    replayStop_ = replay->stopReason;
-    replayEnd_ = replay->endTime;
-    replayFrames_ = std::move(replay->frames);
-    script_ = std::make_unique<engine::InputScript>(std::move(replay->script));
     return true;
 }
 
@@ -277,10 +329,15 @@ bool Session::open(std::string& error, std::ostream& notes) {
     runtime_ = std::make_unique<engine::Runtime>(runtimeOptions);
     registrar_(*runtime_, contentOptions);
     if (runtime_->buildIndexOf(options_.scene) < 0) {
-        error = "--scene " + options_.scene + ": no such scene (the scenes are " + sceneList(*runtime_) + ")";
+        error = (replaying_ ? options_.replayPath + ": the record's first scene " + options_.scene +
+                                  " is not one of the game's"
+                            : "--scene " + options_.scene + ": no such scene") +
+                " (the scenes are " + sceneList(*runtime_) + ")";
         return false;
     }
 
+    if (replaying_ && !placeReplayFiles(error))
+        return false;
     if (!options_.logPath.empty()) {
         auto sink = std::make_shared<engine::FileLogSink>(options_.logPath);
         if (!sink->isOpen()) {

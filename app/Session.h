@@ -13,6 +13,7 @@
 
 #include "app/DailyLevel.h"
 #include "app/Options.h"
+#include "app/Record.h"
 #include "content/Content.h"
 #include "engine/input/InputScript.h"
 
@@ -38,6 +39,9 @@ using SceneRegistrar = std::function<void(engine::Runtime&, const content::Conte
 // Headless runs given neither --seconds nor a quit stop after this much simulated time, so a run
 // whose --until never comes (the built-in player dying over and over) still ends.
 inline constexpr double kHeadlessTimeLimit = 600;
+
+// A replay without --data-dir keeps its saves in a temporary folder named this and six characters.
+inline constexpr const char* kReplayFolderStem = "tumbleberry-replay-";
 
 class Session {
 public:
@@ -79,8 +83,11 @@ private:
     // The window when one is asked for and can be had; otherwise headless, and without a display
     // the built-in player's run of level 1.
     void openBackend(std::ostream& notes);
-    // --replay: the record's seed, screen, scene, maps and saved files replace the options'.
+    // --replay: the record's seed, screen, scene and maps replace the options'.
     bool openReplay(content::ContentOptions& contentOptions, std::string& error);
+    // --replay, once the whole command line has been checked: the record's saved files in the data
+    // directory (--data-dir, or a folder of its own).
+    bool placeReplayFiles(std::string& error);
     // --record: the header, then every frame's input from here on.
     bool startRecording(const content::ContentOptions& contentOptions, std::string& error);
     // The daily level of --daily's date or today's, proven, when this session can reach it.
@@ -104,6 +111,7 @@ private:
     std::string replayStop_;
     double replayEnd_ = 0;
     std::vector<engine::InputScript::FrameTiming> replayFrames_;
+    std::vector<RecordedFile> replayFiles_;
     // A replay without --data-dir plays in a directory of its own, removed at the end.
     std::string scratchDataDir_;
     std::string stoppedBy_;

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Record.h"
 #include "app/Session.h"
 #include "cli_support.h"
+#include "engine/platform/Storage.h"
 
 namespace {
 
@@ -27,6 +33,15 @@ std::string withoutDataDir(std::string report) {
     if (at != std::string::npos)
         report.erase(at, report.find('\n', at) - at);
     return report;
+}
+
+// A record changed on purpose, its checksum made to match again: what the values alone must refuse.
+std::string resealed(std::string text) {
+    const size_t at = text.rfind(" check ");
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(app::checksum(std::string_view(text).substr(0, at))));
+    return text.substr(0, at) + " check " + hex + "\n";
 }
 
 class ReplayTest : public CliTest {
@@ -132,6 +147,23 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
         text.replace(text.find(from), from.size(), to);
         return text;
     };
+    const std::string endLine = good.substr(endAt);
+    const std::vector<std::string_view> endWords = [&] {
+        std::vector<std::string_view> w;
+        std::string_view rest(endLine);
+        while (!rest.empty()) {
+            const size_t space = std::min(rest.find(' '), rest.size());
+            w.push_back(rest.substr(0, space));
+            rest.remove_prefix(std::min(space + 1, rest.size()));
+        }
+        return w;
+    }();
+    // The end line with its time (or reason) given another spelling, sealed again.
+    auto endAtTime = [&](const std::string& time) {
+        return resealed(good.substr(0, endAt) + "# end finish " + std::string(endWords[3]) + " frames at " +
+                        time + " check 0\n");
+    };
+    const std::string endWhere = ":" + std::to_string(lines) + ":";
     struct Case {
         const char* name;
         std::string text;
@@ -139,10 +171,18 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
         const char* message;
     } cases[] = {
         {"an input script", "0.5 key down Left\n", ":1:", "not a Tumbleberry Rush record"},
-        {"a newer format", replace("record 1\n", "record 7\n"), ":1:", "format 7"},
+        {"a newer format", replace("record 2\n", "record 7\n"), ":1:", "format 7"},
+        {"the unreleased format 1", replace("record 2\n", "record 1\n"), ":1:", "this game reads format 2"},
         {"cut short", good.substr(0, endAt), ":" + std::to_string(lines - 1) + ":", "cut short"},
         {"a frame time changed", replace(" frame 0.016666666666666666\n", " frame 0.016666666666666667\n"),
-         ":" + std::to_string(lines) + ":", "checksum"},
+         endWhere, "checksum"},
+        {"the reason changed", replace("# end finish ", "# end dead "), endWhere, "checksum"},
+        {"text after the end line", good + "0 key down Left\n", ":" + std::to_string(lines + 1) + ":",
+         "after the end line"},
+        {"an infinite end time", endAtTime("inf"), endWhere, "not a number of seconds"},
+        {"a negative zero end time", endAtTime("-0"), endWhere, "not a number of seconds"},
+        {"a huge end time spelt otherwise", endAtTime("1e308"), endWhere, "not a number of seconds"},
+        {"an end before the last frame", endAtTime("0.5"), endWhere, "before the last frame"},
         {"a bad event", replace("\n0.5 ", "\n0.5 key down Nope\n0.5 "), "", "unknown key 'Nope'"},
         {"a file outside the data directory",
          replace("# file levels.jv 1 Mw==", "# file ../levels.jv 1 Mw=="), "",
@@ -155,6 +195,18 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
         {"a line out of time",
          std::string(good).insert(good.rfind('\n', firstFrame) + 1, "9 key down Left\n"),
          ":" + std::to_string(firstFrameLine + 1) + ":", "the clock goes back"},
+        // Refused before anything is written to --data-dir, though every line reads and the sum holds.
+        {"a scene that is not there", resealed(replace("# scene Menu\n", "# scene Nope\n")), "",
+         "the record's first scene Nope is not one of the game's"},
+        {"a second seed", resealed(replace("# seed 1\n", "# seed 1\n# seed 9\n")),
+         ":3:", "a second '# seed' line"},
+        {"a seed spelt otherwise", resealed(replace("# seed 1\n", "# seed 01\n")),
+         ":2:", "not a whole number"},
+        {"a second map of a level", resealed(replace("# map 2 ", "# map 1 3 MSwx\n# map 2 ")), "",
+         "a second line for map 1"},
+        {"a second levels file",
+         resealed(replace("# file levels.jv 1 Mw==", "# file levels.jv 1 Mw==\n# file levels.jv empty")), "",
+         "a second line for file levels.jv"},
     };
     for (const Case& c : cases) {
         writeFile(path("bad.rec"), c.text);
@@ -170,6 +222,59 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
     const clitest::Result twice = run({"--replay", path("session.rec"), "--seed", "4"});
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_NE(twice.err.find("--replay takes --seed from the record"), std::string::npos) << twice.err;
+}
+
+// A record is a regular file of bounded size, like every other file the game reads: a pipe would
+// hang the replay and /dev/zero would grow without end.
+TEST_F(ReplayTest, WhatIsNoRecordFileIsRefusedInOneLine) {
+    ASSERT_EQ(::mkfifo(path("pipe.rec").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder.rec"));
+    {
+        std::ofstream(path("big.rec")) << "# Tumbleberry Rush record 2\n";
+        std::filesystem::resize_file(path("big.rec"), app::kRecordLimit + 1);  // sparse: no disk used
+    }
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {{path("pipe.rec"), "is not a regular file"},
+                 {"/dev/zero", "is not a regular file"},
+                 {path("folder.rec"), "is a directory"},
+                 {path("big.rec"), "is larger than 65536 KiB"},
+                 {path("none.rec"), "No such file or directory"}};
+    for (const Case& c : cases) {
+        const clitest::Result r = run({"--replay", c.path, "--data-dir", path("out"), "--report", "-"});
+        EXPECT_EQ(r.exitCode, 2) << c.path;
+        EXPECT_EQ(r.err, "tumbleberry: " + c.path + ": cannot read the record (" + c.message + ")\n")
+            << c.path;
+        EXPECT_FALSE(std::filesystem::exists(path("out"))) << c.path;
+    }
+}
+
+// A replay killed before its end leaves its folder of saves; a later replay's start takes it, and
+// nothing else: not a live replay's folder (it holds its lock), not a folder just made, not a name
+// that is not exactly the replay's own.
+TEST_F(ReplayTest, AKilledReplaysFolderIsClearedByTheNextOne) {
+    recordSession();
+    namespace fs = std::filesystem;
+    const auto plant = [&](const std::string& name, bool old) {
+        fs::create_directory(dir / name);
+        writeFile(path(name) + "/score.xml", "left behind");
+        if (old)
+            fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    plant("tumbleberry-replay-Dead01", true);
+    plant("tumbleberry-replay-Live01", true);
+    plant("tumbleberry-replay-New001", false);
+    plant("tumbleberry-replay-keep", true);
+    plant("tumbleberry-replay-Dead01x", true);
+    const engine::Storage live(path("tumbleberry-replay-Live01"));  // a replay still running
+    const std::string command = "TMPDIR='" + dir.string() + "' '" + TB_TUMBLEBERRY_EXE + "' --replay '" +
+                                path("session.rec") + "' --report '" + path("own.json") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_FALSE(fs::exists(dir / "tumbleberry-replay-Dead01"));
+    for (const char* kept : {"tumbleberry-replay-Live01", "tumbleberry-replay-New001",
+                             "tumbleberry-replay-keep", "tumbleberry-replay-Dead01x"})
+        EXPECT_EQ(readFile(path(kept) + "/score.xml"), "left behind") << kept;
 }
 
 }  // namespace
