@@ -141,6 +141,8 @@
       console.warn('tumbleberry: not opening ' + url);
       return;
     }
+    // The scheme in any case is the same, but an Android intent matches it as written.
+    url = url.replace(/^https?:/i, (scheme) => scheme.toLowerCase());
     if (host()) host().openUrl(url);
     else window.open(url, '_blank', 'noopener,noreferrer');
   };

@@ -46,6 +46,22 @@ void SystemUrlOpener::open(const std::string& url) {
     }).detach();
 }
 
+std::string withLowerCaseScheme(std::string url) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || !letter(url[0]))
+        return url;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = url[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return url;
+    }
+    for (size_t i = 0; i < colon; ++i)
+        if (url[i] >= 'A' && url[i] <= 'Z')
+            url[i] = char(url[i] - 'A' + 'a');
+    return url;
+}
+
 std::string executableDirectory() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

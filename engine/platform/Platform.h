@@ -54,6 +54,11 @@ public:
     void vibrate(int milliseconds) override;
 };
 
+// `url` with its scheme (letters, digits, "+", "-" and "." before the first ":", from a letter on) in
+// lower case, the rest as it is: schemes are the same in any case, but an Android intent and the
+// desktop's opener match them as written.
+std::string withLowerCaseScheme(std::string url);
+
 // The folder of the running program, so its data can be found beside it wherever it was built or
 // installed ("" when the system cannot tell).
 std::string executableDirectory();
@@ -119,7 +124,8 @@ public:
 
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
     UrlOpener& urlOpener() { return *opener_; }
-    void openURL(const std::string& url) { opener_->open(url); }
+    // The opener gets the link with its scheme in lower case ("HTTPS://" as "https://").
+    void openURL(const std::string& url) { opener_->open(withLowerCaseScheme(url)); }
 
     void setVibrator(std::unique_ptr<Vibrator> vibrator) { vibrator_ = std::move(vibrator); }
     // A buzz of `milliseconds` (kept within 1..1000); counted, so a run without a motor can be checked.

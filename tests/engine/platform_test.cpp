@@ -43,6 +43,27 @@ private:
     bool had_ = false;
 };
 
+// A scheme is the same in any case, but the openers behind the platform (an Android intent, xdg-open)
+// match it as written: every opener is handed the lower-case scheme, the rest of the link as it is.
+TEST(UrlOpenerTest, OpenersGetTheSchemeInLowerCase) {
+    struct Row {
+        const char* given;
+        const char* opened;
+    };
+    for (const Row& row :
+         {Row{"HTTPS://Example.org/Feed?Q=HTTPS://X", "https://Example.org/Feed?Q=HTTPS://X"},
+          Row{"Http://a.example/", "http://a.example/"}, Row{"https://a.example/", "https://a.example/"},
+          Row{"Web+Share.1-x:Rest", "web+share.1-x:Rest"}, Row{"no scheme here", "no scheme here"},
+          Row{"1HTTP://a.example/", "1HTTP://a.example/"}, Row{":HTTP", ":HTTP"}}) {
+        engine::Platform platform;
+        auto opener = std::make_unique<engine::LoggingUrlOpener>();
+        const engine::LoggingUrlOpener& seen = *opener;
+        platform.setUrlOpener(std::move(opener));
+        platform.openURL(row.given);
+        EXPECT_EQ(seen.lastUrl(), row.opened) << row.given;
+    }
+}
+
 TEST(UrlOpenerTest, TheGameGoesOnWhileTheBrowserRuns) {
     // The "browser" stays open until the test, back from open(), lets it go; an opener that waited
     // for it would never come back before the browser gave up.

@@ -89,6 +89,6 @@ test('only web links reach the host to be opened', async () => {
       Module.tumbleberryPage.openUrl(url);
   });
   assert.deepEqual((await hostCalls()).filter((c) => c[0] === 'openUrl'),
-    [['openUrl', 'https://example.com/share?points=3'], ['openUrl', 'HTTP://EXAMPLE.COM/']]);
+    [['openUrl', 'https://example.com/share?points=3'], ['openUrl', 'http://EXAMPLE.COM/']]);
   await context.close();
 });

@@ -32,10 +32,14 @@ final class HostBridge {
     @JavascriptInterface
     public void openUrl(final String url) {
         if (!isOpenable(url)) return;
+        // The scheme in any case is the same, but an intent's filters match it as written: a browser
+        // takes "https", never "HTTPS".
+        final int colon = url.indexOf(':');
+        final String link = url.substring(0, colon).toLowerCase(Locale.ROOT) + url.substring(colon);
         uiThread.execute(new Runnable() {
             @Override
             public void run() {
-                host.openLink(url);
+                host.openLink(link);
             }
         });
     }

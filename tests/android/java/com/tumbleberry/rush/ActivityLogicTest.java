@@ -267,7 +267,8 @@ public final class ActivityLogicTest {
             final QueueExecutor ui = new QueueExecutor();
             new HostBridge(host, ui).openUrl((String) row[0]);
             ui.drain();
-            final boolean opened = host.calls.equals(Arrays.asList("open " + row[0]));
+            final String link = row[0] == null ? null : ((String) row[0]).replace("HTTPS:", "https:");
+            final boolean opened = host.calls.equals(Arrays.asList("open " + link));
             expect(opened == (Boolean) row[1], (opened ? "opened: " : "not opened: ") + row[0]);
         }
 
