@@ -1,24 +1,19 @@
 #include "app/Balance.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "app/DailyLevel.h"
 #include "app/Json.h"
+#include "app/Session.h"
 #include "content/Content.h"
 #include "game/progress/Score.h"
-
-extern char** environ;
 
 namespace app {
 
@@ -26,34 +21,6 @@ namespace {
 
 constexpr int kSeeds = 3;
 constexpr int kDailyReportDays = 365;
-
-// Runs `args` to its end with its output in `logPath`; its exit code, or -1 when it cannot start.
-int runProcess(std::vector<std::string> args, const std::string& logPath) {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string fixed(double value, int decimals) {
     char text[32];
@@ -100,8 +67,7 @@ std::vector<int> purchaseLevels(const std::vector<LevelBalance>& levels, bool mu
     return boughtAfter;
 }
 
-bool measureLevels(const std::string& executable, const Options& options, int seeds,
-                   std::vector<LevelBalance>& levels, std::string& error) {
+bool measureLevels(const Options& options, int seeds, std::vector<LevelBalance>& levels, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string scratch = (fs::temp_directory_path(ec) / "tumbleberry-balance-XXXXXX").string();
@@ -122,23 +88,27 @@ bool measureLevels(const std::string& executable, const Options& options, int se
         LevelBalance line;
         line.level = level;
         for (int seed = 1; seed <= seeds; ++seed) {
-            const std::string run = scratch + "/L" + std::to_string(level) + "s" + std::to_string(seed);
-            std::vector<std::string> args{
-                executable,           "--headless", "--scene",     "Level" + std::to_string(level),
-                "--autoplay",         "--until",    "finish",      "--seed",
-                std::to_string(seed), "--data-dir", run + "/data", "--report",
-                run + ".json"};
-            for (const MapOption& map : options.maps) {
-                args.push_back("--map");
-                args.push_back(std::to_string(map.level) + "=" + map.path);
-            }
-            const int code = runProcess(args, run + ".log");
-            const std::string report = readAll(run + ".json");
-            if (code != 0 || report.empty()) {
+            // Each run is a session of its own, with its own runtime and so a fresh game state.
+            Options run;
+            run.headless = true;
+            run.scene = "Level" + std::to_string(level);
+            run.sceneGiven = true;
+            run.autoplay = true;
+            run.until = Until::Finish;
+            run.seed = unsigned(seed);
+            run.dataDir = scratch + "/L" + std::to_string(level) + "s" + std::to_string(seed) + "/data";
+            run.maps = options.maps;
+            Session session(std::move(run));
+            std::string why;
+            std::ostringstream notes;
+            if (!session.open(why, notes)) {
                 error = "Level" + std::to_string(level) + ", seed " + std::to_string(seed) +
-                        ": the run failed: " + readAll(run + ".log");
+                        ": the run failed: " + why;
                 return false;
             }
+            session.run();
+            session.close();
+            const std::string report = session.report();
             ++line.runs;
             line.finished += jsonText(report, "stopped_by") == "finish";
             // Fresh saves: every point the run owns at the end it won, deaths and all.
@@ -245,15 +215,9 @@ bool writeDailyReport(const game::CalendarDate& first, int days, std::ostream& o
 }
 
 int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (self.empty()) {
-        err << "tumbleberry: --balance: cannot find the executable to run\n";
-        return 2;
-    }
     std::vector<LevelBalance> levels;
     std::string error;
-    if (!measureLevels(self, options, kSeeds, levels, error)) {
+    if (!measureLevels(options, kSeeds, levels, error)) {
         err << "tumbleberry: --balance: " << error << "\n";
         return 2;
     }

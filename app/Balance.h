@@ -1,9 +1,9 @@
 #pragma once
 
 // The balance report (--balance, `make balance`): the built-in player plays every level over
-// several seeds, each run a fresh process with fresh saves, and the report sums up per level what a
-// player earns and spends against the shop's prices, so a change to the maps can be judged by its
-// numbers before anyone plays it.
+// several seeds, each run a session of its own (a fresh game state) with fresh saves, and the report sums up
+// per level what a player earns and spends against the shop's prices, so a change to the maps can be judged
+// by its numbers before anyone plays it.
 
 #include <iosfwd>
 #include <string>
@@ -21,10 +21,9 @@ struct LevelBalance {
     double points = 0, energy = 0, shots = 0, deaths = 0, seconds = 0;  // means over the runs
 };
 
-// Plays every level `seeds` times with `executable` (the maps of `options` forwarded) and returns
-// a line per level; false with `error` when a run cannot be started.
-bool measureLevels(const std::string& executable, const Options& options, int seeds,
-                   std::vector<LevelBalance>& levels, std::string& error);
+// Plays every level `seeds` times in this process (with the maps of `options`) and returns a line
+// per level; false with `error` when a run cannot be started.
+bool measureLevels(const Options& options, int seeds, std::vector<LevelBalance>& levels, std::string& error);
 
 // After which level each of the nine shop steps (score, then energy, then fire rate) is first
 // bought, walking the levels in order and buying whenever the points are more than the price, as

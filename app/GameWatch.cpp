@@ -4,8 +4,7 @@
 
 #include "app/Json.h"
 #include "engine/core/Runtime.h"
-#include "game/progress/Levels.h"
-#include "game/progress/Score.h"
+#include "game/common/GameState.h"
 #include "game/run/LevelMap.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -14,20 +13,20 @@ namespace app {
 
 using game::PlayerMovement;
 
-GameWatch::GameWatch() {
-    PlayerMovement::OnFinish.add(this, [this] {
+GameWatch::GameWatch(engine::Runtime& runtime) : state_(game::GameState::of(runtime)) {
+    state_.playerMovement.OnFinish.add(this, [this] {
         ++finishes_;
         finishedInScene_ = true;
     });
-    PlayerMovement::OnDead.add(this, [this] {
+    state_.playerMovement.OnDead.add(this, [this] {
         ++deaths_;
         deadInScene_ = true;
     });
 }
 
 GameWatch::~GameWatch() {
-    PlayerMovement::OnFinish.remove(this);
-    PlayerMovement::OnDead.remove(this);
+    state_.playerMovement.OnFinish.remove(this);
+    state_.playerMovement.OnDead.remove(this);
 }
 
 void GameWatch::afterFrame(engine::Runtime& runtime) {
@@ -41,7 +40,7 @@ void GameWatch::afterFrame(engine::Runtime& runtime) {
         lastControllerShots_ = 0;
         lastLane_ = -1;
     }
-    const PlayerMovement* controller = PlayerMovement::instance.get();
+    const PlayerMovement* controller = state_.playerMovement.instance.get();
     if (controller)
         lastControllerShots_ = controller->shotsFired;
     // The overlay's input latency ends in the frame whose target lane changed.
@@ -56,18 +55,18 @@ int GameWatch::totalShots() const {
 }
 
 void GameWatch::addScoreFields(JsonObject& report) const {
-    report.add("points", game::Score::Points);
-    report.add("points_in_level", game::Score::PointsInLevel);
-    report.add("energy", game::Score::Energy);
-    report.add("position", game::Score::Position);
+    report.add("points", state_.score.Points);
+    report.add("points_in_level", state_.score.PointsInLevel);
+    report.add("energy", state_.score.Energy);
+    report.add("position", state_.score.Position);
     // The highest level the player may start, as last loaded from the saves (0 before any load).
-    report.add("unlocked_level", game::Levels::MaxAllowLevel());
+    report.add("unlocked_level", state_.levels.MaxAllowLevel());
 }
 
 void GameWatch::addLevelFields(JsonObject& report) const {
     std::optional<float> playerPosition;
     std::optional<int> cellCount, lane;
-    if (const PlayerMovement* controller = PlayerMovement::instance.get()) {
+    if (const PlayerMovement* controller = state_.playerMovement.instance.get()) {
         lane = controller->currentPathIndex;
         if (const game::RunScript* track = controller->runScript.get()) {
             playerPosition = track->playerPosition;

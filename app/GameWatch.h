@@ -10,13 +10,18 @@ namespace engine {
 class Runtime;
 }
 
+namespace game {
+class GameState;
+}
+
 namespace app {
 
 class JsonObject;
 
 class GameWatch {
 public:
-    GameWatch();
+    // Watches the game of `runtime`, which outlives the watch.
+    explicit GameWatch(engine::Runtime& runtime);
     ~GameWatch();
     GameWatch(const GameWatch&) = delete;
     GameWatch& operator=(const GameWatch&) = delete;
@@ -36,6 +41,7 @@ public:
     int totalShots() const;
 
 private:
+    game::GameState& state_;
     int finishes_ = 0;
     int deaths_ = 0;
     bool finishedInScene_ = false;

@@ -32,7 +32,6 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
-#include "game/common/ProcessState.h"
 #include "game/run/AutoPlayer.h"
 #if defined(TB_WINDOW_MODULE)
 #include "engine/backend/sdl/WindowModule.h"
@@ -269,8 +268,6 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
 bool Session::open(std::string& error, std::ostream& notes) {
     // Before this session's game state: the proof plays sessions of its own, each from a fresh one.
     proveDaily();
-    // A session starts from a fresh process's game state, also when it is not the process's first.
-    game::resetProcessState();
     stderrLog_ = std::make_shared<engine::StderrLogSink>(application().logPrefix, engine::LogLevel::Warning);
     engine::Log::addSink(stderrLog_);
 
@@ -364,7 +361,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     if (options_.safeInsets)
         runtime_->platform().setSafeInsets(*options_.safeInsets);
     runtime_->perf().setVisible(options_.perf);
-    watch_ = std::make_unique<GameWatch>();
+    watch_ = std::make_unique<GameWatch>(*runtime_);
     if (options_.autoplay)
         player_ = std::make_unique<game::AutoPlayer>();
     if (options_.seconds)

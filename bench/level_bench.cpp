@@ -13,7 +13,6 @@
 
 #include "app/Session.h"
 #include "engine/core/Runtime.h"
-#include "game/progress/Score.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ void WholeLevel(benchmark::State& state) {
     warmUp(level);
     long frames = 0, steps = 0;
     for (auto _ : state) {
-        game::Score::resetForTests();
         app::Session session(levelOptions(level));
         std::string error;
         std::ostringstream notes;
@@ -78,7 +76,6 @@ BENCHMARK(WholeLevel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
 
 // Frames of a level in full run (after the countdown), without the cost of loading it.
 void RunningFrames(benchmark::State& state) {
-    game::Score::resetForTests();
     app::Options options = levelOptions(15);
     options.until = app::Until::None;
     app::Session session(options);

@@ -9,6 +9,7 @@
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
+#include "game/common/GameState.h"
 #include "game/common/MusicPlayer.h"
 #include "game/menus/Fader.h"
 #include "game/menus/Finish.h"
@@ -41,7 +42,8 @@ void buildCongratulationsScene(engine::Scene& scene, const ContentOptions&) {
         label.bold = true;
     };
     addLine("ClearedText", "You cleared all fifteen levels!", 300, 64, engine::Color::white());
-    addLine("PointsText", "Points: " + std::to_string(game::Score::Points), 190, 56, palette::points);
+    addLine("PointsText", "Points: " + std::to_string(game::GameState::of(scene.runtime()).score.Points), 190,
+            56, palette::points);
 
     auto& fader = screen.addComponent<game::Fader>();
     fader.blackTexture = textures().black;

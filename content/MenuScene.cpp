@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
+#include "game/common/GameState.h"
 #include "game/common/MusicPlayer.h"
 #include "game/menus/ArrowDetect.h"
 #include "game/menus/ButtonAction.h"
@@ -172,7 +173,8 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     addText(caption, "YOUR POINTS", 36, {800, 50}).color = engine::Color::rgb(255, 220, 235);
     GameObject& points = scene.createObject("Points", &panel);
     points.setLocalPosition({0, 205, 0});
-    addText(points, std::to_string(game::Score::Points), 72, {800, 90}).color = palette::points;
+    addText(points, std::to_string(game::GameState::of(scene.runtime()).score.Points), 72, {800, 90}).color =
+        palette::points;
 
     GameObject& price = scene.createObject("Price", &panel);
     price.setLocalPosition({0, -150, 0});

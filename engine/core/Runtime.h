@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -88,6 +89,14 @@ private:
         std::function<void()> action;
     };
     std::vector<Entry> entries_;
+};
+
+// The application's own state for as long as the runtime lives: what its classes share across scenes
+// (points, flags, events). The engine keeps it and knows nothing of what it holds; one runtime, one
+// state, so two runtimes in one process never see each other's.
+class AppState {
+public:
+    virtual ~AppState() = default;
 };
 
 struct RuntimeOptions {
@@ -169,6 +178,25 @@ public:
     float randomValue();  // in [0, 1)
     void reseed(unsigned seed);
 
+    // The application's state, made on first use. An application has one state type; asking for
+    // another is a fault of ours. It goes after the scene, so behaviours may still reach it as they go.
+    template <class State>
+    State& appState() {
+        static_assert(std::is_base_of_v<AppState, State>);
+        if (!appState_)
+            appState_ = std::make_unique<State>();
+        return static_cast<State&>(*appState_);
+    }
+    // Ends the loaded scene and drops the application's state: what is loaded next starts from a
+    // fresh state, as in a new runtime. For tests that play several sessions on one runtime; from
+    // inside a frame it is a fault, as loading a scene at once is.
+    void resetAppState() {
+        if (!TB_CHECK(!inFrame_, "the application's state reset from inside a frame"))
+            return;
+        unloadScene();
+        appState_.reset();
+    }
+
     // Where the scenes' objects and components are kept (BlockPool.h).
     const BlockPool::Hold& blocks() const { return blocks_; }
 
@@ -211,6 +239,8 @@ private:
     void compactBehaviours();
 
     RuntimeOptions options_;
+    // Declared before everything the scene holds, so it is destroyed after it.
+    std::unique_ptr<AppState> appState_;
     BlockPool::Hold blocks_ = BlockPool::Hold::open();
     Time time_;
     double accumulator_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-// A process-wide list of callbacks. A raise calls every callback in subscription order, before the
-// raiser goes on. Add and remove replace the list as a whole, so a raise under way keeps the list it
-// started with: a handler may unsubscribe itself, or subscribe another, without disturbing the raise.
+// A list of callbacks; the game keeps its events in its state, one per runtime. A raise calls every
+// callback in subscription order, before the raiser goes on. Add and remove replace the list as a
+// whole, so a raise under way keeps the list it started with: a handler may unsubscribe itself, or
+// subscribe another, without disturbing the raise.
 //
 // Anyone may subscribe, but only the owner named in the type may raise: a click on the pause button
 // or a run's finish is then something that happened, never something another class made up.
@@ -43,10 +44,6 @@ private:
     std::function<void()> end_;
 };
 
-// Lets a test raise an event whose real source its fixture does not build. Declared here so the
-// events can befriend it, defined only in the tests' support folder.
-struct EventTestSeam;
-
 template <class Owner, class... Args>
 class StaticEvent {
 public:
@@ -78,7 +75,6 @@ public:
 
 private:
     friend Owner;
-    friend struct EventTestSeam;
 
     void raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = list_;

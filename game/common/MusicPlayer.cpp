@@ -1,4 +1,5 @@
 #include "game/common/MusicPlayer.h"
+#include "game/common/GameState.h"
 
 #include "engine/core/Runtime.h"
 #include "game/run/PlayerMovement.h"
@@ -20,7 +21,7 @@ void MusicPlayer::Start() {
         return;
     // The event is raised at every fixed step after the finish; only the first one counts here.
     engine::Ref<MusicPlayer> self = gameObject().componentRef(*this);
-    onFinish = PlayerMovement::OnFinish.subscribe([self] {
+    onFinish = GameState::of(*this).playerMovement.OnFinish.subscribe([self] {
         if (MusicPlayer* player = self.get())
             player->PlayerMovement_OnFinish();
     });

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/menus/AndroidUtils.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void GuiButtons::Start() {
 }
 
 void GuiButtons::FixedUpdate() {
-    if (IsShowing && !isAndroidTV)
+    if (GameState::of(*this).guiButtons.IsShowing && !isAndroidTV)
         timerOneSec();
 }
 
@@ -55,7 +56,7 @@ void GuiButtons::OnGUI() {
     else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw(engine::Axis::Horizontal) != 0 ||
              in.getAxisRaw(engine::Axis::Vertical) != 0)
         keysInUse_ = true;
-    if (!IsShowing || keysInUse_)
+    if (!GameState::of(*this).guiButtons.IsShowing || keysInUse_)
         return;
     engine::Gui& ui = gui();
     // The two arrows keep to the bottom-left corner, the shot to the bottom-right, each inside the

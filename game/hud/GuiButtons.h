@@ -12,7 +12,6 @@ namespace game {
 
 class GuiButtons : public engine::Behaviour {
 public:
-    static inline bool IsShowing = false;
     float StartDelay = 3;
     engine::TextureRef leftButton;
     engine::TextureRef rightButton;

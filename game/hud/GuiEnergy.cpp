@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -14,14 +15,14 @@ void GuiEnergy::Start() {
     positionEndFull = {95, 165, 0, 64};
     positionEndFrame = {5, 110, 450, 128};
     timeleft = StartDelay;
-    energyDisplay = float(Score::Energy) * kUnitsPerEnergy;
+    energyDisplay = float(GameState::of(*this).score.Energy) * kUnitsPerEnergy;
     positionFull.width = energyDisplay;
-    Score::subscribeOnEnergyChanged(
+    GameState::of(*this).score.subscribeOnEnergyChanged(
         this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
 void GuiEnergy::FixedUpdate() {
-    if (IsShowing)
+    if (GameState::of(*this).guiEnergy.IsShowing)
         timerOneSec();
 }
 
@@ -57,7 +58,7 @@ void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
 
 void GuiEnergy::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing)
+    if (!GameState::of(*this).guiEnergy.IsShowing)
         return;
     engine::Gui& ui = gui();
     // The bars sit in the frame's window: the three keep one scale, under the score in the corner.
@@ -71,7 +72,7 @@ void GuiEnergy::OnGUI() {
 }
 
 void GuiEnergy::OnDestroy() {
-    Score::unsubscribeOnEnergyChanged(this);
+    GameState::of(*this).score.unsubscribeOnEnergyChanged(this);
 }
 
 }  // namespace game

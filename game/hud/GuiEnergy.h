@@ -11,7 +11,6 @@ namespace game {
 
 class GuiEnergy : public engine::Behaviour {
 public:
-    static inline bool IsShowing = false;
     static constexpr float kUnitsPerEnergy = 3.48f;
 
     float StartDelay = 2.5f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/common/GameState.h"
 
 namespace game {
 
@@ -13,9 +14,9 @@ void GuiEnergyEmpty::Start() {
 }
 
 void GuiEnergyEmpty::FixedUpdate() {
-    if (!IsShowing)
+    if (!GameState::of(*this).guiEnergyEmpty.IsShowing)
         return;
-    switch (TextEnum) {
+    switch (GameState::of(*this).guiEnergyEmpty.TextEnum) {
         case newRecord:
             energyEmptyDisplay = "Yes! New record!";
             break;
@@ -48,7 +49,7 @@ void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {
 
 void GuiEnergyEmpty::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing)
+    if (!GameState::of(*this).guiEnergyEmpty.IsShowing)
         return;
     KeepProportions(runtime(), anchor::kCentre);
     LayeredLabel(gui(), positionScore, positionScoreShift, energyEmptyDisplay, ScoreStyleZ0, ScoreStyleZ1);

@@ -16,10 +16,6 @@ class GuiEnergyEmpty : public engine::Behaviour {
 public:
     enum text { energyEmpty = 0, newRecord = 1, hitPillar = 2, hitObstacle = 3, ownShot = 4 };
 
-    static inline bool IsShowing = false;
-    // Deliberately not reset between levels: whoever shows the message picks it first.
-    static inline text TextEnum = energyEmpty;
-
     std::string energyEmptyDisplay = "Oops! Your energy is empty!";
     engine::GuiStyleRef ScoreStyleZ0;
     engine::GuiStyleRef ScoreStyleZ1;

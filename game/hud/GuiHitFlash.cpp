@@ -4,17 +4,18 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
 
 void GuiHitFlash::Awake() {
-    Score::subscribeOnEnergyChanged(
+    GameState::of(*this).score.subscribeOnEnergyChanged(
         this, [this](int total, int different) { Score_OnEnergyChanged(total, different); });
 }
 
 void GuiHitFlash::OnDestroy() {
-    Score::unsubscribeOnEnergyChanged(this);
+    GameState::of(*this).score.unsubscribeOnEnergyChanged(this);
 }
 
 double GuiHitFlash::sinceHit() const {

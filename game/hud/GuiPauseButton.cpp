@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/menus/AndroidUtils.h"
 
 namespace game {
@@ -16,15 +17,15 @@ void GuiPauseButton::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
     engine::Gui& ui = gui();
     ui.setSkin(mySkin);
-    if (!IsShowing || isAndroidTV)
+    if (!GameState::of(*this).guiPauseButton.IsShowing || isAndroidTV)
         return;
     if (ui.Button(kPauseRect, Pause))
-        OnClickedPause.raise();
+        GameState::of(*this).guiPauseButton.OnClickedPause.raise();
     if (ui.Button(kMenuRect, Menu))
-        OnClickedMenu.raise();
+        GameState::of(*this).guiPauseButton.OnClickedMenu.raise();
     const bool muted = audio().listenerVolume() <= 0;
     if (ui.Button(kMuteRect, muted && MuteOff ? MuteOff : Mute))
-        OnClickedMute.raise();
+        GameState::of(*this).guiPauseButton.OnClickedMute.raise();
 }
 
 }  // namespace game

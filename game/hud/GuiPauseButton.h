@@ -1,8 +1,8 @@
 #pragma once
 
 // Pause, menu and mute buttons in the top-right corner of a level. A click only raises the matching
-// static event; the player controller decides what it means. Never shown on a television, where the
-// remote's keys do the same work.
+// event of the game state (GameState.h); the player controller decides what it means. Never shown on a
+// television, where the remote's keys do the same work.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/StaticEvent.h"
@@ -14,11 +14,6 @@ namespace game {
 class GuiPauseButton : public engine::Behaviour {
 public:
     using ClickAction = engine::StaticEvent<GuiPauseButton>;
-
-    static inline bool IsShowing = false;
-    static inline ClickAction OnClickedPause;
-    static inline ClickAction OnClickedMenu;
-    static inline ClickAction OnClickedMute;
 
     engine::GuiSkinRef mySkin;
     engine::TextureRef Mute;

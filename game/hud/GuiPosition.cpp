@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
@@ -16,13 +17,13 @@ void GuiPosition::Start() {
 }
 
 void GuiPosition::FixedUpdate() {
-    if (!IsShowing)
+    if (!GameState::of(*this).guiPosition.IsShowing)
         return;
     timerOneSec();
     if (run == 1) {
         // 7 units a position from 20 units inside the bar's left end, counted in whole units as the
         // position is; nothing holds the marker within the bar.
-        const int x = 620 + 7 * Score::Position;
+        const int x = 620 + 7 * GameState::of(*this).score.Position;
         positionBacteria = {float(x), 10, 64, 64};
     }
 }
@@ -45,7 +46,7 @@ void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) {
 
 void GuiPosition::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing)
+    if (!GameState::of(*this).guiPosition.IsShowing)
         return;
     engine::Gui& ui = gui();
     // The marker's place along the bar is in the bar's own units: both keep one scale.

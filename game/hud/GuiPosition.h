@@ -13,7 +13,6 @@ class GuiPosition : public engine::Behaviour {
 public:
     engine::TextureRef BarEmpty;
     engine::TextureRef BacteriaBar;
-    static inline bool IsShowing = false;
     float StartDelay = 2;
     engine::Rect positionStartBar;
     engine::Rect positionEndBar;

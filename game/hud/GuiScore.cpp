@@ -12,14 +12,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 
 namespace game {
 
 void GuiScore::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
-    scoreDisplay = std::to_string(Score::Points);
-    Score::subscribeOnScoreChanged(
+    scoreDisplay = std::to_string(GameState::of(*this).score.Points);
+    GameState::of(*this).score.subscribeOnScoreChanged(
         this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
     positionScore1 = {-1000, 20, 128, 128};
     positionScore2 = {90, 20, 128, 128};
@@ -28,7 +29,7 @@ void GuiScore::Start() {
 }
 
 void GuiScore::FixedUpdate() {
-    if (IsShowing)
+    if (GameState::of(*this).guiScore.IsShowing)
         timerOneSec();
 }
 
@@ -79,7 +80,7 @@ int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
 
 void GuiScore::OnGUI() {
     AutoResize(runtime(), resolutions.width, resolutions.height);
-    if (!IsShowing)
+    if (!GameState::of(*this).guiScore.IsShowing)
         return;
     if (ScoreStyleZ1)
         ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
@@ -109,7 +110,7 @@ void GuiScore::OnGUI() {
 }
 
 void GuiScore::OnDestroy() {
-    Score::unsubscribeOnScoreChanged(this);
+    GameState::of(*this).score.unsubscribeOnScoreChanged(this);
 }
 
 }  // namespace game

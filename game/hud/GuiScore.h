@@ -14,8 +14,6 @@ namespace game {
 
 class GuiScore : public engine::Behaviour {
 public:
-    static inline bool IsShowing = false;
-
     std::string scoreDisplay;
     std::string levelName;
     engine::TextureRef Points;

@@ -5,47 +5,52 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/common/GameState.h"
 #include "game/common/PlayClip.h"
 
 namespace game {
 
-void GuiStartCounter::StartCounter(int startTime) {
-    run = true;
-    StartTime = startTime;
-    timeleft = 0;
+void GuiStartCounter::StartCounter(engine::Runtime& runtime, int startTime) {
+    GuiStartCounterState& counter = GameState::of(runtime).guiStartCounter;
+    counter.run = true;
+    counter.StartTime = startTime;
+    counter.timeleft = 0;
 }
 
 void GuiStartCounter::Awake() {
-    current = gameObject().componentRef<GuiStartCounter>(*this);
+    GameState::of(*this).guiStartCounter.current = gameObject().componentRef<GuiStartCounter>(*this);
 }
 
 void GuiStartCounter::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
     position1 = {-1000, 300, 500, 500};
     position2 = {700, 300, 500, 500};
-    run = false;
+    GameState::of(*this).guiStartCounter.run = false;
 }
 
 void GuiStartCounter::FixedUpdate() {
-    if (current.get() == this)
+    if (GameState::of(*this).guiStartCounter.current.get() == this)
         timerOneSec();
 }
 
 void GuiStartCounter::timerOneSec() {
-    if (!run)
+    GuiStartCounterState& counter = GameState::of(*this).guiStartCounter;
+    int& StartTime = counter.StartTime;
+    float& timeleft = counter.timeleft;
+    if (!counter.run)
         return;
     timeleft -= time().deltaTime();
     if (!(timeleft < 0))
         return;
     timeleft = kTickSeconds;
     if (StartTime < 0) {
-        OnStart.raise();
+        counter.OnStart.raise();
         // A handler that started a new countdown has put timeleft back to 0: that countdown stands,
         // and switching it off here would leave the level waiting for an OnStart that never comes.
         if (timeleft != kTickSeconds)
             return;
         startCounterString.clear();
-        run = false;
+        counter.run = false;
     } else {
         position = position1;
         startCounterString = StartTime > 0 ? std::to_string(StartTime) : std::string("GO!");
@@ -68,10 +73,11 @@ void GuiStartCounter::OnGUI() {
 }
 
 void GuiStartCounter::OnDestroy() {
-    // The state is process-wide: a countdown of this scene must not go on in the next one.
-    run = false;
-    if (current.get() == this)
-        current.reset();
+    // The state outlives the scene: a countdown of this scene must not go on in the next one.
+    GuiStartCounterState& counter = GameState::of(*this).guiStartCounter;
+    counter.run = false;
+    if (counter.current.get() == this)
+        counter.current.reset();
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@
 #include "engine/gui/Gui.h"
 #include "game/common/AutoResize.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace game {
 
 class GuiStartCounter : public engine::Behaviour {
@@ -25,24 +29,17 @@ public:
     engine::GuiStyleRef StyleStartCounterZ0;
     enum SoundIndex : size_t { kSoundGo = 0, kSoundNumber = 1, kSoundCount = 2 };
     std::vector<engine::AudioClipRef> Zvuky;  // by SoundIndex
-    static inline StartAction OnStart;
-    static inline int StartTime = 0;
     Resolution resolutions;
-    static inline float timeleft = 0;
     std::string startCounterString;
-    static inline bool run = false;
     engine::Rect position1;
     engine::Rect position2;
     engine::Rect position;
 
-    // The countdown's state is process-wide so the level run can start it without a reference, but its
-    // ticks start tweens and play sounds, which only a live element can do. The element of the loaded
-    // level registers itself here; only that one ticks, so a second element (or a stale one of a scene
-    // being unloaded) can never make the shared countdown run twice as fast.
-    static inline engine::Ref<GuiStartCounter> current;
+    // The countdown's state (OnStart, StartTime, timeleft, run) is in the game state (GameState.h),
+    // so the level run can start it without a reference.
 
     // Shows `startTime` at the next fixed step, then counts down to "GO!" and raises OnStart.
-    static void StartCounter(int startTime);
+    static void StartCounter(engine::Runtime& runtime, int startTime);
 
     void Awake() override;
     void Start() override;

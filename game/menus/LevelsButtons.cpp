@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/menus/ButtonLevel.h"
 #include "game/menus/GridSelection.h"
 #include "game/progress/Bests.h"
@@ -29,7 +30,7 @@ void LevelsButtons::Start() {
     Buttons.assign(ButtonsStatic.size() + size_t(levelButtons), nullptr);
 
     // Again, so the locks follow what the levels file holds now.
-    Levels::LoadLevels(platform());
+    GameState::of(*this).levels.LoadLevels(platform());
     const Bests bests = Bests::load(platform().storage());
 
     if (!ButtonPrefab) {
@@ -47,7 +48,7 @@ void LevelsButtons::Start() {
                     // A level without a scene cannot be played: it shows locked rather than as a
                     // button that silently does nothing.
                     const bool hasScene = runtime().buildIndexOf("Level" + std::to_string(number)) == number;
-                    isLock = number > Levels::MaxAllowLevel() || !hasScene;
+                    isLock = number > GameState::of(*this).levels.MaxAllowLevel() || !hasScene;
                     button->SetLock(isLock);
                     if (const std::optional<Bests::Best> best = bests.of(number); best && !isLock)
                         button->SetBest(best->points, best->seconds);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/menus/Fader.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Progress.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 void MainMenuButtons::Start() {
-    Levels::LoadLevels(platform());
+    GameState::of(*this).levels.LoadLevels(platform());
     loadScore();
     loadAndApplySettings(runtime());
     // Nothing sets it back: the display stays lit for the rest of the process.
@@ -45,11 +46,11 @@ void MainMenuButtons::Exit() {
 // The shared progress operations create the file from the current values when it is missing, and
 // leave Score untouched when it cannot be read.
 void MainMenuButtons::loadScore() {
-    game::loadScore(platform());
+    game::loadScore(GameState::of(*this).score, platform());
 }
 
 void MainMenuButtons::saveScore() {
-    game::saveScore(platform());
+    game::saveScore(GameState::of(*this).score, platform());
 }
 
 engine::Routine MainMenuButtons::exitGame() {

@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/common/AutoResize.h"
+#include "game/common/GameState.h"
 #include "game/menus/GridSelection.h"
 #include "game/progress/Score.h"
 
@@ -17,7 +18,7 @@ void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenH
 // Decided once per scene load: a player who spends below the mark in the shop is not interrupted
 // there, and sees the rules the next time the scene loads.
 void Pravidla::Start() {
-    isShow = Score::Points < kPointsToSkip;
+    isShow = GameState::of(*this).score.Points < kPointsToSkip;
 }
 
 const std::vector<std::string>& Pravidla::controls() const {
@@ -29,7 +30,7 @@ const std::vector<std::string>& Pravidla::controls() const {
 }
 
 bool Pravidla::showing() const {
-    return isShow && Score::Points < kPointsToSkip;
+    return isShow && GameState::of(*this).score.Points < kPointsToSkip;
 }
 
 void Pravidla::Update() {

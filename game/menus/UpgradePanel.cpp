@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/progress/Progress.h"
 #include "game/progress/Score.h"
 
@@ -55,45 +56,45 @@ void UpgradePanel::bought(bool ok, int level) {
         priceLine->color = priceColor_;
         return;
     }
-    priceLine->text = RefusalText(level, Score::Points);
+    priceLine->text = RefusalText(level, GameState::of(*this).score.Points);
     priceLine->color = kRefusalColor;
     refusedUntil_ = time().unscaledTime() + kRefusalSeconds;
 }
 
 // The success flag is not looked at: the record is saved after every press.
 void UpgradePanel::ScoreUpgrade() {
-    const int level = Score::ScoreMultiplerIndex;
-    bought(Score::UpgradeScoreMultipler(), level);
+    const int level = GameState::of(*this).score.ScoreMultiplerIndex;
+    bought(GameState::of(*this).score.UpgradeScoreMultipler(), level);
     saveScore();
 }
 
 void UpgradePanel::EnergyUpgrade() {
-    const int level = Score::EnergyMultiplerIndex;
-    bought(Score::UpgradeEnergyMultipler(), level);
+    const int level = GameState::of(*this).score.EnergyMultiplerIndex;
+    bought(GameState::of(*this).score.UpgradeEnergyMultipler(), level);
     saveScore();
 }
 
 void UpgradePanel::AmmoUpgrade() {
-    const int level = Score::ShootSpeedIndex;
-    bought(Score::UpgradeShootSpeed(), level);
+    const int level = GameState::of(*this).score.ShootSpeedIndex;
+    bought(GameState::of(*this).score.UpgradeShootSpeed(), level);
     saveScore();
 }
 
 void UpgradePanel::saveScore() {
-    game::saveScore(platform());
+    game::saveScore(GameState::of(*this).score, platform());
 }
 
 void UpgradePanel::FixedUpdate() {
     if (totalPoints)
-        totalPoints->text = std::to_string(Score::Points);
+        totalPoints->text = std::to_string(GameState::of(*this).score.Points);
     if (priceLine && refusedUntil_ >= 0 && time().unscaledTime() >= refusedUntil_) {
         refusedUntil_ = -1;
         priceLine->text = priceText_;
         priceLine->color = priceColor_;
     }
-    lightPips(buttonScore, Score::ScoreMultiplerIndex);
-    lightPips(buttonEnergy, Score::EnergyMultiplerIndex);
-    lightPips(buttonAmmo, Score::ShootSpeedIndex);
+    lightPips(buttonScore, GameState::of(*this).score.ScoreMultiplerIndex);
+    lightPips(buttonEnergy, GameState::of(*this).score.EnergyMultiplerIndex);
+    lightPips(buttonAmmo, GameState::of(*this).score.ShootSpeedIndex);
 }
 
 void UpgradePanel::lightPips(const engine::Ref<engine::GameObject>& button, int index) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Ui.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 
@@ -15,7 +16,7 @@ void winpanel::Start() {
         WinPanel->setActive(false);
     // The event is process-wide and outlives the scene: hold the panel weakly.
     engine::Ref<winpanel> self = gameObject().componentRef(*this);
-    onFinish = PlayerMovement::OnFinish.subscribe([self] {
+    onFinish = GameState::of(*this).playerMovement.OnFinish.subscribe([self] {
         if (winpanel* panel = self.get())
             panel->PlayerMovement_OnFinish();
     });
@@ -31,7 +32,7 @@ void winpanel::PlayerMovement_OnFinish() {
         WinPanel->setActive(true);
     if (Points)
         if (auto* label = Points->getComponent<engine::UiText>())
-            label->text = std::to_string(Score::PointsInLevel);
+            label->text = std::to_string(GameState::of(*this).score.PointsInLevel);
 }
 
 void winpanel::Rpt() {

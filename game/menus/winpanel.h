@@ -22,7 +22,8 @@ public:
     void Home();
     void Next();
 
-    // Subscribed to PlayerMovement::OnFinish, which repeats at every fixed step after the finish.
+    // Subscribed to PlayerMovement's OnFinish (GameState.h), which repeats at every fixed step after the
+    // finish.
     void PlayerMovement_OnFinish();
 
     void Start() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/Track.h"
@@ -30,24 +31,24 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
         return;
     const std::string& tag = hit.tag();
     if (tag == track::kTagObstacle) {
-        Score::AddPoints(Points);
+        GameState::of(*this).score.AddPoints(Points);
         explosionEffect(hit);
     } else if (tag == track::kTagArmoured) {
-        if (Score::ShootSpeedIndex <= 0) {
+        if (GameState::of(*this).score.ShootSpeedIndex <= 0) {
             bounce();
         } else {
-            Score::AddPoints(Points);
+            GameState::of(*this).score.AddPoints(Points);
             explosionEffect(hit);
         }
     } else if (tag == track::kTagHard) {
         bounce();
-    } else if (tag == track::kTagPlayer && !PlayerMovement::IsBlanaActive) {
-        PlayerMovement::Dead(GuiEnergyEmpty::ownShot);
+    } else if (tag == track::kTagPlayer && !GameState::of(*this).playerMovement.IsBlanaActive) {
+        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::ownShot);
     }
 }
 
 void Bullet::explosionEffect(engine::GameObject& obstacle) {
-    Score::AddPoints(Points);
+    GameState::of(*this).score.AddPoints(Points);
     if (explosion)
         runtime().instantiate(*explosion, gameObject().position(), gameObject().rotation());
     destroy(gameObject());

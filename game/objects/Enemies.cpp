@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "game/common/PlayClip.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
@@ -30,8 +31,8 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& taken = other.gameObject();
     const std::string& tag = taken.tag();
     if (tag == track::kTagShield) {
-        Score::AddPoints(10);
-        PlayerMovement::Protect();
+        GameState::of(*this).score.AddPoints(10);
+        PlayerMovement::Protect(runtime());
         // The pickup must vanish at once; it is removed for good a second later.
         other.setEnabled(false);
         taken.setLocalScale({0, 0, 0});
@@ -39,22 +40,22 @@ void Enemies::OnTriggerEnter(engine::Collider& other) {
         destroy(taken, 1);
         playClip(kSoundShield);
         platform().vibrate(PlayerMovement::kBuzzShield);
-    } else if (tag == track::kTagOxygen && !PlayerMovement::dead) {
-        Score::AddPoints(1);
-        Score::AddEnergy(10);
+    } else if (tag == track::kTagOxygen && !GameState::of(*this).playerMovement.dead) {
+        GameState::of(*this).score.AddPoints(1);
+        GameState::of(*this).score.AddEnergy(10);
         initEffect(effectKyslik);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
         playClip(size_t(runtime().randomRange(int(kSoundOxygen1), int(kSoundOxygen2) + 1)));
     } else if (tag == track::kTagPoints) {
-        Score::AddPoints(2);
+        GameState::of(*this).score.AddPoints(2);
         flyOff(taken, kPickupFlyOff);
         destroy(taken, 2);
         playClip(kSoundPoints);
-    } else if (tag == track::kTagBomb && !PlayerMovement::IsBlanaActive) {
-        Score::AddEnergy(-5);
+    } else if (tag == track::kTagBomb && !GameState::of(*this).playerMovement.IsBlanaActive) {
+        GameState::of(*this).score.AddEnergy(-5);
         playClip(kSoundBomb);
-        if (PlayerMovement* player = PlayerMovement::instance.get())
+        if (PlayerMovement* player = GameState::of(*this).playerMovement.instance.get())
             player->jolt(PlayerMovement::kBuzzBomb);
         spawnExplosion(taken);
         taken.setLocalScale({0, 0, 0});
@@ -66,20 +67,20 @@ void Enemies::OnCollisionEnter(const engine::Collision& collision) {
     const std::string& tag = collision.tag();
     engine::Log::info("Collision with " + tag);
     if (tag == track::kTagPillar) {
-        PlayerMovement::Dead(GuiEnergyEmpty::hitPillar);
+        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::hitPillar);
         return;
     }
     if (!isObstacleTag(tag) || !collision.gameObject)
         return;
-    if (PlayerMovement::IsBlanaActive) {
+    if (GameState::of(*this).playerMovement.IsBlanaActive) {
         engine::GameObject& hit = *collision.gameObject;
         flyOff(hit, kObstacleFlyOff);
-        Score::AddPoints(5);
+        GameState::of(*this).score.AddPoints(5);
         playClip(kSoundKnocked);
         spawnExplosion(hit);
         destroy(hit, 1);
     } else {
-        PlayerMovement::Dead(GuiEnergyEmpty::hitObstacle);
+        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::hitObstacle);
     }
 }
 

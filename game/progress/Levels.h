@@ -17,9 +17,9 @@ public:
     // Loads the unlocked level, creating the file with "1" when it is missing. A file that cannot be
     // read or does not parse counts as 1 and is moved aside by the storage (then "1" is saved); one
     // below 1 counts as 1 and stays (with a log line). A leading byte-order mark is skipped.
-    static void LoadLevels(const engine::Platform& platform);
+    void LoadLevels(const engine::Platform& platform);
     // 0 until the first successful load.
-    static int MaxAllowLevel() { return maxAllowLevel; }
+    int MaxAllowLevel() const { return maxAllowLevel; }
     // Kept for the callers that still name it; the unlock goes through the level completion.
     static void SaveLevels(int /*level*/) {}
 
@@ -27,10 +27,8 @@ public:
     // aside as unreadable or not a number, or leading to what is no file).
     static std::optional<int> readSaved(engine::Storage& storage);
 
-    static void resetForTests() { maxAllowLevel = 0; }
-
 private:
-    static inline int maxAllowLevel = 0;
+    int maxAllowLevel = 0;
 };
 
 }  // namespace game

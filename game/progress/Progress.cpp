@@ -24,41 +24,41 @@ int clampedLevel(const char* name, int value) {
     return clamped;
 }
 
-ScoreXml currentRecord() {
+ScoreXml currentRecord(const Score& score) {
     ScoreXml record;
-    record.Score = Score::Points;
-    record.ScoreMultiplerIndex = Score::ScoreMultiplerIndex;
-    record.EnergyMultiplerIndex = Score::EnergyMultiplerIndex;
-    record.ShootSpeedIndex = Score::ShootSpeedIndex;
+    record.Score = score.Points;
+    record.ScoreMultiplerIndex = score.ScoreMultiplerIndex;
+    record.EnergyMultiplerIndex = score.EnergyMultiplerIndex;
+    record.ShootSpeedIndex = score.ShootSpeedIndex;
     return record;
 }
 
-void assign(const ScoreXml& record) {
+void assign(const ScoreXml& record, Score& score) {
     // Assigned only after a complete read, so a broken file leaves Score as it was.
-    Score::EnergyMultiplerIndex = clampedLevel("EnergyMultiplerIndex", record.EnergyMultiplerIndex);
-    Score::Points = record.Score;
-    Score::ScoreMultiplerIndex = clampedLevel("ScoreMultiplerIndex", record.ScoreMultiplerIndex);
-    Score::ShootSpeedIndex = clampedLevel("ShootSpeedIndex", record.ShootSpeedIndex);
+    score.EnergyMultiplerIndex = clampedLevel("EnergyMultiplerIndex", record.EnergyMultiplerIndex);
+    score.Points = record.Score;
+    score.ScoreMultiplerIndex = clampedLevel("ScoreMultiplerIndex", record.ScoreMultiplerIndex);
+    score.ShootSpeedIndex = clampedLevel("ShootSpeedIndex", record.ShootSpeedIndex);
 }
 
 constexpr const char* kScoreFile = "score.xml";
 
 }  // namespace
 
-void saveScore(const engine::Platform& platform) {
+void saveScore(const Score& score, const engine::Platform& platform) {
     engine::Storage* storage = platform.storage();
     // The storage logs a failing save once, and skips a file that leads to no file of ours.
     if (storage && storage->writable())
-        storage->save(kScoreFile, XmlHelper::SerializeToText(currentRecord()));
+        storage->save(kScoreFile, XmlHelper::SerializeToText(currentRecord(score)));
 }
 
-void loadScore(const engine::Platform& platform) {
+void loadScore(Score& score, const engine::Platform& platform) {
     engine::Storage* storage = platform.storage();
     if (!storage)
         return;
     if (const std::optional<std::string> text = storage->load(kScoreFile)) {
         try {
-            assign(XmlHelper::DeserializeFromText<ScoreXml>(*text));
+            assign(XmlHelper::DeserializeFromText<ScoreXml>(*text), score);
             return;
         } catch (const std::exception& e) {
             // Kept under a name of its own, so the saves from here on lose neither it nor what is
@@ -67,7 +67,7 @@ void loadScore(const engine::Platform& platform) {
         }
     }
     // As at the first start: the file is made from what Score holds.
-    saveScore(platform);
+    saveScore(score, platform);
 }
 
 }  // namespace game

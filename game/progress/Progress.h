@@ -12,11 +12,13 @@ class Platform;
 
 namespace game {
 
+class Score;
+
 // Writes "score.xml" from Score's points and upgrade levels.
-void saveScore(const engine::Platform& platform);
+void saveScore(const Score& score, const engine::Platform& platform);
 // Reads "score.xml" into Score without raising any event, or creates it (from the current values)
 // when it is missing. A file that does not load changes nothing in Score; it is moved aside and a
 // new one is saved from the current values. Upgrade levels outside 0..3 are clamped.
-void loadScore(const engine::Platform& platform);
+void loadScore(Score& score, const engine::Platform& platform);
 
 }  // namespace game

@@ -52,7 +52,7 @@ void Score::AddEnergy(int count) {
     onEnergyChanged_.raise(Energy, EnergyDiferent);
 }
 
-float Score::ShootSpeed() {
+float Score::ShootSpeed() const {
     return ShootSpeeds[size_t(clampLevel(ShootSpeedIndex))];
 }
 
@@ -80,18 +80,6 @@ bool Score::UpgradeEnergy() {
 }
 bool Score::UpgradeShootSpeed() {
     return upgrade(ShootSpeedIndex, false);
-}
-
-void Score::resetForTests() {
-    isAddFBBonusScore = false;
-    Points = PointsInLevel = PointsDiferent = 0;
-    Energy = 30;
-    EnergyDiferent = 0;
-    Position = 0;
-    ScoreMultiplerIndex = EnergyMultiplerIndex = EnergyIndex = ShootSpeedIndex = 0;
-    onEnergyChanged_.clear();
-    onEnergyZero_.clear();
-    onScoreChanged_.clear();
 }
 
 }  // namespace game

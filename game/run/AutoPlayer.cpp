@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -96,8 +97,9 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
         return;
     }
 
-    PlayerMovement* pm = PlayerMovement::instance.get();
-    if (!pm || !pm->allowButton || pm->pause || pm->isFinish || PlayerMovement::dead)
+    const GameState& state = GameState::of(runtime);
+    PlayerMovement* pm = state.playerMovement.instance.get();
+    if (!pm || !pm->allowButton || pm->pause || pm->isFinish || state.playerMovement.dead)
         return;
     RunScript* rs = pm->runScript.get();
     if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty())
@@ -124,8 +126,8 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     const float horizon = runSpeed * kLookAheadSeconds;
     const float playerZ = rs->player->position().z;
     const double now = runtime.time().time();
-    const bool lowEnergy = Score::Energy <= kLowEnergy;
-    const bool shootsArmoured = Score::ShootSpeedIndex >= 1;
+    const bool lowEnergy = state.score.Energy <= kLowEnergy;
+    const bool shootsArmoured = state.score.ShootSpeedIndex >= 1;
 
     lanes_.assign(static_cast<size_t>(laneCount), Lane{});
     std::vector<Lane>& lanes = lanes_;
@@ -163,8 +165,9 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
                 lane.danger = std::min(lane.danger, dz);
             } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
                 // The shield has to last until the obstacle is reached.
-                const bool shielded = PlayerMovement::IsBlanaActive &&
-                                      PlayerMovement::endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
+                const bool shielded =
+                    state.playerMovement.IsBlanaActive &&
+                    state.playerMovement.endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
                 if (shielded) {
                     lane.value += 1.5f * weight;  // knocked away for points
                 } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && shootsArmoured)) {
@@ -175,14 +178,14 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
                     lane.danger = std::min(lane.danger, dz);
                 }
             } else if (tag == Seen::Bomb) {
-                if (PlayerMovement::IsBlanaActive)
+                if (state.playerMovement.IsBlanaActive)
                     continue;
                 if (lowEnergy)
                     lane.danger = std::min(lane.danger, dz);
                 else
                     lane.value -= 3 * weight;
             } else if (tag == Seen::Oxygen) {
-                lane.value += (lowEnergy ? 8.0f : Score::Energy < 30 ? 3.0f : 0.5f) * weight;
+                lane.value += (lowEnergy ? 8.0f : state.score.Energy < 30 ? 3.0f : 0.5f) * weight;
             } else if (tag == Seen::Shield) {
                 lane.value += 3 * weight;
             } else if (tag == Seen::Points) {

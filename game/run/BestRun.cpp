@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/progress/Bests.h"
 #include "game/progress/Score.h"
 #include "game/progress/Settings.h"
@@ -98,17 +99,18 @@ void BestRun::finished() {
     engine::Storage* storage = platform().storage();
     Bests bests = Bests::load(storage);
     const double seconds = runStart_ < 0 ? 0.0 : time().time() - runStart_;
-    if (!bests.offer(level_, Score::PointsInLevel, seconds))
+    const int points = GameState::of(*this).score.PointsInLevel;
+    if (!bests.offer(level_, points, seconds))
         return;
     newBest_ = true;
     if (newBestLabel)
         newBestLabel->setActive(true);
-    engine::Log::info("new best of level " + std::to_string(level_) + ": " +
-                      std::to_string(Score::PointsInLevel) + " points");
+    engine::Log::info("new best of level " + std::to_string(level_) + ": " + std::to_string(points) +
+                      " points");
     bests.save(storage);
     GhostPath run;
     run.level = level_;
-    run.points = Score::PointsInLevel;
+    run.points = points;
     run.mapCheck = GhostPath::checkOf(size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)]
                                                                              : std::string());
     run.across = path_;

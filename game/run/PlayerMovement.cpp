@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "game/common/PlayClip.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
@@ -43,12 +44,12 @@ constexpr float kPauseTimeScale = 0.001f;
 constexpr float kShieldSeconds = 10;
 constexpr float kLaneFollowRate = 5;
 
-void setHudShowing(bool showing) {
-    GuiPauseButton::IsShowing = showing;
-    GuiScore::IsShowing = showing;
-    GuiPosition::IsShowing = showing;
-    GuiButtons::IsShowing = showing;
-    GuiEnergy::IsShowing = showing;
+void setHudShowing(GameState& state, bool showing) {
+    state.guiPauseButton.IsShowing = showing;
+    state.guiScore.IsShowing = showing;
+    state.guiPosition.IsShowing = showing;
+    state.guiButtons.IsShowing = showing;
+    state.guiEnergy.IsShowing = showing;
 }
 
 void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
@@ -61,10 +62,14 @@ void label(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
 
 }  // namespace
 
+PlayerMovementState& PlayerMovement::shared() const {
+    return GameState::of(*this).playerMovement;
+}
+
 // --- set-up and clean-up ----------------------------------------------------------------------------
 
 void PlayerMovement::Awake() {
-    instance = gameObject().componentRef(*this);
+    shared().instance = gameObject().componentRef(*this);
     pause = true;
     loading = false;
     PlayerPathLenght = int(PlayerPath.size());
@@ -83,13 +88,14 @@ void PlayerMovement::Awake() {
         resolutions = {kReferenceWidth, kReferenceHeight};
         trueResolutions = {platform().screenWidth(), platform().screenHeight()};
 
-        subscriptions.push_back(GuiStartCounter::OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
         subscriptions.push_back(
-            GuiPauseButton::OnClickedMenu.subscribe([this] { GuiPauseButton_OnClickedMenu(); }));
-        subscriptions.push_back(
-            GuiPauseButton::OnClickedPause.subscribe([this] { GuiPauseButton_OnClickedPause(); }));
-        subscriptions.push_back(
-            GuiPauseButton::OnClickedMute.subscribe([this] { GuiPauseButton_OnClickedMute(); }));
+            GameState::of(*this).guiStartCounter.OnStart.subscribe([this] { GuiStartCounter_OnStart(); }));
+        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedMenu.subscribe(
+            [this] { GuiPauseButton_OnClickedMenu(); }));
+        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedPause.subscribe(
+            [this] { GuiPauseButton_OnClickedPause(); }));
+        subscriptions.push_back(GameState::of(*this).guiPauseButton.OnClickedMute.subscribe(
+            [this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
         runtime().actions().bind("pause", this, [this] { pauseGame(); });
         if (pausePanel) {
@@ -97,16 +103,16 @@ void PlayerMovement::Awake() {
             pausePanel->onMenu = [this] { GuiPauseButton_OnClickedMenu(); };
         }
 
-        setHudShowing(false);
+        setHudShowing(GameState::of(*this), false);
 
-        dead = false;
+        shared().dead = false;
         allowButton = false;
         BlanaActive(false);
         shootDelay = 0.5f;
 
-        subscriptions.push_back(OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
-        GuiEnergyEmpty::IsShowing = false;
-        Score::subscribeOnEnergyZero(
+        subscriptions.push_back(shared().OnDead.subscribe([this] { PlayerMovement_OnDead(); }));
+        GameState::of(*this).guiEnergyEmpty.IsShowing = false;
+        GameState::of(*this).score.subscribeOnEnergyZero(
             this, [this](int total, int different) { Score_OnEnergyZero(total, different); });
 
         platform().setSleepTimeout(engine::Platform::kSleepNever);
@@ -115,13 +121,13 @@ void PlayerMovement::Awake() {
         showPauseText = false;
         minusEnergy = 1;
 
-        Score::Energy = 11;
-        Score::Position = 0;
+        GameState::of(*this).score.Energy = 11;
+        GameState::of(*this).score.Position = 0;
         isFinish = false;
         isOpenNextLevel = false;
-        Score::PointsInLevel = 0;
+        GameState::of(*this).score.PointsInLevel = 0;
 
-        loadScore(platform());
+        loadScore(GameState::of(*this).score, platform());
         controls = loadAndApplySettings(runtime()).controls;
         if (MainCamera)
             if (CameraShake* shake = MainCamera->getComponent<CameraShake>())
@@ -145,7 +151,7 @@ void PlayerMovement::Awake() {
 
 void PlayerMovement::unsubscribeAll() {
     subscriptions.clear();
-    Score::unsubscribeOnEnergyZero(this);
+    GameState::of(*this).score.unsubscribeOnEnergyZero(this);
     runtime().actions().unbind(this);
 }
 
@@ -197,9 +203,9 @@ void PlayerMovement::backKeysWhileHeld() {
 
 void PlayerMovement::GuiUpgradeButton_OnClickedGo() {
     time().setTimeScale(1);
-    GuiStartCounter::StartCounter(3);
-    setHudShowing(true);
-    shootDelay = Score::ShootSpeed();
+    GuiStartCounter::StartCounter(runtime(), 3);
+    setHudShowing(GameState::of(*this), true);
+    shootDelay = GameState::of(*this).score.ShootSpeed();
 }
 
 void PlayerMovement::movePlayer() {
@@ -278,7 +284,7 @@ void PlayerMovement::DetectKeys() {
     const float horizontal = in.getAxisRaw(engine::Axis::Horizontal);
     if (horizontal == 0 && in.getAxisRaw(engine::Axis::Vertical) == 0)
         isPressed = false;
-    if (dead)
+    if (shared().dead)
         return;
 
     if (in.getButtonUp(engine::VirtualButton::Submit) || androidW) {
@@ -322,19 +328,20 @@ void PlayerMovement::FixedUpdate() {
 }
 
 void PlayerMovement::minusEnergyMethod() {
-    if (!allowButton || dead || pause || isFinish)
+    if (!allowButton || shared().dead || pause || isFinish)
         return;
     minusEnergy -= time().fixedDeltaTime();
     if (minusEnergy < 0) {
         minusEnergy = 1;
-        Score::AddEnergy(-1);
+        GameState::of(*this).score.AddEnergy(-1);
     }
 }
 
-void PlayerMovement::Protect() {
-    protect = true;
-    const PlayerMovement* live = instance.get();
-    endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
+void PlayerMovement::Protect(engine::Runtime& runtime) {
+    PlayerMovementState& shared = GameState::of(runtime).playerMovement;
+    shared.protect = true;
+    const PlayerMovement* live = shared.instance.get();
+    shared.endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
 }
 
 void PlayerMovement::setChildrenActive(const char* name, bool active) {
@@ -348,8 +355,8 @@ void PlayerMovement::setChildrenActive(const char* name, bool active) {
 void PlayerMovement::BlanaActive(bool active) {
     setChildrenActive("Blana", active);
     // The flags follow even without a shield model, so a pickup can never leave protection on for good.
-    IsBlanaActive = active;
-    protect = active;
+    shared().IsBlanaActive = active;
+    shared().protect = active;
 }
 
 void PlayerMovement::StarActive(bool active) {
@@ -357,33 +364,35 @@ void PlayerMovement::StarActive(bool active) {
 }
 
 void PlayerMovement::checkIsProtect() {
-    if (!protect)
+    if (!shared().protect)
         return;
     const float now = float(time().time());
-    if (IsBlanaActive && pause)
-        endProtect = now + endProtectPauseTime;
-    if (!IsBlanaActive)
+    if (shared().IsBlanaActive && pause)
+        shared().endProtect = now + endProtectPauseTime;
+    if (!shared().IsBlanaActive)
         BlanaActive(true);
-    if (IsBlanaActive && endProtect < now)
+    if (shared().IsBlanaActive && shared().endProtect < now)
         BlanaActive(false);
 }
 
-void PlayerMovement::Dead() {
-    if (dead)
+void PlayerMovement::Dead(engine::Runtime& runtime) {
+    PlayerMovementState& shared = GameState::of(runtime).playerMovement;
+    if (shared.dead)
         return;
-    dead = true;
-    OnDead.raise();
+    shared.dead = true;
+    shared.OnDead.raise();
 }
 
-void PlayerMovement::Dead(GuiEnergyEmpty::text cause) {
-    if (dead)
+void PlayerMovement::Dead(engine::Runtime& runtime, GuiEnergyEmpty::text cause) {
+    GameState& state = GameState::of(runtime);
+    if (state.playerMovement.dead)
         return;
-    GuiEnergyEmpty::TextEnum = cause;
-    GuiEnergyEmpty::IsShowing = true;
+    state.guiEnergyEmpty.TextEnum = cause;
+    state.guiEnergyEmpty.IsShowing = true;
     // Every cause that comes here is a crash; running out of energy comes by the other way.
-    if (PlayerMovement* live = instance.get())
+    if (PlayerMovement* live = state.playerMovement.instance.get())
         live->jolt(kBuzzCrash);
-    Dead();
+    Dead(runtime);
 }
 
 void PlayerMovement::jolt(int buzzMilliseconds) {
@@ -403,7 +412,7 @@ void PlayerMovement::PlayerMovement_OnDead() {
         }
         StarActive(true);
         PlayClip(gameObject(), Zvuky, kSoundDeath, "PlayerMovement");
-        GuiButtons::IsShowing = false;
+        GameState::of(*this).guiButtons.IsShowing = false;
         if (platform().isAndroid())
             startRoutine(showAds());
         Log::info("Dead");
@@ -421,7 +430,7 @@ engine::Routine PlayerMovement::showAds() {
 }
 
 void PlayerMovement::checkIsDead() {
-    if (dead)
+    if (shared().dead)
         PlayerMovement_Dead();
 }
 
@@ -435,9 +444,9 @@ void PlayerMovement::PlayerMovement_Dead() {
 }
 
 void PlayerMovement::Score_OnEnergyZero(int /*total*/, int /*different*/) {
-    Dead();
-    GuiEnergyEmpty::TextEnum = GuiEnergyEmpty::energyEmpty;
-    GuiEnergyEmpty::IsShowing = true;
+    Dead(runtime());
+    GameState::of(*this).guiEnergyEmpty.TextEnum = GuiEnergyEmpty::energyEmpty;
+    GameState::of(*this).guiEnergyEmpty.IsShowing = true;
 }
 
 void PlayerMovement::checkIsFinish() {
@@ -448,11 +457,11 @@ void PlayerMovement::checkIsFinish() {
     if (p + 0.6f > end && animator)
         animator->SetInteger("finish", 1);
     if (p + 0.02f >= end) {
-        setHudShowing(false);
+        setHudShowing(GameState::of(*this), false);
         Finished();
         isFinish = true;
         runScript->GuiPauseButton_OnClickedPause();
-        OnFinish.raise();
+        shared().OnFinish.raise();
     }
 }
 
@@ -463,7 +472,7 @@ void PlayerMovement::Finished() {
     if (!isOpenNextLevel) {
         isOpenNextLevel = true;
         OpenNextLevel();
-        saveScore(platform());
+        saveScore(GameState::of(*this).score, platform());
     }
 }
 
@@ -514,7 +523,7 @@ void PlayerMovement::loadTexture() {
 
 void PlayerMovement::GuiStartCounter_OnStart() {
     try {
-        saveScore(platform());
+        saveScore(GameState::of(*this).score, platform());
         if (runScript)
             runScript->GuiStartCounter_OnStart();
         allowButton = true;
@@ -535,7 +544,7 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         showPauseText = false;
         if (pausePanel)
             pausePanel->Close();
-        GuiStartCounter::StartCounter(3);
+        GuiStartCounter::StartCounter(runtime(), 3);
     } else {
         Log::info("pause");
         time().setTimeScale(kPauseTimeScale);
@@ -543,7 +552,7 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         if (animator)
             animator->SetInteger("run", 0);
         showPauseText = true;
-        endProtectPauseTime = endProtect - float(time().time());
+        endProtectPauseTime = shared().endProtect - float(time().time());
         if (pausePanel)
             pausePanel->Open();
     }
@@ -581,8 +590,8 @@ std::string PlayerMovement::shareLink() const {
     link += "&display=popup&caption=Tumbleberry Rush";
     link += "&caption=Best score in " + gameObject().scene().name();
     link += "&name=Tumbleberry Rush";
-    link += "&description=I want to share my score : " + std::to_string(Score::Points) + " Points." +
-            "Overcome me!!!";
+    link += "&description=I want to share my score : " + std::to_string(GameState::of(*this).score.Points) +
+            " Points." + "Overcome me!!!";
     link += "&picture=";
     link += TB_SHARE_PICTURE_URL;
     link += "&redirect_uri=";
@@ -592,10 +601,10 @@ std::string PlayerMovement::shareLink() const {
 
 void PlayerMovement::shareScore() {
     platform().openURL(shareLink());
-    if (!Score::isAddFBBonusScore) {
-        Score::isAddFBBonusScore = true;
-        Score::addToPoints(9999);
-        saveScore(platform());
+    if (!GameState::of(*this).score.isAddFBBonusScore) {
+        GameState::of(*this).score.isAddFBBonusScore = true;
+        GameState::of(*this).score.addToPoints(9999);
+        saveScore(GameState::of(*this).score, platform());
     }
 }
 
@@ -615,9 +624,9 @@ void PlayerMovement::OnGUI() {
         g.setDepth(-2);
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
     }
-    if (protect && !pause) {
+    if (shared().protect && !pause) {
         // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
-        const float left = std::max(0.0f, endProtect - float(time().time()));
+        const float left = std::max(0.0f, shared().endProtect - float(time().time()));
         // The seconds are text only for a GUI that keeps what it draws; writing them out every frame
         // of the shield was a good part of a headless frame.
         label(g, {900, 400, 128, 128}, g.keepsCommands() ? formatOneDecimal(left) : std::string(), textZ0);

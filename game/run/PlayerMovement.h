@@ -6,8 +6,10 @@
 // shield, death, the finish, the level's files and its own overlay. The forward run along the track
 // belongs to the track builder (RunScript), reached through `runScript`.
 //
-// The statics are process-wide and outlive the scene, so track objects and bullets can test and
-// trigger the shield and death without a reference to the controller.
+// Its live instance, the flags `dead`, `protect` and `IsBlanaActive`, the shield's end and the events
+// OnDead and OnFinish are in the game state (PlayerMovementState, GameState.h) and outlive the scene,
+// so track objects and bullets can test and trigger the shield and death without a reference to the
+// controller.
 
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ namespace game {
 class CameraShake;
 class GuiPausePanel;
 class RunScript;
+struct PlayerMovementState;
 
 class PlayerMovement : public engine::Behaviour {
 public:
@@ -50,11 +53,10 @@ public:
     // --- fields, in the order the level scene knows them ---------------------------------------------
     engine::Ref<engine::GameObject> CameraNewPosioion;  // where the camera glides after death or finish
     engine::Ref<engine::GameObject> MainCamera;
-    engine::TextureRef ScoreTexture, Star, StarOff;  // not used
-    engine::GuiStyleRef textZ0;                      // the shield countdown
-    engine::GuiStyleRef textPauseZ0, textPauseZ1;    // the blinking "Pause" and its shadow
-    engine::GuiStyleRef textScoreZ0, textScoreZ1;    // not used
-    static inline engine::Ref<PlayerMovement> instance;
+    engine::TextureRef ScoreTexture, Star, StarOff;             // not used
+    engine::GuiStyleRef textZ0;                                 // the shield countdown
+    engine::GuiStyleRef textPauseZ0, textPauseZ1;               // the blinking "Pause" and its shadow
+    engine::GuiStyleRef textScoreZ0, textScoreZ1;               // not used
     bool androidA = false, androidD = false, androidW = false;  // touch requests: down, up, shoot
     bool allowNextTouch = false;
     engine::Vec2 touchBegan{0, 0}, touchEnded{0, 0};
@@ -63,7 +65,6 @@ public:
     float speed = 30;                           // bullet speed
     float shootDelay = 0;
     float shootTime = 0;
-    static inline StartAction OnDead, OnFinish;
     int textureIndex = 2;
     enum SoundIndex : size_t { kSoundShot = 0, kSoundDeath = 1, kSoundCount = 2 };
     std::vector<engine::AudioClipRef> Zvuky;                  // by SoundIndex
@@ -78,10 +79,8 @@ public:
     RayHit hit;                  // not used
     float rayLength = 0;         // not used
     bool allowButton = false;
-    static inline bool dead = false, protect = false, IsBlanaActive = false;
     float endDeadTime = 0;
     float deadTimeDefine = 5;
-    static inline float endProtect = 0;
     engine::Ref<engine::Animator> animator;
     bool moving = false;  // not used
     float duration = 0;   // not used
@@ -132,14 +131,15 @@ public:
     void OnDestroy() override;
 
     // --- operations used elsewhere -----------------------------------------------------------------
-    // Kills the character: the first call sets `dead` and raises OnDead, later ones do nothing.
-    static void Dead();
+    // Kills the character of that runtime's game: the first call sets `dead` and raises OnDead, later
+    // ones do nothing.
+    static void Dead(engine::Runtime& runtime);
     // The same, and the message in the middle of the screen names what killed the berry.
-    static void Dead(GuiEnergyEmpty::text cause);
+    static void Dead(engine::Runtime& runtime, GuiEnergyEmpty::text cause);
     // Raises the shield for 10 s of game time from now. "Now" is the game clock of the live
-    // controller's runtime (`instance`); without a live controller there is no clock to read, so the
-    // end is set from 0 and the next level's set-up clears the shield anyway.
-    static void Protect();
+    // controller (`instance`); without a live controller the end is set from 0, and the next level's
+    // set-up clears the shield anyway.
+    static void Protect(engine::Runtime& runtime);
     // Sets the GUI transform for a layout of that size, as the HUD does.
     static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
     void shoot();
@@ -165,6 +165,7 @@ public:
     void GuiUpgradeButton_OnClickedGo();
 
 private:
+    PlayerMovementState& shared() const;
     void scanTouchScreen2();
     void scanSwipes();
     void DetectKeys();

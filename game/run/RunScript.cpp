@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
 #include "game/run/Track.h"
@@ -94,8 +95,8 @@ void RunScript::UpdatePlayer() {
         playerTimer += time().deltaTime() * playerRunSpeed;
     if (playerTimer >= 1) {
         playerTimer = 0;
-        Score::Position += int(oneStep);
-        Log::debug("Position " + std::to_string(Score::Position));
+        GameState::of(*this).score.Position += int(oneStep);
+        Log::debug("Position " + std::to_string(GameState::of(*this).score.Position));
         playerPath += 1;
         playerCell = playerCell->NextCell;
         // Past the last segment: the character stays where it last stood.

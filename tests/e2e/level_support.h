@@ -13,7 +13,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/common/ProcessState.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "tests/support/Files.h"
@@ -27,9 +27,6 @@ public:
         if (!settings.empty())
             testsupport::writeFile(temp.path() / "settings.txt", settings);
         runtime.setInterpolation(interpolate);
-        game::resetProcessState();
-        game::PlayerMovement::OnFinish.clear();
-        game::PlayerMovement::dead = false;
         runtime.platform().setDataDirectory(temp.path().string());
         backend.attach(runtime);
         content::ContentOptions options;
@@ -37,7 +34,7 @@ public:
         content::registerScenes(runtime, options);
         runtime.loadSceneNow(1);
     }
-    ~Level() { game::resetProcessState(); }
+    game::GameState& state() { return game::GameState::of(runtime); }
 
     // Frames until `done`, with Submit tapped every `shootEvery` frames when that is above 0.
     bool runUntil(const std::function<bool()>& done, double seconds, int shootEvery = 0) {

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/common/ProcessState.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/AutoPlayer.h"
 #include "game/run/LevelMap.h"
@@ -40,12 +40,12 @@ LevelOutcome playLevel(int level) {
         std::filesystem::temp_directory_path() /
         ("tb-levels-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::filesystem::remove_all(dataDir);
-    game::resetProcessState();
 
     engine::ScopedLogCapture log;
     LevelOutcome out;
     {
         engine::Runtime runtime;
+        auto state = [&]() -> game::GameState& { return game::GameState::of(runtime); };
         engine::HeadlessBackend backend;
         runtime.platform().setDataDirectory(dataDir.string());
         content::registerScenes(runtime, content::ContentOptions{});
@@ -53,8 +53,8 @@ LevelOutcome playLevel(int level) {
         runtime.loadSceneNow(level);
 
         int owner = 0;
-        game::PlayerMovement::OnFinish.add(&owner, [&] { out.finished = true; });
-        game::PlayerMovement::OnDead.add(&owner, [&] { out.died = true; });
+        state().playerMovement.OnFinish.add(&owner, [&] { out.finished = true; });
+        state().playerMovement.OnDead.add(&owner, [&] { out.died = true; });
 
         game::AutoPlayer player;
         // Loading, countdown and two seconds a cell of this level's map, with room to spare.
@@ -69,17 +69,17 @@ LevelOutcome playLevel(int level) {
             runtime.frame(dt);
             backend.endFrame(runtime);
         }
-        game::PlayerMovement::OnFinish.remove(&owner);
-        game::PlayerMovement::OnDead.remove(&owner);
+        state().playerMovement.OnFinish.remove(&owner);
+        state().playerMovement.OnDead.remove(&owner);
 
-        if (auto* pm = game::PlayerMovement::instance.get())
+        if (auto* pm = state().playerMovement.instance.get())
             if (auto* rs = pm->runScript.get()) {
                 out.cellCount = rs->cellCount;
                 out.position = rs->playerPosition;
             }
-        out.energy = game::Score::Energy;
+        out.energy = state().score.Energy;
         out.gameTime = runtime.time().time();
-        out.pointsInLevel = game::Score::PointsInLevel;
+        out.pointsInLevel = state().score.PointsInLevel;
     }
     if (out.died) {
         out.cause = out.energy == 0 ? "ran out of energy" : "a bullet bounced back";

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/common/GameState.h"
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/hud/GuiHitFlash.h"
 #include "game/progress/Score.h"
@@ -40,8 +41,8 @@ TEST(LevelFeedback, EveryDeathNamesItsCause) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.cause);
         Level level(row.map);
-        ASSERT_TRUE(level.runUntil([] { return game::PlayerMovement::dead; }, 30, row.shootEvery));
-        EXPECT_EQ(game::GuiEnergyEmpty::TextEnum, row.words);
+        ASSERT_TRUE(level.runUntil([&] { return level.state().playerMovement.dead; }, 30, row.shootEvery));
+        EXPECT_EQ(level.state().guiEnergyEmpty.TextEnum, row.words);
         level.runUntil([] { return false; }, 1.5);  // the message slides in
         EXPECT_TRUE(level.drewLabel(row.text));
     }
@@ -52,7 +53,7 @@ TEST(LevelFeedback, ABombHitFlashesRedWithTheEnergyLostAndAShotObstacleDoesNot) 
     auto* flash = level.component<game::GuiHitFlash>("GuiHitFlash");
     ASSERT_NE(flash, nullptr);
     // Shooting all the way: the obstacle goes down, the bomb cannot be shot.
-    ASSERT_TRUE(level.runUntil([&] { return game::Score::PointsInLevel > 0; }, 20, 20));
+    ASSERT_TRUE(level.runUntil([&] { return level.state().score.PointsInLevel > 0; }, 20, 20));
     EXPECT_LT(flash->sinceHit(), 0);
     ASSERT_TRUE(level.runUntil([&] { return flash->sinceHit() >= 0; }, 10, 20));
     EXPECT_EQ(flash->lost(), -5);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -82,8 +83,8 @@ TEST(SmoothMotion, DrawingBetweenStepsChangesNothingTheGameComputes) {
         Level level(openMap(12) + "1,0,0,0,0,1,0,0,0,0-\n1,0,0,0,0,2,0,0,0,0-\n" + openMap(4), interpolate);
         level.runUntil([] { return false; }, 14);
         auto* run = level.component<game::RunScript>("Track");
-        return Outcome{game::Score::Points, game::Score::Energy, game::Score::Position, run->playerPosition,
-                       level.runtime.time().fixedStepCount()};
+        return Outcome{level.state().score.Points, level.state().score.Energy, level.state().score.Position,
+                       run->playerPosition, level.runtime.time().fixedStepCount()};
     };
     const Outcome plain = play(false), smooth = play(true);
     EXPECT_TRUE(plain == smooth);

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 
@@ -39,9 +40,9 @@ protected:
     std::filesystem::path dataDir;
     bool finished = false;
 
+    game::GameState& state() { return game::GameState::of(runtime); }
+
     void SetUp() override {
-        game::Score::resetForTests();
-        game::PlayerMovement::OnFinish.clear();
         dataDir = std::filesystem::temp_directory_path() /
                   ("tb-level-scene-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -50,7 +51,7 @@ protected:
         backend.attach(runtime);
     }
     void TearDown() override {
-        game::PlayerMovement::OnFinish.remove(this);
+        state().playerMovement.OnFinish.remove(this);
         std::filesystem::remove_all(dataDir);
     }
 
@@ -59,7 +60,7 @@ protected:
         options.mapOverrides[level] = map;
         content::registerScenes(runtime, options);
         runtime.loadSceneNow(level);
-        game::PlayerMovement::OnFinish.add(this, [this] { finished = true; });
+        state().playerMovement.OnFinish.add(this, [this] { finished = true; });
     }
 
     template <class F>
@@ -119,7 +120,7 @@ TEST_F(LevelScene, CountdownContactsAndHudUseTheirOwnPicturesAndSounds) {
     EXPECT_EQ(played(s.shot), 1u);
 
     ASSERT_TRUE(runUntil([&] { return finished; }, 20)) << "the level did not finish";
-    EXPECT_FALSE(game::PlayerMovement::dead);
+    EXPECT_FALSE(state().playerMovement.dead);
     EXPECT_EQ(played(s.oxygen1) + played(s.oxygen2), 1u);
     EXPECT_EQ(played(s.shieldPickup), 1u);
     EXPECT_EQ(played(s.obstacleKnocked), 1u);
@@ -132,13 +133,13 @@ TEST_F(LevelScene, CountdownContactsAndHudUseTheirOwnPicturesAndSounds) {
     engine::GameObject* points = runtime.activeScene()->find("Points");
     ASSERT_NE(points, nullptr) << "the win panel is not shown";
     ASSERT_NE(points->getComponent<engine::UiText>(), nullptr);
-    EXPECT_EQ(points->getComponent<engine::UiText>()->text, std::to_string(game::Score::PointsInLevel));
-    EXPECT_GT(game::Score::PointsInLevel, 0);
+    EXPECT_EQ(points->getComponent<engine::UiText>()->text, std::to_string(state().score.PointsInLevel));
+    EXPECT_GT(state().score.PointsInLevel, 0);
 }
 
 TEST_F(LevelScene, DeathStopsTheRunShowsTheStarsAndRestartsTheLevel) {
     start(2, "1,0,0,0,0,6,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0-\n");
-    ASSERT_TRUE(runUntil([] { return game::PlayerMovement::dead; }, 20)) << "the pillar did not kill";
+    ASSERT_TRUE(runUntil([&] { return state().playerMovement.dead; }, 20)) << "the pillar did not kill";
     engine::GameObject* stars = runtime.activeScene()->find("Hviezdicky");
     ASSERT_NE(stars, nullptr) << "the stars are not shown after death";
     EXPECT_EQ(runtime.audio().countPlayed(content::sounds().death->name), 1u);

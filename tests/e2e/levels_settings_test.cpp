@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/common/GameState.h"
 #include "game/hud/GuiHitFlash.h"
 #include "game/run/CameraShake.h"
 #include "game/run/PlayerMovement.h"
@@ -45,12 +46,12 @@ void frames(Level& level, int count) {
 }
 PlayerMovement& startRunning(Level& level) {
     EXPECT_TRUE(level.runUntil(
-        [] {
-            const PlayerMovement* pm = PlayerMovement::instance.get();
+        [&level] {
+            const PlayerMovement* pm = level.state().playerMovement.instance.get();
             return pm && pm->allowButton && !pm->pause;
         },
         15));
-    return *PlayerMovement::instance;
+    return *level.state().playerMovement.instance;
 }
 // One finger along `path` (screen pixels, origin bottom-left), a frame a point, lifted at the end.
 void drag(Level& level, const std::vector<Vec2>& path) {
@@ -142,8 +143,8 @@ TEST(LevelSettings, BombsCrashesAndShieldsBuzzAndHitsShake) {
                 for (const engine::GuiDrawCommand& c : level.runtime.gui().drawList())
                     flashed = flashed || (c.kind == engine::DrawKind::Texture && c.tint.r > 0.9f &&
                                           c.tint.g < 0.2f && c.tint.a > 0);
-                return level.runtime.platform().vibrations() > 0 || game::PlayerMovement::dead ||
-                       game::PlayerMovement::protect || flash->sinceHit() >= 0;
+                return level.runtime.platform().vibrations() > 0 || level.state().playerMovement.dead ||
+                       level.state().playerMovement.protect || flash->sinceHit() >= 0;
             },
             20));
         level.runUntil(

@@ -1,7 +1,6 @@
 // The layers point one way: the engine knows nothing of the game, the game and its content know
-// nothing of the window libraries, and nothing shipped knows the tests' support (the seam that
-// raises an event without its owner lives there). Read from the sources, so a stray include fails
-// here rather than in a port where the library is missing.
+// nothing of the window libraries, and nothing shipped knows the tests' support. Read from the sources, so a
+// stray include fails here rather than in a port where the library is missing.
 
 #include <gtest/gtest.h>
 
@@ -96,14 +95,14 @@ TEST(LayersScanTest, FindsStrayIncludesInEveryForm) {
     testsupport::writeFile(
         root / "game" / "run" / "B.cpp",
         "#include <glm/glm.hpp>\n#include <SDL.h>\n#include<epoxy/gl.h>\n// #include is fine in prose\n"
-        "#include \"tests/support/EventTestSeam.h\"\n");
+        "#include \"tests/support/Files.h\"\n");
     testsupport::writeFile(root / "game" / "run" / "notes.txt", "#include <SDL.h>\n");
     EXPECT_EQ(violations(root, "engine", kGameLayers),
               std::vector<std::string>{"engine/core/A.h:3 includes game/run/Score.h"});
     EXPECT_EQ(
         violations(root, "game", kPlatformLibraries),
         (std::vector<std::string>{"game/run/B.cpp:2 includes SDL.h", "game/run/B.cpp:3 includes epoxy/gl.h",
-                                  "game/run/B.cpp:5 includes tests/support/EventTestSeam.h"}));
+                                  "game/run/B.cpp:5 includes tests/support/Files.h"}));
 }
 
 }  // namespace

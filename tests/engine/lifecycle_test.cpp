@@ -33,7 +33,7 @@ public:
     }
 };
 
-// Counts its set-ups in a process-wide static, as the game's classes keep their state.
+// Counts its set-ups in a static, so a count survives the behaviour.
 class Counted : public Behaviour {
 public:
     static inline int awakes = 0;

@@ -12,6 +12,7 @@
 #include "content/Art.h"
 #include "content/Music.h"
 #include "engine/audio/Audio.h"
+#include "game/common/GameState.h"
 #include "game/run/PlayerMovement.h"
 #include "menus_fixture.h"
 
@@ -50,7 +51,7 @@ TEST_F(MusicSceneTest, PauseHoldsTheLevelTuneAndTheFinishAnswersWithTwoJinglesOn
     // The finish is raised at every fixed step from then on; the jingle still plays once.
     for (int i = 0; i < 60 * 30 && runtime.audio().jingles().empty(); ++i)
         frame();
-    ASSERT_TRUE(game::PlayerMovement::instance && game::PlayerMovement::instance->isFinish)
+    ASSERT_TRUE(state().playerMovement.instance && state().playerMovement.instance->isFinish)
         << "Level3 was not finished";
     frames(3);
     EXPECT_EQ(runtime.audio().music(), "");

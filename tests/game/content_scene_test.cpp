@@ -20,7 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
-#include "game/common/ProcessState.h"
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
@@ -181,8 +181,8 @@ TEST_F(Templates, GroundSegmentsAreOneCellLongAndTheStartOneHasARunUp) {
 class LevelSceneLayout : public ::testing::Test {
 protected:
     engine::Runtime runtime;
+    game::GameState& state() { return game::GameState::of(runtime); }
     void SetUp() override {
-        game::resetProcessState();
         content::registerScenes(runtime, content::ContentOptions{});
         runtime.loadSceneNow(3);
         runtime.frame(0.02);
@@ -190,7 +190,7 @@ protected:
 };
 
 TEST_F(LevelSceneLayout, LanesLineUpWithTheTrackColumnsAndTheModelMovesBetweenThem) {
-    game::PlayerMovement* pm = game::PlayerMovement::instance.get();
+    game::PlayerMovement* pm = state().playerMovement.instance.get();
     ASSERT_NE(pm, nullptr);
     ASSERT_TRUE(pm->Player);
     ASSERT_EQ(pm->PlayerPath.size(), 3u);
@@ -212,7 +212,7 @@ TEST_F(LevelSceneLayout, LanesLineUpWithTheTrackColumnsAndTheModelMovesBetweenTh
 
 TEST_F(LevelSceneLayout, EachSegmentsGroundMeetsTheNextOneWithoutAGap) {
     // The ground's length and the builder's spacing are one value; set apart, the track opens gaps.
-    game::PlayerMovement* pm = game::PlayerMovement::instance.get();
+    game::PlayerMovement* pm = state().playerMovement.instance.get();
     ASSERT_NE(pm, nullptr);
     game::RunScript* track = pm->runScript.get();
     ASSERT_NE(track, nullptr);
@@ -231,7 +231,7 @@ TEST_F(LevelSceneLayout, EachSegmentsGroundMeetsTheNextOneWithoutAGap) {
 }
 
 TEST_F(LevelSceneLayout, BulletsStartClearOfTheCharacterAndTheCameraLooksDownTheTrack) {
-    game::PlayerMovement* pm = game::PlayerMovement::instance.get();
+    game::PlayerMovement* pm = state().playerMovement.instance.get();
     ASSERT_NE(pm, nullptr);
     ASSERT_TRUE(pm->shotSpawn && pm->shot && pm->Player);
     Vec3 lo, hi;

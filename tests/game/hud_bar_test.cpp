@@ -1,5 +1,6 @@
 // The progress bar with its marker, and the on-screen control images.
 
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -23,11 +24,11 @@ protected:
 };
 
 TEST_F(ProgressBar, MarkerRestsOnTheBarAtItsTrackPosition) {
-    GuiPosition::IsShowing = true;
+    state().guiPosition.IsShowing = true;
     steps(101 + 55);
     EXPECT_EQ(bar->positionBar, (engine::Rect{600, 10, 800, 64}));
     EXPECT_EQ(bar->positionBacteria, (engine::Rect{620, 10, 64, 64}));
-    Score::Position = 50;
+    state().score.Position = 50;
     steps(1);
     EXPECT_EQ(bar->positionBacteria, (engine::Rect{970, 10, 64, 64}));
     const auto draws = drawsOf(bar->BacteriaBar);
@@ -36,19 +37,19 @@ TEST_F(ProgressBar, MarkerRestsOnTheBarAtItsTrackPosition) {
 }
 
 TEST_F(ProgressBar, WhileHiddenTheMarkerKeepsItsLastPlace) {
-    GuiPosition::IsShowing = true;
+    state().guiPosition.IsShowing = true;
     steps(101 + 55);
-    Score::Position = 10;
+    state().score.Position = 10;
     steps(1);
-    GuiPosition::IsShowing = false;
-    Score::Position = 30;
+    state().guiPosition.IsShowing = false;
+    state().score.Position = 30;
     steps(5);
     EXPECT_EQ(bar->positionBacteria.x, 690);
     EXPECT_TRUE(drawsOf(bar->BacteriaBar).empty());
 }
 
 TEST_F(ProgressBar, NothingIsVisibleBeforeTheSlideStarts) {
-    GuiPosition::IsShowing = true;
+    state().guiPosition.IsShowing = true;
     steps(100);
     EXPECT_EQ(bar->run, 0);
     for (const auto& c : runtime.gui().drawList())
@@ -69,7 +70,7 @@ protected:
             bar = &addElement<GuiPosition>(s, "bar");
             bar->BarEmpty = texture("bar");
         });
-        GuiButtons::IsShowing = GuiPosition::IsShowing = true;
+        state().guiButtons.IsShowing = state().guiPosition.IsShowing = true;
     }
 };
 

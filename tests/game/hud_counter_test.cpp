@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
             counter->StyleStartCounterZ0 = style("back");
             counter->StyleStartCounterZ1 = style("front");
         });
-        GuiStartCounter::OnStart.add(this, [this] {
+        state().guiStartCounter.OnStart.add(this, [this] {
             ++started;
             startedAtStep = step + 1;  // raised inside the step that run() is about to count
         });
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(Countdown, FromThreeShowsEachStepEveryOneAndAHalfSecondsThenRaisesOnStartOnce) {
-    GuiStartCounter::StartCounter(3);
+    GuiStartCounter::StartCounter(runtime, 3);
     run(400);
     // 1.5 s of 0.02 s steps runs out on the 76th step after a tick.
     const std::vector<std::pair<int, std::string>> expected = {
@@ -65,14 +66,14 @@ TEST_F(Countdown, FromThreeShowsEachStepEveryOneAndAHalfSecondsThenRaisesOnStart
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(startedAtStep, 305);
-    EXPECT_FALSE(GuiStartCounter::run);
-    EXPECT_EQ(GuiStartCounter::StartTime, -2);
+    EXPECT_FALSE(state().guiStartCounter.run);
+    EXPECT_EQ(state().guiStartCounter.StartTime, -2);
     EXPECT_EQ(played("number"), 3u);
     EXPECT_EQ(played("go"), 1u);
 }
 
 TEST_F(Countdown, EachNumberSlidesInToTheMiddleAndIsDrawnAsALayeredLabel) {
-    GuiStartCounter::StartCounter(3);
+    GuiStartCounter::StartCounter(runtime, 3);
     run(1);
     EXPECT_LT(counter->position.x, -900);
     run(35);  // 0.6 s slide, then it stands still
@@ -86,10 +87,10 @@ TEST_F(Countdown, EachNumberSlidesInToTheMiddleAndIsDrawnAsALayeredLabel) {
 }
 
 TEST_F(Countdown, RestartWhileRunningBeginsAgainAtTheNextStepWithItsSound) {
-    GuiStartCounter::StartCounter(3);
+    GuiStartCounter::StartCounter(runtime, 3);
     run(80);
     ASSERT_EQ(counter->startCounterString, "2");
-    GuiStartCounter::StartCounter(3);
+    GuiStartCounter::StartCounter(runtime, 3);
     run(1);
     EXPECT_EQ(counter->startCounterString, "3");
     EXPECT_EQ(played("number"), 3u);
@@ -98,7 +99,7 @@ TEST_F(Countdown, RestartWhileRunningBeginsAgainAtTheNextStepWithItsSound) {
 }
 
 TEST_F(Countdown, FromZeroShowsGoAndFromBelowZeroOnlyRaisesOnStart) {
-    GuiStartCounter::StartCounter(0);
+    GuiStartCounter::StartCounter(runtime, 0);
     run(1);
     EXPECT_EQ(counter->startCounterString, "GO!");
     run(75);
@@ -108,7 +109,7 @@ TEST_F(Countdown, FromZeroShowsGoAndFromBelowZeroOnlyRaisesOnStart) {
 
     shown.clear();
     step = 0;
-    GuiStartCounter::StartCounter(-1);
+    GuiStartCounter::StartCounter(runtime, -1);
     run(1);
     EXPECT_EQ(started, 2);
     EXPECT_EQ(startedAtStep, 1);
@@ -117,17 +118,17 @@ TEST_F(Countdown, FromZeroShowsGoAndFromBelowZeroOnlyRaisesOnStart) {
 }
 
 TEST_F(Countdown, RaisingOnStartWithNoSubscribersIsHarmless) {
-    GuiStartCounter::OnStart.clear();
-    GuiStartCounter::StartCounter(-1);
+    state().guiStartCounter.OnStart.clear();
+    GuiStartCounter::StartCounter(runtime, -1);
     run(2);
-    EXPECT_FALSE(GuiStartCounter::run);
+    EXPECT_FALSE(state().guiStartCounter.run);
 }
 
 TEST_F(Countdown, HandlerThatRestartsTheCountdownFromOnStartIsNotCutShort) {
-    GuiStartCounter::OnStart.add(&shown, [] { GuiStartCounter::StartCounter(1); });
-    GuiStartCounter::StartCounter(-1);
+    state().guiStartCounter.OnStart.add(&shown, [this] { GuiStartCounter::StartCounter(runtime, 1); });
+    GuiStartCounter::StartCounter(runtime, -1);
     run(2);
-    EXPECT_TRUE(GuiStartCounter::run);
+    EXPECT_TRUE(state().guiStartCounter.run);
     EXPECT_EQ(counter->startCounterString, "1");
 }
 
@@ -138,12 +139,12 @@ TEST_F(Countdown, IdleCounterDrawsOnlyAnEmptyText) {
 }
 
 TEST_F(Countdown, LeavingTheSceneStopsACountdownSoItCannotGoOnInTheNext) {
-    GuiStartCounter::StartCounter(3);
+    GuiStartCounter::StartCounter(runtime, 3);
     run(1);
     runtime.addScene("Other", [](engine::Scene&) {});
     runtime.loadSceneNow(runtime.buildIndexOf("Other"));
-    EXPECT_FALSE(GuiStartCounter::run);
-    EXPECT_EQ(GuiStartCounter::current, nullptr);
+    EXPECT_FALSE(state().guiStartCounter.run);
+    EXPECT_EQ(state().guiStartCounter.current, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        Score::Energy = 11;
+        state().score.Energy = 11;
         load([&](engine::Scene& s) {
             gauge = &addElement<GuiEnergy>(s);
             gauge->progressBarEmpty = texture("empty");
@@ -27,7 +28,7 @@ protected:
         });
     }
     void slideIn() {
-        GuiEnergy::IsShowing = true;
+        state().guiEnergy.IsShowing = true;
         steps(126 + 55);  // 2.5 s of delay, then the 1 s slide
     }
 };
@@ -44,7 +45,7 @@ TEST_F(EnergyGauge, StartsAtTheEnergyAndRestsWithAnEmptyFillUntilTheFirstChange)
 
 TEST_F(EnergyGauge, DropEasesTheFillWithABackInCurve) {
     slideIn();
-    Score::AddEnergy(-1);
+    state().score.AddEnergy(-1);
     float widest = 0;
     for (int i = 0; i < 26; ++i) {
         steps(1);
@@ -61,18 +62,18 @@ TEST_F(EnergyGauge, DropEasesTheFillWithABackInCurve) {
 
 TEST_F(EnergyGauge, CappedGainArrivesAsNoChangeAndFillsTheBarAtOnce) {
     slideIn();
-    Score::Energy = 95;
-    Score::AddEnergy(10);
-    ASSERT_EQ(Score::EnergyDiferent, 0);
+    state().score.Energy = 95;
+    state().score.AddEnergy(10);
+    ASSERT_EQ(state().score.EnergyDiferent, 0);
     steps(1);
     EXPECT_FLOAT_EQ(gauge->positionFull.width, 348);
 }
 
 TEST_F(EnergyGauge, ChangeDuringTheSlideStopsAllThreeSlides) {
-    GuiEnergy::IsShowing = true;
+    state().guiEnergy.IsShowing = true;
     steps(126 + 20);
     const engine::Rect empty = gauge->positionEmpty, frame = gauge->positionFrame;
-    Score::AddEnergy(-1);
+    state().score.AddEnergy(-1);
     steps(60);
     EXPECT_EQ(gauge->positionEmpty, empty);
     EXPECT_EQ(gauge->positionFrame, frame);
@@ -92,7 +93,7 @@ TEST_F(EnergyEmptyMessage, SlidesInAFifthOfASecondAfterItIsShownAndRestsMidScree
     steps(30);  // hidden: nothing moves, nothing is drawn
     EXPECT_EQ(message->run, 0);
     EXPECT_TRUE(runtime.gui().findText("Oops! Your energy is empty!").empty());
-    GuiEnergyEmpty::IsShowing = true;
+    state().guiEnergyEmpty.IsShowing = true;
     steps(10);
     EXPECT_EQ(message->run, 0);
     steps(1);
@@ -104,8 +105,8 @@ TEST_F(EnergyEmptyMessage, SlidesInAFifthOfASecondAfterItIsShownAndRestsMidScree
 }
 
 TEST_F(EnergyEmptyMessage, NewRecordChosenBeforeShowingChangesTheText) {
-    GuiEnergyEmpty::TextEnum = GuiEnergyEmpty::newRecord;
-    GuiEnergyEmpty::IsShowing = true;
+    state().guiEnergyEmpty.TextEnum = GuiEnergyEmpty::newRecord;
+    state().guiEnergyEmpty.IsShowing = true;
     steps(1);
     EXPECT_EQ(message->energyEmptyDisplay, "Yes! New record!");
     EXPECT_EQ(runtime.gui().findText("Yes! New record!").size(), 2u);

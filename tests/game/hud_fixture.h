@@ -1,8 +1,7 @@
 #pragma once
 
 // Shared set-up of the HUD and track-object tests: a runtime with one small scene built by the test,
-// driven in frames of exactly one fixed step (0.02 s), and every process-wide flag these elements
-// read put back to a fresh process's values before and after each test.
+// driven in frames of exactly one fixed step (0.02 s). Each test's runtime has a game state of its own.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/common/ProcessState.h"
+#include "game/common/GameState.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -41,16 +40,11 @@ inline engine::GuiStyleRef style(const std::string& name) {
     return s;
 }
 
-inline void resetGameStatics() {
-    game::resetProcessState();
-}
-
 class GameFixture : public ::testing::Test {
 protected:
     engine::Runtime runtime;
 
-    void SetUp() override { resetGameStatics(); }
-    void TearDown() override { resetGameStatics(); }
+    game::GameState& state() { return game::GameState::of(runtime); }
 
     // Builds a scene named `name` and loads it at once.
     engine::Scene& load(std::function<void(engine::Scene&)> build, const std::string& name = "Level1") {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_P(HudScaling, ReferenceRectanglesAreStretchedToTheScreenOnEachAxis) {
     runtime.platform().setScreenSize(c.width, c.height);
     auto pause = texture("pause");
     load([&](engine::Scene& s) { addElement<GuiPauseButton>(s).Pause = pause; });
-    GuiPauseButton::IsShowing = true;
+    state().guiPauseButton.IsShowing = true;
     steps(1);
 
     const auto draws = drawsOf(pause);
@@ -79,7 +80,7 @@ protected:
 };
 
 TEST_F(HudSlide, OneSecondDelayStartsTheSlideOnThe51stCountedStepAndNeverAgain) {
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(50);
     EXPECT_EQ(score->run, 0);
     EXPECT_GT(score->timeleft, 0.0f);
@@ -90,21 +91,21 @@ TEST_F(HudSlide, OneSecondDelayStartsTheSlideOnThe51stCountedStepAndNeverAgain) 
 
     steps(60);  // the slide is over
     EXPECT_EQ(tweensOfScore(), 0u);
-    GuiScore::IsShowing = false;
+    state().guiScore.IsShowing = false;
     steps(5);
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(100);
     EXPECT_EQ(tweensOfScore(), 0u);
     EXPECT_EQ(score->positionScore, (engine::Rect{90, 20, 128, 128}));
 }
 
 TEST_F(HudSlide, HidingHalfwayThroughTheDelayPausesItAndItResumesFromWhereItWas) {
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(25);
-    GuiScore::IsShowing = false;
+    state().guiScore.IsShowing = false;
     steps(200);
     EXPECT_EQ(score->run, 0);
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(25);
     EXPECT_EQ(score->run, 0);
     steps(1);
@@ -112,15 +113,15 @@ TEST_F(HudSlide, HidingHalfwayThroughTheDelayPausesItAndItResumesFromWhereItWas)
 }
 
 TEST_F(HudSlide, HiddenMidSlideKeepsSlidingAndIsDrawnAtTheEndWhenShownAgain) {
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(51 + 25);
     const float midway = score->positionScore.x;
-    GuiScore::IsShowing = false;
+    state().guiScore.IsShowing = false;
     steps(1);
     EXPECT_TRUE(drawsOf(points).empty());
     steps(40);
     EXPECT_NE(score->positionScore.x, midway);
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(1);
     const auto draws = drawsOf(points);
     ASSERT_EQ(draws.size(), 1u);
@@ -128,7 +129,7 @@ TEST_F(HudSlide, HiddenMidSlideKeepsSlidingAndIsDrawnAtTheEndWhenShownAgain) {
 }
 
 TEST_F(HudSlide, BackInOutSlideOvershootsItsEndByAboutTenPercent) {
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(51);
     float furthest = score->positionScore.x;
     for (int i = 0; i < 60; ++i) {
@@ -141,7 +142,7 @@ TEST_F(HudSlide, BackInOutSlideOvershootsItsEndByAboutTenPercent) {
 }
 
 TEST_F(HudSlide, NothingIsVisibleBeforeTheSlideBegins) {
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(10);
     for (const auto& c : runtime.gui().drawList())
         EXPECT_LT(c.rect.x + c.rect.width, 0) << c.text;

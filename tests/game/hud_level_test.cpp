@@ -9,6 +9,7 @@
 #include <set>
 
 #include "content/Art.h"
+#include "game/common/GameState.h"
 #include "game/hud/GuiStartCounter.h"
 
 namespace menutest {
@@ -45,7 +46,7 @@ TEST_F(LevelHud, TelevisionLeavesOutTheTouchButtonsAndControlImagesOnly) {
         const bool tv = device == engine::DeviceKind::Television;
         SCOPED_TRACE(tv ? "television" : "phone");
         const auto drawn = drawnInLevel1(device);
-        EXPECT_FALSE(game::GuiStartCounter::run) << "the countdown did not end";
+        EXPECT_FALSE(state().guiStartCounter.run) << "the countdown did not end";
         for (const engine::TextureRef& hud : always)
             EXPECT_TRUE(drawn.contains(hud.get())) << hud->name;
         for (const engine::TextureRef& hud : touchOnly)
@@ -61,10 +62,10 @@ protected:
         runtime.input().reset();
         startGame("Level1");
         seconds(9);
-        ASSERT_TRUE(game::PlayerMovement::instance);
-        ASSERT_FALSE(game::PlayerMovement::instance->pause) << "the run has not started";
+        ASSERT_TRUE(state().playerMovement.instance);
+        ASSERT_FALSE(state().playerMovement.instance->pause) << "the run has not started";
     }
-    game::PlayerMovement& player() { return *game::PlayerMovement::instance; }
+    game::PlayerMovement& player() { return *state().playerMovement.instance; }
     bool drawn(const engine::TextureRef& texture) {
         for (const engine::GuiDrawCommand& c : runtime.gui().drawList())
             if (c.texture == texture && c.screenRect().width > 0 && c.screenRect().height > 0)
@@ -85,12 +86,12 @@ TEST_F(LevelRun, ThePauseKeysOfARemoteAPadAndAKeyboardPauseAndResumeAsThePauseBu
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         startLevelOne(engine::DeviceKind::Television);
-        const float position = game::Score::Position;
+        const float position = state().score.Position;
         way.tap();
         EXPECT_TRUE(player().pause);
         EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
         seconds(2);
-        EXPECT_NEAR(game::Score::Position, position, 0.2f);
+        EXPECT_NEAR(state().score.Position, position, 0.2f);
         // As with the pause button, the back keys wait while the game is paused.
         keyTap(engine::Key::Escape);
         frame();
@@ -98,11 +99,11 @@ TEST_F(LevelRun, ThePauseKeysOfARemoteAPadAndAKeyboardPauseAndResumeAsThePauseBu
 
         way.tap();
         EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1);
-        EXPECT_TRUE(game::GuiStartCounter::run) << "resuming runs the countdown";
+        EXPECT_TRUE(state().guiStartCounter.run) << "resuming runs the countdown";
         seconds(7);
         EXPECT_FALSE(player().pause);
-        EXPECT_GT(game::Score::Position, position + 1);
-        resetStatics();
+        EXPECT_GT(state().score.Position, position + 1);
+        resetGameState();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -26,10 +27,10 @@ protected:
             buttons->Mute = texture("mute");
             buttons->mySkin = skin;
         });
-        GuiPauseButton::OnClickedPause.add(this, [this] { raised.push_back("pause"); });
-        GuiPauseButton::OnClickedMenu.add(this, [this] { raised.push_back("menu"); });
-        GuiPauseButton::OnClickedMute.add(this, [this] { raised.push_back("mute"); });
-        GuiPauseButton::IsShowing = true;
+        state().guiPauseButton.OnClickedPause.add(this, [this] { raised.push_back("pause"); });
+        state().guiPauseButton.OnClickedMenu.add(this, [this] { raised.push_back("menu"); });
+        state().guiPauseButton.OnClickedMute.add(this, [this] { raised.push_back("mute"); });
+        state().guiPauseButton.IsShowing = true;
         steps(1);
     }
 };
@@ -100,7 +101,7 @@ TEST_F(PauseButtons, OnATelevisionNothingIsDrawnAndNoClickIsHeard) {
 
 TEST_F(PauseButtons, HiddenButtonsDrawNothingButTheSkinIsStillSet) {
     start();
-    GuiPauseButton::IsShowing = false;
+    state().guiPauseButton.IsShowing = false;
     // The GUI state is reset before each element's pass, so read the skin inside the same pass.
     std::string seen;
     struct SkinnedButtons : GuiPauseButton {

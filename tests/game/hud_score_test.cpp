@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     engine::GuiStyleRef back = style("back");
 
     void loadWithPoints(int points) {
-        Score::Points = points;
+        state().score.Points = points;
         load(
             [&](engine::Scene& s) {
                 score = &addElement<GuiScore>(s);
@@ -30,7 +31,7 @@ protected:
             "Level7");
     }
     void slideIn() {
-        GuiScore::IsShowing = true;
+        state().guiScore.IsShowing = true;
         steps(51 + 55);
     }
     // The front-layer draw of `text` in the last pass.
@@ -84,7 +85,7 @@ TEST_F(ScoreDisplay, ALongNumberIsDrawnSmallerSoItNeverReachesTheLevelName) {
 TEST_F(ScoreDisplay, ChangeCountsUpInHalfASecondWhileTheFlashFadesFromGreenToWhite) {
     loadWithPoints(100);
     slideIn();
-    Score::AddPoints(10);
+    state().score.AddPoints(10);
     std::vector<int> shown;
     steps(1);
     ASSERT_NE(frontDraw(score->scoreDisplay), nullptr);
@@ -106,12 +107,12 @@ TEST_F(ScoreDisplay, ChangeCountsUpInHalfASecondWhileTheFlashFadesFromGreenToWhi
 TEST_F(ScoreDisplay, SecondChangeMidCountJumpsToTheFirstTotalAndCountsOnWithAFreshFlash) {
     loadWithPoints(100);
     slideIn();
-    Score::AddPoints(10);
+    state().score.AddPoints(10);
     steps(12);
     const int midway = std::stoi(score->scoreDisplay);
     EXPECT_GT(midway, 100);
     EXPECT_LT(midway, 110);
-    Score::AddPoints(10);
+    state().score.AddPoints(10);
     steps(1);
     EXPECT_GE(std::stoi(score->scoreDisplay), 110);
     EXPECT_LT(score->g, 0.1f);
@@ -130,10 +131,10 @@ TEST_F(ScoreDisplay, ChangeOfZeroFlashesAndKeepsTheNumber) {
 
 TEST_F(ScoreDisplay, ChangeDuringTheSlideStopsItWhereItStoodForGood) {
     loadWithPoints(0);
-    GuiScore::IsShowing = true;
+    state().guiScore.IsShowing = true;
     steps(51 + 20);
     const engine::Rect stood = score->positionScore;
-    Score::AddPoints(2);
+    state().score.AddPoints(2);
     steps(100);
     EXPECT_EQ(score->positionScore, stood);
     EXPECT_NE(stood, (engine::Rect{90, 20, 128, 128}));

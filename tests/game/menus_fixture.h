@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared set-up of the menu tests: a runtime holding the game's real build list, a fresh data
-// directory per test, frames of 1/60 s with the input of each frame set by the test, and every
-// process-wide value the menus read put back to a fresh process's before and after each test.
+// directory per test, frames of 1/60 s with the input of each frame set by the test, and the game
+// state of the test's own runtime.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
-#include "game/common/ProcessState.h"
+#include "game/common/GameState.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
@@ -29,10 +29,6 @@
 namespace menutest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
-
-inline void resetStatics() {
-    game::resetProcessState();
-}
 
 using testsupport::readFile;
 using testsupport::scoreXml;
@@ -48,12 +44,11 @@ protected:
     // The game's content as startGame builds it; a test may shorten a level's map first.
     content::ContentOptions options;
 
-    void SetUp() override {
-        resetStatics();
-        runtime.platform().setDataDirectory(dataDir.string());
-    }
+    void SetUp() override { runtime.platform().setDataDirectory(dataDir.string()); }
 
-    void TearDown() override { resetStatics(); }
+    game::GameState& state() { return game::GameState::of(runtime); }
+    // Ends the scene and starts the game state afresh, for the next case of a table on this runtime.
+    void resetGameState() { runtime.resetAppState(); }
 
     std::filesystem::path file(const std::string& name) const { return dataDir / name; }
 

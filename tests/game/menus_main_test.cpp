@@ -18,7 +18,7 @@ TEST_F(MainMenu, FirstStartCreatesBothFilesWithLevelOneAndZeros) {
     frame();
     EXPECT_EQ(readFile(file("levels.jv")), "1");
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(0, 0, 0, 0));
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(state().levels.MaxAllowLevel(), 1);
     EXPECT_EQ(runtime.platform().sleepTimeout(), engine::Platform::kSleepNever);
 }
 
@@ -26,24 +26,24 @@ TEST_F(MainMenu, SavedProgressComesIntoScoreWithoutEvents) {
     writeFile(file("score.xml"), scoreXml(12345, 1, 0, 2));
     writeFile(file("levels.jv"), "7");
     int raised = 0;
-    game::Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    state().score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
     startGame();
     frame();
-    EXPECT_EQ(game::Score::Points, 12345);
-    EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
-    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
-    EXPECT_EQ(game::Score::ShootSpeedIndex, 2);
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 7);
+    EXPECT_EQ(state().score.Points, 12345);
+    EXPECT_EQ(state().score.ScoreMultiplerIndex, 1);
+    EXPECT_EQ(state().score.EnergyMultiplerIndex, 0);
+    EXPECT_EQ(state().score.ShootSpeedIndex, 2);
+    EXPECT_EQ(state().levels.MaxAllowLevel(), 7);
     EXPECT_EQ(raised, 0);
 }
 
 TEST_F(MainMenu, BrokenScoreFileKeepsScoreAndIsMovedAside) {
     const std::string broken = "<ScoreXml><Score>abc</Score></ScoreXml>";
     writeFile(file("score.xml"), broken);
-    game::Score::Points = 42;
+    state().score.Points = 42;
     startGame();
     frame();
-    EXPECT_EQ(game::Score::Points, 42);
+    EXPECT_EQ(state().score.Points, 42);
     EXPECT_EQ(readFile(file("score.xml.unreadable-1")), broken);
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(42, 0, 0, 0));
 }
@@ -124,7 +124,7 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
             frames(2);
             EXPECT_EQ(runtime.activeSceneName(), "Menu") << button << " round " << round;
             EXPECT_TRUE(find(panel)) << button << " round " << round;
-            EXPECT_EQ(game::Score::Points, 20000) << button << " round " << round;
+            EXPECT_EQ(state().score.Points, 20000) << button << " round " << round;
             keyTap(engine::Key::Escape);
             frame();
             ASSERT_TRUE(find("MainPanel"));
@@ -224,8 +224,8 @@ TEST_F(MainMenu, ABrokenSettingsFileShowsTheDefaultsAndLosesNothing) {
     // What did read is kept.
     EXPECT_EQ(find("ControlsButton")->findChild("Label")->getComponent<engine::UiText>()->text,
               "TOUCH: SWIPES");
-    EXPECT_EQ(game::Score::Points, 900);
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 7);
+    EXPECT_EQ(state().score.Points, 900);
+    EXPECT_EQ(state().levels.MaxAllowLevel(), 7);
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(900, 1, 2, 3));
 }
 

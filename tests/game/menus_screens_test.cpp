@@ -2,11 +2,11 @@
 // congratulations screen's ways home and the win panel of a level.
 
 #include "menus_fixture.h"
-#include "tests/support/EventTestSeam.h"
 
 #include <functional>
 
 #include "content/Art.h"
+#include "game/common/GameState.h"
 #include "game/common/SubmitGuard.h"
 #include "game/menus/Fader.h"
 #include "game/menus/winpanel.h"
@@ -132,7 +132,7 @@ TEST_F(RulesScreen, ShowsBelowFiveHundredPointsOnly) {
     EXPECT_TRUE(rulesDrawn());
     EXPECT_FALSE(find("NewGameButton"));  // the menu sleeps under it
     runtime.loadSceneNow(0);
-    game::Score::Points = 500;
+    state().score.Points = 500;
     frames(3);
     // The file still says 499, and the menu reloads it.
     EXPECT_TRUE(rulesDrawn());
@@ -169,7 +169,7 @@ TEST_F(RulesScreen, ExplainsTheControlsThePlayerHolds) {
         for (const std::string& word : c.says)
             EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
         EXPECT_EQ(text.find(c.never), std::string::npos) << text;
-        resetStatics();
+        resetGameState();
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(RulesScreen, RemoteClosesItWithoutTheSameKeyReachingTheMenu) {
         EXPECT_EQ(highlighted("MainPanel"), "NewGameButton");
         EXPECT_EQ(runtime.activeSceneName(), "Menu");
         EXPECT_FALSE(runtime.sceneLoadPending());
-        resetStatics();
+        resetGameState();
     }
 }
 
@@ -320,10 +320,10 @@ TEST_F(WinPanel, HiddenUntilTheFinishThenShowsThePointsOfTheLevel) {
     EXPECT_FALSE(panel()->activeSelf());
     ASSERT_TRUE(win().Points);
 
-    game::Score::Points = 7000;
-    game::Score::PointsInLevel = 321;
+    state().score.Points = 7000;
+    state().score.PointsInLevel = 321;
     for (int i = 0; i < 3; ++i)
-        engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);  // repeated at every step
+        win().PlayerMovement_OnFinish();  // repeated at every step
     EXPECT_TRUE(panel()->activeSelf());
     EXPECT_EQ(win().Points->getComponent<engine::UiText>()->text, "321");
 }
@@ -345,7 +345,7 @@ TEST_F(WinPanel, ButtonsReplayGoHomeOrGoOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("from Level") + std::to_string(c.from) + " to " + c.expected);
         loadLevel(c.from);
-        engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
+        win().PlayerMovement_OnFinish();
         (win().*c.button)();
         frame();
         EXPECT_EQ(runtime.activeSceneName(), c.expected);
@@ -413,7 +413,7 @@ TEST_F(GameWinPanel, OpensWithTheFocusOnNextAndWorksByRemote) {
         c.act();
         frame();
         EXPECT_EQ(runtime.activeSceneName(), c.scene);
-        resetStatics();
+        resetGameState();
     }
 }
 
@@ -428,10 +428,9 @@ TEST_F(WinPanel, NextAfterTheLastSceneGoesHome) {
 TEST_F(WinPanel, LeavingTheSceneUnsubscribes) {
     build();
     loadLevel(1);
-    EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 1u);
+    EXPECT_EQ(state().playerMovement.OnFinish.size(), 1u);
     runtime.loadSceneNow(0);
-    EXPECT_EQ(game::PlayerMovement::OnFinish.size(), 0u);
-    engine::EventTestSeam::raise(game::PlayerMovement::OnFinish);
+    EXPECT_EQ(state().playerMovement.OnFinish.size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The upgrade shop of the menu scene: purchases at and above the price, the limit of four steps, the
 // save after every press and the pips and points that follow within a fixed step.
 
+#include "game/common/GameState.h"
 #include "game/menus/UpgradePanel.h"
 #include "menus_fixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(Shop, PurchaseNeedsMoreThanThePriceAndEveryPressIsSaved) {
     };
     for (const Case c : {Case{5000, false}, Case{5001, true}}) {
         SCOPED_TRACE(c.points);
-        resetStatics();
+        resetGameState();
         openShop(c.points);
         EXPECT_EQ(pointsLabel(), std::to_string(c.points));
         std::filesystem::remove(file("score.xml"));
@@ -56,8 +57,8 @@ TEST_F(Shop, PurchaseNeedsMoreThanThePriceAndEveryPressIsSaved) {
         press("ScoreButton");
         frames(2);
         const int left = c.bought ? c.points - 5000 : c.points;
-        EXPECT_EQ(game::Score::Points, left);
-        EXPECT_EQ(game::Score::ScoreMultiplerIndex, c.bought ? 1 : 0);
+        EXPECT_EQ(state().score.Points, left);
+        EXPECT_EQ(state().score.ScoreMultiplerIndex, c.bought ? 1 : 0);
         // Rewritten whether the purchase went through or not.
         EXPECT_EQ(readFile(file("score.xml")), scoreXml(left, c.bought ? 1 : 0, 0, 0));
         EXPECT_EQ(pointsLabel(), std::to_string(left));
@@ -85,9 +86,9 @@ TEST_F(Shop, EachButtonBuysItsOwnUpgrade) {
         const char* button;
         int* index;
     };
-    const Case cases[] = {{"ScoreButton", &game::Score::ScoreMultiplerIndex},
-                          {"EnergyButton", &game::Score::EnergyMultiplerIndex},
-                          {"AmmoButton", &game::Score::ShootSpeedIndex}};
+    const Case cases[] = {{"ScoreButton", &state().score.ScoreMultiplerIndex},
+                          {"EnergyButton", &state().score.EnergyMultiplerIndex},
+                          {"AmmoButton", &state().score.ShootSpeedIndex}};
     openShop(20000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -98,8 +99,8 @@ TEST_F(Shop, EachButtonBuysItsOwnUpgrade) {
         EXPECT_EQ(litPips(c.button), 2);
     }
     // The energy button buys the multiplier step, never the energy refill.
-    EXPECT_EQ(game::Score::EnergyIndex, 0);
-    EXPECT_EQ(game::Score::Points, 5000);
+    EXPECT_EQ(state().score.EnergyIndex, 0);
+    EXPECT_EQ(state().score.Points, 5000);
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(5000, 1, 1, 1));
 }
 
@@ -108,15 +109,15 @@ TEST_F(Shop, FourthPurchaseIsRefusedWithAllPipsLit) {
     for (int i = 0; i < 3; ++i)
         press("AmmoButton");
     frames(2);
-    EXPECT_EQ(game::Score::ShootSpeedIndex, 3);
+    EXPECT_EQ(state().score.ShootSpeedIndex, 3);
     EXPECT_EQ(litPips("AmmoButton"), 4);
-    const int points = game::Score::Points;
+    const int points = state().score.Points;
     ASSERT_GT(points, 5000);
 
     press("AmmoButton");
     frames(2);
-    EXPECT_EQ(game::Score::ShootSpeedIndex, 3);
-    EXPECT_EQ(game::Score::Points, points);
+    EXPECT_EQ(state().score.ShootSpeedIndex, 3);
+    EXPECT_EQ(state().score.Points, points);
     EXPECT_EQ(litPips("AmmoButton"), 4);
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(points, 0, 0, 3));
 }
@@ -133,7 +134,7 @@ TEST_F(Shop, PipsShowTheLoadedLevelsAndThePanelWorksByRemote) {
     EXPECT_EQ(highlighted("ShopPanel"), "EnergyButton");
     submit();
     frames(2);
-    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 1);
+    EXPECT_EQ(state().score.EnergyMultiplerIndex, 1);
     EXPECT_EQ(litPips("EnergyButton"), 2);
     push(-1, 0);
     push(-1, 0);
@@ -174,9 +175,9 @@ TEST_F(Shop, ThePointersHoverIsAMarkOfItsOwnAndSubmitBuysTheSelection) {
     // "Submit" buys what is selected, never what the pointer rests on.
     submit();
     frames(2);
-    EXPECT_EQ(game::Score::ScoreMultiplerIndex, 1);
-    EXPECT_EQ(game::Score::EnergyMultiplerIndex, 0);
-    EXPECT_EQ(game::Score::ShootSpeedIndex, 0);
+    EXPECT_EQ(state().score.ScoreMultiplerIndex, 1);
+    EXPECT_EQ(state().score.EnergyMultiplerIndex, 0);
+    EXPECT_EQ(state().score.ShootSpeedIndex, 0);
     EXPECT_TRUE(find("ShopPanel"));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "game/common/GameState.h"
 #include "game/objects/Bullet.h"
 #include "tests/game/hud_fixture.h"
 
@@ -35,7 +36,7 @@ protected:
             character->addComponent<engine::BoxCollider>().setSize({1, 1, 1});
             character->addComponent<engine::Rigidbody>().isKinematic = true;
         });
-        Score::subscribeOnScoreChanged(this, [this](int, int diff) { pointChanges.push_back(diff); });
+        state().score.subscribeOnScoreChanged(this, [this](int, int diff) { pointChanges.push_back(diff); });
         steps(1);
     }
 
@@ -58,12 +59,12 @@ protected:
 };
 
 TEST_F(Bullets, OrdinaryObstacleIsDestroyedForTwiceThePointsInTwoChanges) {
-    Score::ScoreMultiplerIndex = 1;  // x2
+    state().score.ScoreMultiplerIndex = 1;  // x2
     auto target = obstacle("Enemies", 3).ref();
     auto bullet = fire().ref();
     steps(5);
     EXPECT_EQ(pointChanges, (std::vector<int>{6, 6}));
-    EXPECT_EQ(Score::Points, 12);
+    EXPECT_EQ(state().score.Points, 12);
     EXPECT_FALSE(target);
     EXPECT_FALSE(bullet);
     EXPECT_NE(runtime.activeScene()->find("explosion"), nullptr);
@@ -75,35 +76,35 @@ TEST_F(Bullets, ArmouredObstacleBouncesTheBulletUntilTheFirstFireRateUpgrade) {
     steps(5);
     EXPECT_EQ(velocityOf(first), engine::Vec3(0, 0, -30));
     EXPECT_TRUE(armoured);
-    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(state().score.Points, 0);
 
     steps(20);
-    Score::ShootSpeedIndex = 1;
+    state().score.ShootSpeedIndex = 1;
     fire();
     steps(5);
     EXPECT_FALSE(armoured);
-    EXPECT_EQ(Score::Points, 6);
+    EXPECT_EQ(state().score.Points, 6);
 }
 
 TEST_F(Bullets, HardObstacleAlwaysBouncesAndIsNeverDestroyed) {
-    Score::ShootSpeedIndex = 3;
+    state().score.ShootSpeedIndex = 3;
     auto hard = obstacle("Enemies3", 3).ref();
     engine::GameObject& b = fire();
     steps(5);
     EXPECT_EQ(velocityOf(b), engine::Vec3(0, 0, -30));
     steps(30);
     EXPECT_TRUE(hard);
-    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(state().score.Points, 0);
 }
 
 TEST_F(Bullets, BouncedBulletKillsTheCharacterUnlessTheShieldIsUp) {
     for (bool shield : {true, false}) {
         SCOPED_TRACE(shield ? "shield up" : "shield down");
-        PlayerMovement::IsBlanaActive = shield;
+        state().playerMovement.IsBlanaActive = shield;
         auto hard = obstacle("Enemies3", 2.3f).ref();
         fire(1.05f);
         steps(10);
-        EXPECT_EQ(PlayerMovement::dead, !shield);
+        EXPECT_EQ(state().playerMovement.dead, !shield);
         runtime.destroy(*hard);
         steps(20);
     }
@@ -126,9 +127,9 @@ TEST_F(Bullets, PickupsBombsAndPillarsLetTheBulletPassUnchanged) {
     EXPECT_EQ(velocityOf(b), engine::Vec3(0, 0, 30));
     for (const auto& o : placed)
         EXPECT_TRUE(o && !o->destroyQueued());
-    EXPECT_EQ(Score::Points, 0);
-    EXPECT_EQ(Score::Energy, 30);
-    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_EQ(state().score.Points, 0);
+    EXPECT_EQ(state().score.Energy, 30);
+    EXPECT_FALSE(state().playerMovement.dead);
 }
 
 TEST_F(Bullets, EveryBulletIsGoneThreeTenthsOfASecondAfterItWasFired) {
@@ -150,7 +151,7 @@ TEST_F(Bullets, OneObstacleIsPaidForOnceEvenWhenTwoBulletsMeetItInOneFrame) {
     fire(2.0f);
     steps(1);
     EXPECT_FALSE(target);
-    EXPECT_EQ(Score::Points, 6);
+    EXPECT_EQ(state().score.Points, 6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/common/GameState.h"
 #include "game/objects/Enemies.h"
 #include "tests/game/hud_fixture.h"
 
@@ -43,10 +44,10 @@ protected:
             e.effectShield = named("effectShield");
             e.effectKyslik = named("effectKyslik");
         });
-        Score::subscribeOnScoreChanged(
+        state().score.subscribeOnScoreChanged(
             this, [this](int total, int diff) { pointChanges.emplace_back(total, diff); });
-        Score::subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
-        PlayerMovement::OnDead.add(this, [this] { ++deaths; });
+        state().score.subscribeOnEnergyZero(this, [this](int, int) { ++energyZero; });
+        state().playerMovement.OnDead.add(this, [this] { ++deaths; });
         steps(1);
     }
 
@@ -79,16 +80,16 @@ protected:
 TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead) {
     for (bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "dead" : "alive");
-        PlayerMovement::dead = dead;
-        PlayerMovement::protect = false;
-        Score::ScoreMultiplerIndex = 1;  // x2
-        const int before = Score::Points;
+        state().playerMovement.dead = dead;
+        state().playerMovement.protect = false;
+        state().score.ScoreMultiplerIndex = 1;  // x2
+        const int before = state().score.Points;
         const size_t effects = countNamed("effectShield");
         engine::GameObject& pickup = place("Protect", true);
         auto ref = pickup.ref();
         steps(1);
-        EXPECT_EQ(Score::Points, before + 20);
-        EXPECT_TRUE(PlayerMovement::protect);
+        EXPECT_EQ(state().score.Points, before + 20);
+        EXPECT_TRUE(state().playerMovement.protect);
         EXPECT_EQ(pickup.localScale(), engine::Vec3(0));
         EXPECT_FALSE(pickup.getComponent<engine::Collider>()->enabled());
         EXPECT_EQ(countNamed("effectShield"), effects + 1);
@@ -105,12 +106,12 @@ TEST_F(Contacts, ShieldPickupGivesPointsStartsProtectionAndVanishesEvenWhenDead)
 }
 
 TEST_F(Contacts, OxygenPickupGivesPointAndEnergyAndFliesOffToTheLeft) {
-    Score::Energy = 30;
+    state().score.Energy = 30;
     engine::GameObject& pickup = place("EnergiaO2", true);
     auto ref = pickup.ref();
     steps(1);
-    EXPECT_EQ(Score::Points, 1);
-    EXPECT_EQ(Score::Energy, 40);
+    EXPECT_EQ(state().score.Points, 1);
+    EXPECT_EQ(state().score.Energy, 40);
     EXPECT_EQ(countNamed("effectKyslik"), 1u);
     EXPECT_EQ(played("z2") + played("z3"), 1u);
     EXPECT_EQ(pickup.parent(), character);
@@ -127,25 +128,25 @@ TEST_F(Contacts, OxygenPickupGivesPointAndEnergyAndFliesOffToTheLeft) {
 }
 
 TEST_F(Contacts, OxygenPickupMetAfterDeathDoesNothingAndStays) {
-    PlayerMovement::dead = true;
+    state().playerMovement.dead = true;
     engine::GameObject& pickup = place("EnergiaO2", true);
     auto ref = pickup.ref();
     steps(1);
     seconds(3);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(Score::Points, 0);
-    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_EQ(state().score.Points, 0);
+    EXPECT_EQ(state().score.Energy, 30);
     EXPECT_EQ(pickup.parent(), nullptr);
     EXPECT_TRUE(pickup.getComponent<engine::Collider>()->enabled());
     EXPECT_EQ(playedTotal(), 0u);
 }
 
 TEST_F(Contacts, OxygenAtNinetyFiveCapsTheEnergyAndTurnsTheOverflowIntoAPoint) {
-    Score::Energy = 95;
-    Score::ScoreMultiplerIndex = 2;  // x3
+    state().score.Energy = 95;
+    state().score.ScoreMultiplerIndex = 2;  // x3
     place("EnergiaO2", true);
     steps(1);
-    EXPECT_EQ(Score::Energy, 100);
+    EXPECT_EQ(state().score.Energy, 100);
     const std::vector<std::pair<int, int>> expected = {{3, 3}, {6, 3}};
     EXPECT_EQ(pointChanges, expected);
 }
@@ -162,11 +163,11 @@ TEST_F(Contacts, OxygenSoundIsAlwaysClipTwoOrThree) {
 }
 
 TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
-    Score::ScoreMultiplerIndex = 1;
+    state().score.ScoreMultiplerIndex = 1;
     engine::GameObject& pickup = place("points", true);
     auto ref = pickup.ref();
     steps(1);
-    EXPECT_EQ(Score::Points, 4);
+    EXPECT_EQ(state().score.Points, 4);
     EXPECT_EQ(played("z5"), 1u);
     EXPECT_EQ(pickup.parent(), character);
     seconds(1.9);
@@ -176,12 +177,12 @@ TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
 }
 
 TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
-    Score::Energy = 30;
-    Score::EnergyMultiplerIndex = 3;
+    state().score.Energy = 30;
+    state().score.EnergyMultiplerIndex = 3;
     engine::GameObject& bomb = place("Bomba", true);
     auto ref = bomb.ref();
     steps(1);
-    EXPECT_EQ(Score::Energy, 25);
+    EXPECT_EQ(state().score.Energy, 25);
     EXPECT_EQ(played("z6"), 1u);
     EXPECT_EQ(bomb.localScale(), engine::Vec3(0));
     ASSERT_NE(find("explosion"), nullptr);
@@ -191,31 +192,31 @@ TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
 }
 
 TEST_F(Contacts, BombAtThreeEnergyEmptiesIt) {
-    Score::Energy = 3;
+    state().score.Energy = 3;
     place("Bomba", true);
     steps(1);
-    EXPECT_EQ(Score::Energy, 0);
+    EXPECT_EQ(state().score.Energy, 0);
     EXPECT_EQ(energyZero, 1);
 }
 
 TEST_F(Contacts, BombWithTheShieldUpDoesNothing) {
-    PlayerMovement::IsBlanaActive = true;
+    state().playerMovement.IsBlanaActive = true;
     engine::GameObject& bomb = place("Bomba", true);
     auto ref = bomb.ref();
     steps(1);
     seconds(2);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_EQ(state().score.Energy, 30);
     EXPECT_EQ(bomb.localScale(), engine::Vec3(1));
     EXPECT_EQ(playedTotal(), 0u);
     EXPECT_EQ(countNamed("explosion"), 0u);
 }
 
 TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
-    PlayerMovement::IsBlanaActive = true;
+    state().playerMovement.IsBlanaActive = true;
     place("Stlp", false);
     steps(1);
-    EXPECT_TRUE(PlayerMovement::dead);
+    EXPECT_TRUE(state().playerMovement.dead);
     place("Stlp", false);
     steps(1);
     EXPECT_EQ(deaths, 1);
@@ -224,13 +225,13 @@ TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
 class ObstacleContacts : public Contacts, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ObstacleContacts, WithTheShieldUpTheObstacleIsKnockedAwayForPoints) {
-    PlayerMovement::IsBlanaActive = true;
-    Score::ScoreMultiplerIndex = 1;
+    state().playerMovement.IsBlanaActive = true;
+    state().score.ScoreMultiplerIndex = 1;
     engine::GameObject& obstacle = place(GetParam(), false);
     auto ref = obstacle.ref();
     steps(1);
-    EXPECT_FALSE(PlayerMovement::dead);
-    EXPECT_EQ(Score::Points, 10);
+    EXPECT_FALSE(state().playerMovement.dead);
+    EXPECT_EQ(state().score.Points, 10);
     EXPECT_EQ(played("z1"), 1u);
     EXPECT_EQ(countNamed("explosion"), 1u);
     EXPECT_EQ(obstacle.parent(), character);
@@ -245,11 +246,11 @@ TEST_P(ObstacleContacts, WithTheShieldDownTheObstacleKillsAndStays) {
     engine::GameObject& obstacle = place(GetParam(), false);
     auto ref = obstacle.ref();
     steps(1);
-    EXPECT_TRUE(PlayerMovement::dead);
+    EXPECT_TRUE(state().playerMovement.dead);
     EXPECT_EQ(deaths, 1);
     seconds(3);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(Score::Points, 0);
+    EXPECT_EQ(state().score.Points, 0);
     EXPECT_EQ(obstacle.parent(), nullptr);
 }
 
@@ -269,9 +270,9 @@ TEST_P(WrongKindOfContact, DoesNothing) {
     steps(1);
     seconds(2.5);
     EXPECT_TRUE(ref);
-    EXPECT_FALSE(PlayerMovement::dead);
-    EXPECT_EQ(Score::Points, 0);
-    EXPECT_EQ(Score::Energy, 30);
+    EXPECT_FALSE(state().playerMovement.dead);
+    EXPECT_EQ(state().score.Points, 0);
+    EXPECT_EQ(state().score.Energy, 30);
     EXPECT_EQ(playedTotal(), 0u);
     // A collision is still logged with the other object's tag.
     if (!GetParam().trigger) {

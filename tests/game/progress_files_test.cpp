@@ -25,13 +25,10 @@ protected:
     std::string dir = temp.string();
     engine::ScopedLogCapture log;
     engine::Platform platform;
+    Score score;
+    game::Levels levels;
 
-    void SetUp() override {
-        Score::resetForTests();
-        game::Levels::resetForTests();
-        platform.setDataDirectory(dir);
-    }
-    void TearDown() override { Score::resetForTests(); }
+    void SetUp() override { platform.setDataDirectory(dir); }
     std::string read(const std::string& name) const { return testsupport::readFile(temp / name); }
     void write(const std::string& name, const std::string& text) const {
         testsupport::writeFile(temp / name, text);
@@ -41,11 +38,11 @@ protected:
 using testsupport::scoreXml;
 
 TEST_F(ProgressFiles, FirstStartWritesZerosAndLevelOne) {
-    game::loadScore(platform);
-    game::Levels::LoadLevels(platform);
+    game::loadScore(score, platform);
+    levels.LoadLevels(platform);
     EXPECT_EQ(read("score.xml"), scoreXml(0, 0, 0, 0));
     EXPECT_EQ(read("levels.jv"), "1");
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(levels.MaxAllowLevel(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "/score.xml.tmp")) << "no temporary left behind";
 }
 
@@ -54,18 +51,18 @@ TEST_F(ProgressFiles, ScoreFileBytesAndRoundTrip) {
         int points, score, energy, shoot;
     };
     for (Row row : {Row{12345, 1, 0, 2}, Row{-250, 3, 3, 3}, Row{2147483647, 0, 1, 0}}) {
-        Score::Points = row.points;
-        Score::ScoreMultiplerIndex = row.score;
-        Score::EnergyMultiplerIndex = row.energy;
-        Score::ShootSpeedIndex = row.shoot;
-        game::saveScore(platform);
+        score.Points = row.points;
+        score.ScoreMultiplerIndex = row.score;
+        score.EnergyMultiplerIndex = row.energy;
+        score.ShootSpeedIndex = row.shoot;
+        game::saveScore(score, platform);
         EXPECT_EQ(read("score.xml"), scoreXml(row.points, row.score, row.energy, row.shoot));
-        Score::resetForTests();
-        game::loadScore(platform);
-        EXPECT_EQ(Score::Points, row.points);
-        EXPECT_EQ(Score::ScoreMultiplerIndex, row.score);
-        EXPECT_EQ(Score::EnergyMultiplerIndex, row.energy);
-        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot);
+        score = Score{};
+        game::loadScore(score, platform);
+        EXPECT_EQ(score.Points, row.points);
+        EXPECT_EQ(score.ScoreMultiplerIndex, row.score);
+        EXPECT_EQ(score.EnergyMultiplerIndex, row.energy);
+        EXPECT_EQ(score.ShootSpeedIndex, row.shoot);
     }
 }
 
@@ -90,12 +87,12 @@ TEST_F(ProgressFiles, ReaderAcceptsOtherWellFormedLayouts) {
          "<?xml version=\"1.0\" encoding=\"utf-16\"?><ScoreXml><Score>3</Score></ScoreXml>", 3, 0},
     };
     for (const Row& row : rows) {
-        Score::Points = 999;
-        Score::ShootSpeedIndex = 1;
+        score.Points = 999;
+        score.ShootSpeedIndex = 1;
         write("score.xml", row.text);
-        game::loadScore(platform);
-        EXPECT_EQ(Score::Points, row.points) << row.name;
-        EXPECT_EQ(Score::ShootSpeedIndex, row.shoot) << row.name;
+        game::loadScore(score, platform);
+        EXPECT_EQ(score.Points, row.points) << row.name;
+        EXPECT_EQ(score.ShootSpeedIndex, row.shoot) << row.name;
     }
 }
 
@@ -116,47 +113,47 @@ TEST_F(ProgressFiles, BrokenScoreFileIsMovedAsideAndNothingIsLost) {
         "<ScoreXml><ShootSpeedIndex>3</ShootSpeedIndex><Score>x</Score></ScoreXml>",
     };
     int raised = 0;
-    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
     int aside = 0;
     for (const char* text : rows) {
-        Score::Points = 321;
-        Score::ShootSpeedIndex = 1;
-        Score::EnergyMultiplerIndex = 2;
+        score.Points = 321;
+        score.ShootSpeedIndex = 1;
+        score.EnergyMultiplerIndex = 2;
         write("score.xml", text);
         log.sink().clear();
-        game::loadScore(platform);
-        EXPECT_EQ(Score::Points, 321) << text;
-        EXPECT_EQ(Score::ShootSpeedIndex, 1) << "nothing assigned from a half-read file: " << text;
-        EXPECT_EQ(Score::EnergyMultiplerIndex, 2) << text;
+        game::loadScore(score, platform);
+        EXPECT_EQ(score.Points, 321) << text;
+        EXPECT_EQ(score.ShootSpeedIndex, 1) << "nothing assigned from a half-read file: " << text;
+        EXPECT_EQ(score.EnergyMultiplerIndex, 2) << text;
         EXPECT_EQ(read("score.xml.unreadable-" + std::to_string(++aside)), text) << "kept as it was";
         EXPECT_EQ(read("score.xml"), scoreXml(321, 0, 2, 1)) << text;
         EXPECT_EQ(log.count("does not load"), 1u) << text;
     }
     EXPECT_EQ(raised, 0);
-    Score::unsubscribeOnScoreChanged(this);
+    score.unsubscribeOnScoreChanged(this);
 }
 
 TEST_F(ProgressFiles, LoadingRaisesNoEvent) {
     write("score.xml", scoreXml(50, 1, 1, 1));
     int raised = 0;
-    Score::subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
-    Score::subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
-    game::loadScore(platform);
-    EXPECT_EQ(Score::Points, 50);
+    score.subscribeOnScoreChanged(this, [&](int, int) { ++raised; });
+    score.subscribeOnEnergyChanged(this, [&](int, int) { ++raised; });
+    game::loadScore(score, platform);
+    EXPECT_EQ(score.Points, 50);
     EXPECT_EQ(raised, 0);
-    Score::unsubscribeOnScoreChanged(this);
-    Score::unsubscribeOnEnergyChanged(this);
+    score.unsubscribeOnScoreChanged(this);
+    score.unsubscribeOnEnergyChanged(this);
 }
 
 TEST_F(ProgressFiles, HandEditedUpgradeLevelsAreClampedWithALogLine) {
     write("score.xml", scoreXml(10, 7, -2, 4));
-    game::loadScore(platform);
-    EXPECT_EQ(Score::ScoreMultiplerIndex, 3);
-    EXPECT_EQ(Score::EnergyMultiplerIndex, 0);
-    EXPECT_EQ(Score::ShootSpeedIndex, 3);
+    game::loadScore(score, platform);
+    EXPECT_EQ(score.ScoreMultiplerIndex, 3);
+    EXPECT_EQ(score.EnergyMultiplerIndex, 0);
+    EXPECT_EQ(score.ShootSpeedIndex, 3);
     EXPECT_TRUE(log.contains("ScoreMultiplerIndex 7 is outside 0..3"));
-    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
-    game::saveScore(platform);
+    EXPECT_FLOAT_EQ(score.ShootSpeed(), 0.0f);
+    game::saveScore(score, platform);
     EXPECT_EQ(read("score.xml"), scoreXml(10, 3, 0, 3));
 }
 
@@ -182,8 +179,8 @@ TEST_F(ProgressFiles, LevelsFileParsing) {
         std::filesystem::remove(dir + "/levels.jv.unreadable-1");
         write("levels.jv", row.text);
         log.sink().clear();
-        game::Levels::LoadLevels(platform);
-        EXPECT_EQ(game::Levels::MaxAllowLevel(), row.level);
+        levels.LoadLevels(platform);
+        EXPECT_EQ(levels.MaxAllowLevel(), row.level);
         EXPECT_EQ(log.contains("below the first level"), row.text[0] == '0' || row.text[0] == '-');
         if (row.movedAside) {
             EXPECT_EQ(read("levels.jv.unreadable-1"), row.text);
@@ -193,7 +190,7 @@ TEST_F(ProgressFiles, LevelsFileParsing) {
         }
     }
     game::Levels::SaveLevels(9);
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(levels.MaxAllowLevel(), 1);
     EXPECT_EQ(read("levels.jv"), "1");
 }
 
@@ -203,14 +200,14 @@ TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
     engine::Platform elsewhere;
     elsewhere.setDataDirectory(dir + "/blocker/data");
     EXPECT_FALSE(elsewhere.storageWritable());
-    Score::Points = 77;
+    score.Points = 77;
     for (int i = 0; i < 3; ++i) {
-        game::loadScore(elsewhere);
-        game::saveScore(elsewhere);
-        game::Levels::LoadLevels(elsewhere);
+        game::loadScore(score, elsewhere);
+        game::saveScore(score, elsewhere);
+        levels.LoadLevels(elsewhere);
     }
-    EXPECT_EQ(Score::Points, 77);
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 1);
+    EXPECT_EQ(score.Points, 77);
+    EXPECT_EQ(levels.MaxAllowLevel(), 1);
     size_t warnings = 0;
     for (const auto& e : log.sink().entries())
         warnings += e.level >= engine::LogLevel::Warning;
@@ -219,11 +216,11 @@ TEST_F(ProgressFiles, UnwritableDataDirectoryIsLoggedOnceAndPlayGoesOn) {
 
 TEST_F(ProgressFiles, PlatformWithoutDataDirectoryTouchesNothing) {
     engine::Platform elsewhere;
-    game::saveScore(elsewhere);
-    game::loadScore(elsewhere);
-    game::Levels::LoadLevels(elsewhere);
+    game::saveScore(score, elsewhere);
+    game::loadScore(score, elsewhere);
+    levels.LoadLevels(elsewhere);
     EXPECT_FALSE(std::filesystem::exists("/score.xml"));
-    EXPECT_EQ(game::Levels::MaxAllowLevel(), 0);
+    EXPECT_EQ(levels.MaxAllowLevel(), 0);
 }
 
 // The shield's seconds left are shown the way "{0:0.0}" writes a number: seven significant digits

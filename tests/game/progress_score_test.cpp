@@ -15,14 +15,14 @@ using game::Score;
 // Every raise of the three events, in order: "score 17 15", "zero 0 0", "energy 0 -5".
 class ScoreEvents : public ::testing::Test {
 protected:
+    Score score;
     std::vector<std::string> raised;
 
     void SetUp() override { fresh(); }
-    void TearDown() override { Score::resetForTests(); }
 
-    // A fresh process's Score, listened to from the start.
+    // A fresh game's Score, listened to from the start.
     void fresh() {
-        Score::resetForTests();
+        score = Score{};
         raised.clear();
         auto record = [this](const char* name) {
             return [this, name](int total, int different) {
@@ -30,9 +30,9 @@ protected:
                                  std::to_string(different));
             };
         };
-        Score::subscribeOnScoreChanged(this, record("score"));
-        Score::subscribeOnEnergyZero(this, record("zero"));
-        Score::subscribeOnEnergyChanged(this, record("energy"));
+        score.subscribeOnScoreChanged(this, record("score"));
+        score.subscribeOnEnergyZero(this, record("zero"));
+        score.subscribeOnEnergyChanged(this, record("energy"));
     }
 };
 
@@ -51,12 +51,12 @@ TEST_F(ScoreEvents, PointsAreMultipliedOnlyWhenNotNegative) {
     };
     for (const Row& row : rows) {
         raised.clear();
-        Score::Points = row.points;
-        Score::PointsInLevel = 0;
-        Score::ScoreMultiplerIndex = row.multiplierLevel;
-        Score::AddPoints(row.count);
-        EXPECT_EQ(Score::Points, row.expectedPoints) << row.count;
-        EXPECT_EQ(Score::PointsInLevel, row.expectedInLevel) << row.count;
+        score.Points = row.points;
+        score.PointsInLevel = 0;
+        score.ScoreMultiplerIndex = row.multiplierLevel;
+        score.AddPoints(row.count);
+        EXPECT_EQ(score.Points, row.expectedPoints) << row.count;
+        EXPECT_EQ(score.PointsInLevel, row.expectedInLevel) << row.count;
         EXPECT_EQ(raised, std::vector<std::string>{row.event}) << row.count;
     }
 }
@@ -86,68 +86,68 @@ TEST_F(ScoreEvents, EnergyIsCappedIntoOnePointAndFlooredIntoOnEnergyZero) {
     };
     for (const Row& row : rows) {
         fresh();
-        Score::Energy = row.energy;
-        Score::EnergyMultiplerIndex = row.energyLevel;
-        Score::ScoreMultiplerIndex = row.scoreLevel;
-        Score::AddEnergy(row.count);
-        EXPECT_EQ(Score::Energy, row.expectedEnergy) << row.name;
-        EXPECT_EQ(Score::EnergyDiferent, row.expectedDifferent) << row.name;
-        EXPECT_EQ(Score::Points, row.expectedPoints) << row.name;
-        EXPECT_EQ(Score::PointsInLevel, row.expectedPoints)
+        score.Energy = row.energy;
+        score.EnergyMultiplerIndex = row.energyLevel;
+        score.ScoreMultiplerIndex = row.scoreLevel;
+        score.AddEnergy(row.count);
+        EXPECT_EQ(score.Energy, row.expectedEnergy) << row.name;
+        EXPECT_EQ(score.EnergyDiferent, row.expectedDifferent) << row.name;
+        EXPECT_EQ(score.Points, row.expectedPoints) << row.name;
+        EXPECT_EQ(score.PointsInLevel, row.expectedPoints)
             << row.name << ": the overflow point counts into the level";
         EXPECT_EQ(raised, row.events) << row.name;
     }
 }
 
 TEST_F(ScoreEvents, UpgradesNeedMoreThanThePriceAndStopAfterThree) {
-    using Upgrade = bool (*)();
+    using Upgrade = bool (Score::*)();
     struct Row {
         const char* name;
         Upgrade buy;
         int* level;
     };
     const Row rows[] = {
-        {"score multiplier", &Score::UpgradeScoreMultipler, &Score::ScoreMultiplerIndex},
-        {"energy multiplier", &Score::UpgradeEnergyMultipler, &Score::EnergyMultiplerIndex},
-        {"fire rate", &Score::UpgradeShootSpeed, &Score::ShootSpeedIndex},
-        {"energy refill", &Score::UpgradeEnergy, &Score::EnergyIndex},
+        {"score multiplier", &Score::UpgradeScoreMultipler, &score.ScoreMultiplerIndex},
+        {"energy multiplier", &Score::UpgradeEnergyMultipler, &score.EnergyMultiplerIndex},
+        {"fire rate", &Score::UpgradeShootSpeed, &score.ShootSpeedIndex},
+        {"energy refill", &Score::UpgradeEnergy, &score.EnergyIndex},
     };
     for (const Row& row : rows) {
         fresh();
-        Score::Energy = 10;  // three refills stay below the cap
-        Score::Points = 5000;
-        EXPECT_FALSE(row.buy()) << row.name << ": 5000 does not buy";
+        score.Energy = 10;  // three refills stay below the cap
+        score.Points = 5000;
+        EXPECT_FALSE((score.*row.buy)()) << row.name << ": 5000 does not buy";
         EXPECT_EQ(*row.level, 0) << row.name;
         EXPECT_TRUE(raised.empty()) << row.name;
 
-        Score::Points = 5001;
-        Score::PointsInLevel = 7;
-        EXPECT_TRUE(row.buy()) << row.name;
+        score.Points = 5001;
+        score.PointsInLevel = 7;
+        EXPECT_TRUE((score.*row.buy)()) << row.name;
         EXPECT_EQ(*row.level, 1) << row.name;
-        EXPECT_EQ(Score::Points, 1) << row.name;
-        EXPECT_EQ(Score::PointsInLevel, 7) << row.name << ": paying is no loss in the level";
+        EXPECT_EQ(score.Points, 1) << row.name;
+        EXPECT_EQ(score.PointsInLevel, 7) << row.name << ": paying is no loss in the level";
         ASSERT_FALSE(raised.empty()) << row.name;
         EXPECT_EQ(raised[0], "score 1 -5000") << row.name;
 
-        Score::Points = 1000000;
-        EXPECT_TRUE(row.buy() && row.buy()) << row.name;
-        EXPECT_FALSE(row.buy()) << row.name << ": the fourth purchase";
+        score.Points = 1000000;
+        EXPECT_TRUE((score.*row.buy)() && (score.*row.buy)()) << row.name;
+        EXPECT_FALSE((score.*row.buy)()) << row.name << ": the fourth purchase";
         EXPECT_EQ(*row.level, 3) << row.name;
-        EXPECT_EQ(Score::Points, 1000000 - 2 * 5000) << row.name;
+        EXPECT_EQ(score.Points, 1000000 - 2 * 5000) << row.name;
     }
-    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.5f);
-    Score::ShootSpeedIndex = 3;
-    EXPECT_FLOAT_EQ(Score::ShootSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(score.ShootSpeed(), 0.5f);
+    score.ShootSpeedIndex = 3;
+    EXPECT_FLOAT_EQ(score.ShootSpeed(), 0.0f);
 }
 
 TEST_F(ScoreEvents, EnergyRefillCapsAndConvertsTheOverflowAfterPaying) {
-    Score::Points = 6000;
-    Score::Energy = 90;
-    Score::EnergyMultiplerIndex = 1;
-    Score::ScoreMultiplerIndex = 2;
-    ASSERT_TRUE(Score::UpgradeEnergy());
-    EXPECT_EQ(Score::Energy, 100);
-    EXPECT_EQ(Score::Points, 6000 - 5000 + 3);
+    score.Points = 6000;
+    score.Energy = 90;
+    score.EnergyMultiplerIndex = 1;
+    score.ScoreMultiplerIndex = 2;
+    ASSERT_TRUE(score.UpgradeEnergy());
+    EXPECT_EQ(score.Energy, 100);
+    EXPECT_EQ(score.Points, 6000 - 5000 + 3);
     EXPECT_EQ(raised, (std::vector<std::string>{"score 1000 -5000", "score 1003 3", "energy 100 0"}));
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/AutoPlayer.h"
 #include "run_fixture.h"
@@ -46,20 +47,20 @@ protected:
     Outcome play() {
         Outcome out;
         int finishes = 0;
-        PlayerMovement::OnFinish.add(this, [&] { ++finishes; });
+        state().playerMovement.OnFinish.add(this, [&] { ++finishes; });
         loadMap(obstacleCourse());
         game::AutoPlayer player;
-        for (int i = 0; i < 3000 && !finishes && !PlayerMovement::dead; ++i) {
+        for (int i = 0; i < 3000 && !finishes && !state().playerMovement.dead; ++i) {
             runtime.input().beginFrame();
             player.feed(runtime);
             runtime.frame(runtest::kStep);
             out.lanes.push_back(pm->currentPathIndex);
         }
         out.finished = finishes > 0;
-        out.died = PlayerMovement::dead;
+        out.died = state().playerMovement.dead;
         out.shots = pm->shotsFired;
-        out.points = game::Score::PointsInLevel;
-        PlayerMovement::OnFinish.remove(this);
+        out.points = state().score.PointsInLevel;
+        state().playerMovement.OnFinish.remove(this);
         return out;
     }
 };
@@ -79,7 +80,7 @@ TEST_F(AutoPlayTest, FinishesTheCourseAlive) {
 
 TEST_F(AutoPlayTest, SameLevelSameRun) {
     const Outcome first = play();
-    hudtest::resetGameStatics();
+    runtime.resetAppState();
     const Outcome second = play();
     EXPECT_EQ(first.lanes, second.lanes);
     EXPECT_EQ(first.shots, second.shots);

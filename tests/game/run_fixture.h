@@ -88,14 +88,13 @@ protected:
     engine::Ref<engine::GameObject> model, camera, marker;
 
     void SetUp() override {
-        hudtest::resetGameStatics();
         runtime.audio().setListenerVolume(1);
         runtime.platform().setDataDirectory(dataDir);
         runtime.addScene("Menu", [](engine::Scene& s) { s.createObject("menu"); });
         for (int n = 1; n <= 5; ++n)
             runtime.addScene("Level" + std::to_string(n), [this, n](engine::Scene& s) { build(s, n); });
     }
-    void TearDown() override { hudtest::resetGameStatics(); }
+    game::GameState& state() { return game::GameState::of(runtime); }
 
     // The level scene. Tests may change `maps` (element N is level N) before loading.
     void build(engine::Scene& scene, int /*level*/) {

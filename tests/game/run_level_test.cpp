@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/GameState.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -25,9 +26,9 @@ using runtest::emptyMap;
 
 class LevelTest : public runtest::RunFixture {
 protected:
-    bool hudShowing() const {
-        return game::GuiScore::IsShowing && game::GuiEnergy::IsShowing && GuiPauseButton::IsShowing &&
-               game::GuiButtons::IsShowing;
+    bool hudShowing() {
+        return state().guiScore.IsShowing && state().guiEnergy.IsShowing &&
+               state().guiPauseButton.IsShowing && state().guiButtons.IsShowing;
     }
     size_t played(const std::string& clip) { return runtime.audio().countPlayed(clip); }
     size_t drawn(const std::string& text) { return runtime.gui().findText(text).size(); }
@@ -43,21 +44,21 @@ protected:
 };
 
 TEST_F(LevelTest, SetUpResetsTheRunAndHidesTheHud) {
-    Score::Energy = 70;
-    Score::Position = 40;
-    Score::PointsInLevel = 12;
-    game::GuiScore::IsShowing = GuiPauseButton::IsShowing = true;
-    PlayerMovement::dead = true;
-    PlayerMovement::protect = PlayerMovement::IsBlanaActive = true;
+    state().score.Energy = 70;
+    state().score.Position = 40;
+    state().score.PointsInLevel = 12;
+    state().guiScore.IsShowing = state().guiPauseButton.IsShowing = true;
+    state().playerMovement.dead = true;
+    state().playerMovement.protect = state().playerMovement.IsBlanaActive = true;
     loadMap(emptyMap(30), "Level4");
-    EXPECT_EQ(Score::Energy, 11);
-    EXPECT_EQ(Score::Position, 0);
-    EXPECT_EQ(Score::PointsInLevel, 0);
-    EXPECT_FALSE(game::GuiScore::IsShowing);
-    EXPECT_FALSE(GuiPauseButton::IsShowing);
-    EXPECT_FALSE(PlayerMovement::dead);
-    EXPECT_FALSE(PlayerMovement::protect || PlayerMovement::IsBlanaActive);
-    EXPECT_EQ(PlayerMovement::instance.get(), pm.get());
+    EXPECT_EQ(state().score.Energy, 11);
+    EXPECT_EQ(state().score.Position, 0);
+    EXPECT_EQ(state().score.PointsInLevel, 0);
+    EXPECT_FALSE(state().guiScore.IsShowing);
+    EXPECT_FALSE(state().guiPauseButton.IsShowing);
+    EXPECT_FALSE(state().playerMovement.dead);
+    EXPECT_FALSE(state().playerMovement.protect || state().playerMovement.IsBlanaActive);
+    EXPECT_EQ(state().playerMovement.instance.get(), pm.get());
     EXPECT_EQ(pm->nextLevel, "Level5");
     EXPECT_EQ(pm->nextLevelInt, 5);
     EXPECT_EQ(pm->PlayerPathLenght, 3);
@@ -80,7 +81,7 @@ TEST_F(LevelTest, CountdownStartsAfterTwoRealSecondsWhateverTheTimeScale) {
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
     EXPECT_TRUE(hudShowing());
     EXPECT_FALSE(pm->loading);
-    EXPECT_FLOAT_EQ(pm->shootDelay, Score::ShootSpeed());
+    EXPECT_FLOAT_EQ(pm->shootDelay, state().score.ShootSpeed());
 
     const double go = gameTime();
     std::vector<std::pair<std::string, double>> shown;
@@ -220,7 +221,7 @@ TEST_F(LevelTest, LanesAndShotsAreIgnoredBeforeTheRunAndWhilePaused) {
     frames(10);
     tapKey(engine::Key::Right);
     EXPECT_EQ(pm->currentPathIndex, 1);
-    EXPECT_EQ(Score::Energy, 11) << "no drain before the run";
+    EXPECT_EQ(state().score.Energy, 11) << "no drain before the run";
     startRunning();
     clickPause();
     tapKey(engine::Key::Right);
@@ -249,30 +250,30 @@ TEST_F(LevelTest, EnergyDrainsOneUnitPerSecondOfRunning) {
     loadMap(emptyMap(30));
     startRunning();
     const double t0 = gameTime();
-    ASSERT_TRUE(until([] { return Score::Energy == 10; }));
+    ASSERT_TRUE(until([this] { return state().score.Energy == 10; }));
     EXPECT_NEAR(gameTime() - t0, 1.0, 0.03);
-    ASSERT_TRUE(until([] { return Score::Energy == 7; }));
+    ASSERT_TRUE(until([this] { return state().score.Energy == 7; }));
     EXPECT_NEAR(gameTime() - t0, 4.0, 0.1);
 }
 
 TEST_F(LevelTest, EnergyRunningOutKillsAndTheLevelRestartsFiveSecondsLater) {
     int deaths = 0;
-    PlayerMovement::OnDead.add(this, [&] { ++deaths; });
+    state().playerMovement.OnDead.add(this, [&] { ++deaths; });
     loadMap(emptyMap(30));
     startRunning();
-    ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 1000));
+    ASSERT_TRUE(until([this] { return state().playerMovement.dead; }, 1000));
     const double died = gameTime();
-    EXPECT_EQ(Score::Energy, 0);
-    EXPECT_TRUE(game::GuiEnergyEmpty::IsShowing);
-    EXPECT_EQ(game::GuiEnergyEmpty::TextEnum, game::GuiEnergyEmpty::energyEmpty);
-    EXPECT_FALSE(game::GuiButtons::IsShowing);
+    EXPECT_EQ(state().score.Energy, 0);
+    EXPECT_TRUE(state().guiEnergyEmpty.IsShowing);
+    EXPECT_EQ(state().guiEnergyEmpty.TextEnum, game::GuiEnergyEmpty::energyEmpty);
+    EXPECT_FALSE(state().guiButtons.IsShowing);
     EXPECT_FALSE(track->allowRun);
     EXPECT_TRUE(model->findChild("Hviezdicky")->activeSelf());
     EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("dead"), 1);
     EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 0);
     EXPECT_TRUE(log.contains("Dead"));
     // A second fatal event changes nothing; lanes and shots are refused, the camera glides.
-    PlayerMovement::Dead();
+    PlayerMovement::Dead(runtime);
     tapKey(engine::Key::Right);
     EXPECT_EQ(pm->currentPathIndex, 1);
     const engine::Vec3 cameraAt = camera->position();
@@ -286,16 +287,16 @@ TEST_F(LevelTest, EnergyRunningOutKillsAndTheLevelRestartsFiveSecondsLater) {
     ASSERT_TRUE(until([&] { return runtime.scenesLoaded().size() > loads; }, 400));
     EXPECT_NEAR(gameTime() - died, 5.0, 0.05);
     EXPECT_EQ(runtime.activeSceneName(), "Level1");
-    EXPECT_FALSE(PlayerMovement::dead);
-    EXPECT_EQ(Score::Energy, 11);
-    EXPECT_FALSE(game::GuiEnergyEmpty::IsShowing);
-    PlayerMovement::OnDead.remove(this);
+    EXPECT_FALSE(state().playerMovement.dead);
+    EXPECT_EQ(state().score.Energy, 11);
+    EXPECT_FALSE(state().guiEnergyEmpty.IsShowing);
+    state().playerMovement.OnDead.remove(this);
 }
 
 TEST_F(LevelTest, WhileDeadOnlyTheMenuKeysWork) {
     loadMap(emptyMap(30));
     startRunning();
-    PlayerMovement::Dead();
+    PlayerMovement::Dead(runtime);
     frameWith([](engine::Input& in) { in.setSubmit(true); });
     frameWith([](engine::Input& in) { in.setSubmit(false); });
     tapKey(engine::Key::Left);
@@ -310,7 +311,7 @@ TEST_F(LevelTest, PillarAndUnshieldedObstacleKill) {
     for (int kind : {6, 5, 9}) {
         loadMap(cell({0, 0, 0, 0, kind, 0, 0, 0, 0}) + "-" + emptyMap(10));
         startRunning();
-        ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 400)) << "kind " << kind;
+        ASSERT_TRUE(until([this] { return state().playerMovement.dead; }, 400)) << "kind " << kind;
         EXPECT_NEAR(track->player->position().z, 11.9f - 0.6f, 0.4f) << "at the obstacle";
     }
 }
@@ -333,7 +334,7 @@ TEST_F(LevelTest, TheCharacterStandsRunsAndTopplesAsItsAnimatorSays) {
     // 10 degrees forward, and a sway of up to 5 about the track.
     EXPECT_GE(tilt(), 9.9f);
     EXPECT_LE(tilt(), 11.3f);
-    ASSERT_TRUE(until([] { return PlayerMovement::dead; }, 400));
+    ASSERT_TRUE(until([this] { return state().playerMovement.dead; }, 400));
     frames(40);
     EXPECT_NEAR(tilt(), 85.0f, 0.1f);
 }
@@ -342,45 +343,48 @@ TEST_F(LevelTest, ObstacleInAnotherLaneIsPassedBy) {
     loadMap(cell({0, 0, 0, 0, 0, 6, 0, 0, 0}) + "-" + cell({0, 0, 0, 5, 0, 0, 0, 0, 0}) + "-" + emptyMap(2));
     startRunning();
     ASSERT_TRUE(until([&] { return track->playerPosition > 3; }, 400));
-    EXPECT_FALSE(PlayerMovement::dead);
+    EXPECT_FALSE(state().playerMovement.dead);
 }
 
 TEST_F(LevelTest, ShieldLastsTenSecondsAndASecondPickupExtendsIt) {
     loadMap(emptyMap(30));
     startRunning();
-    Score::Energy = 100;  // outlive the shield
-    PlayerMovement::Protect();
+    state().score.Energy = 100;  // outlive the shield
+    PlayerMovement::Protect(runtime);
     const double t = gameTime();
-    EXPECT_TRUE(PlayerMovement::protect);
-    EXPECT_FALSE(PlayerMovement::IsBlanaActive);
+    EXPECT_TRUE(state().playerMovement.protect);
+    EXPECT_FALSE(state().playerMovement.IsBlanaActive);
     EXPECT_FALSE(model->findChild("Blana")->activeSelf());
     frame();
-    EXPECT_TRUE(PlayerMovement::IsBlanaActive);
+    EXPECT_TRUE(state().playerMovement.IsBlanaActive);
     EXPECT_TRUE(model->findChild("Blana")->activeSelf());
     EXPECT_EQ(drawn("10.0"), 1u) << "the countdown shows from the pickup";
     ASSERT_TRUE(until([&] { return gameTime() >= t + 6; }));
     const double second = gameTime();
-    PlayerMovement::Protect();
-    ASSERT_TRUE(until([&] { return !PlayerMovement::IsBlanaActive || gameTime() > second + 9.9; }, 1000));
-    EXPECT_TRUE(PlayerMovement::IsBlanaActive) << "still up just before the extended end";
-    ASSERT_TRUE(until([] { return !PlayerMovement::IsBlanaActive; }, 1000));
+    PlayerMovement::Protect(runtime);
+    ASSERT_TRUE(
+        until([&] { return !state().playerMovement.IsBlanaActive || gameTime() > second + 9.9; }, 1000));
+    EXPECT_TRUE(state().playerMovement.IsBlanaActive) << "still up just before the extended end";
+    ASSERT_TRUE(until([this] { return !state().playerMovement.IsBlanaActive; }, 1000));
     EXPECT_GT(gameTime(), second + 10);
     EXPECT_LE(gameTime(), second + 10 + 0.021);
-    EXPECT_FALSE(PlayerMovement::protect);
+    EXPECT_FALSE(state().playerMovement.protect);
     EXPECT_FALSE(model->findChild("Blana")->activeSelf());
 }
 
 TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     loadMap(emptyMap(30));
     startRunning();
-    Score::Energy = 100;
-    PlayerMovement::Protect();
-    ASSERT_TRUE(until(
-        [] { return PlayerMovement::endProtect - float(PlayerMovement::instance->time().time()) <= 4.2f; }));
-    const double left = PlayerMovement::endProtect - gameTime();
+    state().score.Energy = 100;
+    PlayerMovement::Protect(runtime);
+    ASSERT_TRUE(until([this] {
+        return state().playerMovement.endProtect - float(state().playerMovement.instance->time().time()) <=
+               4.2f;
+    }));
+    const double left = state().playerMovement.endProtect - gameTime();
     clickPause();
     const double frozen =
-        PlayerMovement::endProtect - runtime.time().fixedTime();  // after the click's frames
+        state().playerMovement.endProtect - runtime.time().fixedTime();  // after the click's frames
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 0.001f);
     frames(500);  // ten real seconds
     EXPECT_EQ(drawn("4.2"), 0u) << "the countdown is not drawn while paused";
@@ -388,9 +392,9 @@ TEST_F(LevelTest, ShieldIsFrozenWhilePausedAndDuringTheResumeCountdown) {
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_NEAR(left, 4.2, 0.021);
     // Read on the fixed clock: the paused frames moved the frame clock a little ahead of it.
-    EXPECT_NEAR(PlayerMovement::endProtect - runtime.time().fixedTime(), frozen, 0.021)
+    EXPECT_NEAR(state().playerMovement.endProtect - runtime.time().fixedTime(), frozen, 0.021)
         << "give or take one fixed step";
-    EXPECT_TRUE(PlayerMovement::IsBlanaActive);
+    EXPECT_TRUE(state().playerMovement.IsBlanaActive);
 }
 
 TEST_F(LevelTest, ThePauseLabelBlinksOnRealTimeWhateverThePausesTimeScale) {
@@ -437,7 +441,7 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     EXPECT_GT(pauseShown, 100) << "blinks: shown two units of three";
     EXPECT_LT(pauseShown, 260);
     EXPECT_FLOAT_EQ(track->playerPosition, position);
-    const int energy = Score::Energy;
+    const int energy = state().score.Energy;
 
     clickPause();
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f);
@@ -449,7 +453,7 @@ TEST_F(LevelTest, PauseAndResumeGoThroughTheCountdown) {
     ASSERT_TRUE(until([&] { return !pm->pause; }, 1000));
     EXPECT_TRUE(exists("score.xml")) << "every countdown's end saves";
     EXPECT_NEAR(gameTime() - resumed, 6.0, 0.15);
-    EXPECT_EQ(Score::Energy, energy) << "no drain during the countdown";
+    EXPECT_EQ(state().score.Energy, energy) << "no drain during the countdown";
     EXPECT_TRUE(track->allowRun);
     EXPECT_EQ(model->getComponent<engine::Animator>()->GetInteger("run"), 1);
 }
@@ -483,8 +487,8 @@ TEST_F(LevelTest, MenuButtonLoadsTheMenuAndTheControllerLetsGo) {
     frame();
     EXPECT_EQ(runtime.activeSceneName(), "Menu");
     EXPECT_FLOAT_EQ(runtime.time().timeScale(), 1.0f) << "clean-up restores the time scale";
-    EXPECT_TRUE(GuiPauseButton::OnClickedPause.empty());
-    EXPECT_TRUE(PlayerMovement::OnDead.empty());
+    EXPECT_TRUE(state().guiPauseButton.OnClickedPause.empty());
+    EXPECT_TRUE(state().playerMovement.OnDead.empty());
     EXPECT_FALSE(runtime.actions().has("shareScore"));
 }
 
@@ -493,7 +497,7 @@ protected:
     int finishes = 0;
     void SetUp() override {
         LevelTest::SetUp();
-        PlayerMovement::OnFinish.add(this, [this] { ++finishes; });
+        state().playerMovement.OnFinish.add(this, [this] { ++finishes; });
     }
 };
 
@@ -510,19 +514,20 @@ TEST_F(FinishTest, FinishAtNinetyEightPercentOfTheLastSegmentUnlocksAndSavesOnce
     EXPECT_LT(track->playerPosition, 3.98f + 0.011f);
     EXPECT_TRUE(pm->isFinish);
     EXPECT_FALSE(track->allowRun);
-    EXPECT_FALSE(game::GuiScore::IsShowing || GuiPauseButton::IsShowing || game::GuiEnergy::IsShowing);
+    EXPECT_FALSE(state().guiScore.IsShowing || state().guiPauseButton.IsShowing ||
+                 state().guiEnergy.IsShowing);
     EXPECT_EQ(file("levels.jv"), "2") << "a missing levels file counts as 1";
     EXPECT_TRUE(exists("score.xml"));
 
     // Raised at every step from now on; the saves are not repeated.
     std::filesystem::remove(dataDir + "/score.xml");
     std::filesystem::remove(dataDir + "/levels.jv");
-    const int energy = Score::Energy;
+    const int energy = state().score.Energy;
     frames(10);
     EXPECT_EQ(finishes, 11);
     EXPECT_FALSE(exists("score.xml"));
     EXPECT_FALSE(exists("levels.jv"));
-    EXPECT_EQ(Score::Energy, energy) << "no drain after the finish";
+    EXPECT_EQ(state().score.Energy, energy) << "no drain after the finish";
     tapKey(engine::Key::Left);
     EXPECT_EQ(pm->currentPathIndex, 1) << "no input after the finish";
 }
@@ -572,7 +577,7 @@ TEST_F(LevelTest, TextureFileIsCreatedThenRead) {
 
 TEST_F(LevelTest, ShareOpensTheFeedDialogAndGrantsTheBonusOnce) {
     loadMap(emptyMap(30), "Level2");
-    Score::Points = 1234;
+    state().score.Points = 1234;
     ASSERT_TRUE(runtime.actions().invoke("shareScore"));
     const std::string url = lastUrl();
     const std::string middle =
@@ -589,11 +594,11 @@ TEST_F(LevelTest, ShareOpensTheFeedDialogAndGrantsTheBonusOnce) {
     EXPECT_LT(rest, redirect);
     EXPECT_EQ(url.find('%'), std::string::npos) << "no encoding of any kind";
 
-    EXPECT_EQ(Score::Points, 1234 + 9999);
-    EXPECT_TRUE(Score::isAddFBBonusScore);
+    EXPECT_EQ(state().score.Points, 1234 + 9999);
+    EXPECT_TRUE(state().score.isAddFBBonusScore);
     EXPECT_NE(file("score.xml").find("<Score>11233</Score>"), std::string::npos);
     runtime.actions().invoke("shareScore");
-    EXPECT_EQ(Score::Points, 1234 + 9999) << "once per run of the application";
+    EXPECT_EQ(state().score.Points, 1234 + 9999) << "once per run of the application";
     EXPECT_NE(lastUrl().find("score : 11233 Points."), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
 #include "run_fixture.h"
@@ -86,7 +87,7 @@ TEST_F(TrackTest, SegmentsAreAppendedAndDestroyedAsTheCharacterAdvances) {
     EXPECT_EQ(track->indexCell, 9);
     EXPECT_EQ(track->cells.size(), 4u);
     EXPECT_EQ(currentIndex(), 0);
-    EXPECT_EQ(game::Score::Position, 6 * 3);
+    EXPECT_EQ(state().score.Position, 6 * 3);
 }
 
 TEST_F(TrackTest, SegmentTakesTwoSecondsAndTheTimerStandsStillUntilRunning) {
@@ -118,7 +119,7 @@ TEST_F(TrackTest, ShortMapIsUsedUpAtSetUpAndTheCharacterStopsPastTheEnd) {
     frames(30);
     EXPECT_FLOAT_EQ(track->player->position().z, z);
     EXPECT_FLOAT_EQ(track->playerPosition, position);
-    EXPECT_EQ(game::Score::Position, 4 * 33);
+    EXPECT_EQ(state().score.Position, 4 * 33);
 }
 
 TEST_F(TrackTest, GridPlacesEachKindAtItsPlace) {

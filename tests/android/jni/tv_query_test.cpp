@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
+#include "game/common/GameState.h"
 #include "game/hud/GuiPauseButton.h"
 #include "game/menus/AndroidUtils.h"
 #include "tests/game/hud_fixture.h"
@@ -217,7 +218,7 @@ TEST_F(TvQuery, TheHudOfATelevisionLeavesOutItsTouchButtons) {
                 buttons->Mute = hudtest::texture("mute");
             },
             c.television ? "Level1" : "Level2");
-        game::GuiPauseButton::IsShowing = true;
+        state().guiPauseButton.IsShowing = true;
         steps(1);
         EXPECT_EQ(buttons->isAndroidTV, c.television);
         EXPECT_EQ(drawsOf(buttons->Pause).empty(), c.television);
