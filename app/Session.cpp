@@ -582,6 +582,10 @@ std::string Session::report() const {
     json.add("device", deviceName(runtime_->platform().device()));
     json.add("screen", std::to_string(runtime_->platform().screenWidth()) + "x" +
                            std::to_string(runtime_->platform().screenHeight()));
+    // Only where something is covered, so that the reports of every other run stay as they were.
+    if (const engine::Insets& insets = runtime_->platform().safeInsets(); insets != engine::Insets{})
+        json.add("safe_insets", std::to_string(insets.left) + "," + std::to_string(insets.top) + "," +
+                                    std::to_string(insets.right) + "," + std::to_string(insets.bottom));
     json.add("seed", options_.seed.value_or(engine::RuntimeOptions{}.seed));
     json.add("sounds_played", long(runtime_->audio().playedCount()));
     json.add("data_dir", runtime_->platform().persistentDataPath());

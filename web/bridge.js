@@ -6,6 +6,9 @@
 //   window.tumbleberry.report()   the run's report, the same object as --report writes
 //   window.tumbleberry.pause() / resume()   stop and restart the game's frames and its sound
 //   window.tumbleberry.back()     the game's back key (as Escape)
+//   window.tumbleberry.setInsets(left, top, right, bottom)   what the system's bars and cutout
+//                                 cover of the page, in CSS pixels (the Android activity calls it)
+//   window.tumbleberry.insets     the host's insets now, [left, top, right, bottom], or null
 //   window.tumbleberry.flush()    a Promise, resolved once every save is in the browser's storage
 //   window.tumbleberry.record()   with ?record=1, the session's record so far (--record's file) as
 //                                 text, for tumbleberry --replay; null without
@@ -13,7 +16,7 @@
 //                                 itself when the game quits
 //
 // When the Android activity injects window.TumbleberryHost, the share link, the screen's sleep and
-// quitting go to it instead of the browser.
+// quitting go to it instead of the browser, and the insets come from it.
 
 (function () {
   'use strict';
@@ -128,7 +131,10 @@
   const flush = () => (syncing ? new Promise((resolve) => waiting.push(resolve)) : Promise.resolve());
 
   // --- what the game asks of the page ---------------------------------------------------------------
-  page.started = (game) => { page.game = game; };
+  page.started = (game) => {
+    page.game = game;
+    applyInsets();
+  };
   page.firstFrame = () => {
     page.timing.firstFrame = performance.now();
     const loading = element('loading');
@@ -202,6 +208,59 @@
     noticeTimer = setTimeout(() => { notice.hidden = true; }, 8000);
   };
 
+  // --- the safe area ---------------------------------------------------------------------------------
+  // What the system's bars and a camera cutout cover of the page, in CSS pixels, left, top, right,
+  // bottom: from the Android activity, which the page asks as it starts (TumbleberryHost.insets())
+  // and which calls setInsets at every change. The page's own elements keep out of it through the
+  // CSS variables --inset-left, --inset-top, --inset-right and --inset-bottom, and the game gets it
+  // in its own pixels. Outside the app the address's insets (the game's pixels) reach the game
+  // through its command line, and the variables follow them.
+  const SIDES = ['left', 'top', 'right', 'bottom'];
+  let insets = null;  // from the host; null while it gave none
+  // Four numbers of pixels, or null with a warning: the values come from outside the page.
+  const readInsets = (values, from) => {
+    const sides = Array.prototype.map.call(values, Number);
+    if (sides.length !== 4 || sides.some((v) => !Number.isFinite(v) || v < 0 || v > 10000)) {
+      console.warn('tumbleberry: the insets from ' + from + ' are not four numbers of pixels; they are left out');
+      return null;
+    }
+    return sides;
+  };
+  // The game's pixels a CSS pixel: the canvas is drawn at the device's pixel ratio.
+  const gameScale = () => {
+    const canvas = Module.canvas;
+    return canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
+  };
+  const addressInsets = () => {
+    const asked = new URLSearchParams(window.location.search).get('insets');
+    const sides = asked === null ? null : asked.split(',').map(Number);
+    return sides && sides.length === 4 && sides.every((v) => Number.isFinite(v) && v >= 0) ? sides : null;
+  };
+  const applyInsets = () => {
+    const scale = gameScale();
+    const fromAddress = insets ? null : addressInsets();
+    const css = insets || (fromAddress ? fromAddress.map((v) => v / scale) : [0, 0, 0, 0]);
+    const root = document.documentElement.style;
+    SIDES.forEach((side, i) => root.setProperty('--inset-' + side, css[i] + 'px'));
+    if (!insets || !page.game) return;
+    const game = insets.map((v) => Math.round(v * scale));
+    Module._tumbleberry_set_insets(page.game, game[0], game[1], game[2], game[3]);
+  };
+  const setInsets = (left, top, right, bottom) => {
+    const sides = readInsets([left, top, right, bottom], 'the host');
+    if (!sides) return;
+    insets = sides;
+    applyInsets();
+  };
+  try {
+    if (host() && typeof host().insets === 'function') insets = readInsets(String(host().insets()).split(','), 'the host');
+  } catch (e) {
+    console.warn('tumbleberry: the host gives no insets: ' + e);
+  }
+  applyInsets();
+  // A new size may change the game's pixels a CSS pixel; the canvas has its new size by the next frame.
+  window.addEventListener('resize', () => requestAnimationFrame(applyInsets));
+
   // The sound plays on the browser's audio clock, not in the game's frames, so stopping the frames
   // alone would leave the music playing behind an app sent to the background.
   const sound = (change) => {
@@ -216,6 +275,8 @@
     pause: () => { if (page.game) { Module._tumbleberry_pause(page.game); sound('suspend'); } },
     resume: () => { if (page.game) { Module._tumbleberry_resume(page.game); sound('resume'); } },
     back: () => { if (page.game) Module._tumbleberry_back(page.game); },
+    setInsets,
+    get insets() { return insets ? insets.slice() : null; },
     flush,
     record,
     downloadRecord,

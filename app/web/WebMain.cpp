@@ -95,6 +95,11 @@ public:
         }
     }
 
+    // What the system covers of the screen, in the game's pixels, as the page measures it.
+    void setInsets(const engine::ScreenInsets& insets) {
+        session_->runtime().platform().setSafeInsets(insets);
+    }
+
 private:
     std::unique_ptr<app::Session> session_;
     engine::web::SaveWatcher saves_{kDataDirectory};
@@ -130,6 +135,10 @@ EMSCRIPTEN_KEEPALIVE void tumbleberry_resume(void*) {
 }
 EMSCRIPTEN_KEEPALIVE void tumbleberry_back(void*) {
     WebGame::back();
+}
+EMSCRIPTEN_KEEPALIVE void tumbleberry_set_insets(void* game, int left, int top, int right, int bottom) {
+    if (game)
+        static_cast<WebGame*>(game)->setInsets({left, top, right, bottom});
 }
 }
 

@@ -59,6 +59,13 @@ TEST_F(CliTest, MenuHasNoLevelFieldsAndOptionsShapeTheDevice) {
     EXPECT_EQ(field(r.out, "frames"), "15");
     EXPECT_EQ(field(r.out, "device"), "\"television\"");
     EXPECT_EQ(field(r.out, "screen"), "\"800x600\"");
+    // Nothing covers a screen unless told: the field is left out, and every report stays as it was.
+    EXPECT_EQ(r.out.find("safe_insets"), std::string::npos);
+
+    const clitest::Result covered =
+        run({"--headless", "--seconds", "0.2", "--safe-insets", "96,0,132,24", "--report", "-"});
+    ASSERT_EQ(covered.exitCode, 0) << covered.err;
+    EXPECT_NE(covered.out.find("\"safe_insets\": \"96,0,132,24\""), std::string::npos) << covered.out;
 }
 
 TEST_F(CliTest, UntilFinishStopsAtTheFinishOfAMapGivenOnTheCommandLine) {

@@ -1,25 +1,28 @@
-// The page's side of the Android package: the calls the activity makes (pause, resume, back) and
-// the ones the page makes of the activity (TumbleberryHost's openUrl, keepScreenOn and quit), with
-// a stand-in host put on the page before it runs, as the activity's JavaScript interface is.
+// The page's side of the Android package: the calls the activity makes (pause, resume, back,
+// setInsets) and the ones the page makes of the activity (TumbleberryHost's openUrl, keepScreenOn,
+// quit and insets), with a stand-in host put on the page before it runs, as the activity's
+// JavaScript interface is.
 
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { report, startBrowser, waitForReport, waitReady } from './support.mjs';
+import { openGame, report, startBrowser, waitForReport, waitReady } from './support.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
 
-async function openInApp(query = '') {
-  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
-  await context.addInitScript(() => {
+async function openInApp(query = '', { insets = '0,0,0,0', deviceScaleFactor = 1 } = {}) {
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor });
+  await context.addInitScript((hostInsets) => {
     window.hostCalls = [];
     window.TumbleberryHost = {
       openUrl: (url) => { window.hostCalls.push(['openUrl', url]); },
       keepScreenOn: (on) => { window.hostCalls.push(['keepScreenOn', on]); },
       quit: () => { window.hostCalls.push(['quit']); },
+      insets: () => hostInsets,
     };
-  });
+  }, insets);
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push('exception: ' + error.message));
@@ -91,4 +94,53 @@ test('only web links reach the host to be opened', async () => {
   assert.deepEqual((await hostCalls()).filter((c) => c[0] === 'openUrl'),
     [['openUrl', 'https://example.com/share?points=3'], ['openUrl', 'http://EXAMPLE.COM/']]);
   await context.close();
+});
+
+const cssInsets = (page) => page.evaluate(() =>
+  ['left', 'top', 'right', 'bottom'].map((side) => getComputedStyle(document.documentElement).getPropertyValue('--inset-' + side).trim()));
+
+test('the system\'s insets reach the page as CSS variables and the game in its own pixels', async () => {
+  // A phone at twice the density, its bars shown (split screen) and a camera on each short side.
+  const { context, page, problems } = await openInApp('?scene=Level1', { insets: '160,24,160,48', deviceScaleFactor: 2 });
+  assert.deepEqual(await cssInsets(page), ['160px', '24px', '160px', '48px']);
+  assert.equal((await report(page)).safe_insets, '320,48,320,96', 'the game counts its own pixels, twice the page\'s');
+
+  // The activity passes every change (the bars shown or hidden, the phone turned round).
+  await page.evaluate(() => window.tumbleberry.setInsets(40, 0, 88, 0));
+  assert.deepEqual(await cssInsets(page), ['40px', '0px', '88px', '0px']);
+  assert.equal((await report(page)).safe_insets, '80,0,176,0');
+  // Large insets, for a look at what keeps inside them (build-web/shots/insets-level1.png).
+  await page.evaluate(() => window.tumbleberry.setInsets(240, 90, 240, 90));
+  await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run under way');
+  mkdirSync('build-web/shots', { recursive: true });
+  writeFileSync('build-web/shots/insets-level1.png', await page.screenshot({ type: 'png' }));
+
+  // What is not four numbers of pixels changes nothing.
+  const warnings = [];
+  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  await page.evaluate(() => {
+    window.tumbleberry.setInsets('a', 0, 0, 0);
+    window.tumbleberry.setInsets(-5, 0, 0, 0);
+    window.tumbleberry.setInsets(0, Infinity, 0, 0);
+  });
+  assert.deepEqual(await page.evaluate(() => window.tumbleberry.insets), [240, 90, 240, 90]);
+  assert.equal((await report(page)).safe_insets, '480,180,480,180');
+  assert.equal(warnings.filter((w) => w.includes('insets')).length, 3);
+  await page.evaluate(() => window.tumbleberry.setInsets(0, 0, 0, 0));
+  assert.equal((await report(page)).safe_insets, undefined, 'nothing covered, nothing reported');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('outside the app the page address gives the game its insets, and the page\'s variables follow', async () => {
+  for (const [query, css, game] of [
+    ['?insets=200,30,200,30', ['100px', '15px', '100px', '15px'], '200,30,200,30'],
+    ['', ['0px', '0px', '0px', '0px'], undefined],
+  ]) {
+    const { context, page, problems } = await openGame(session, query, { deviceScaleFactor: 2 });
+    assert.deepEqual(await cssInsets(page), css, `CSS insets of '${query}'`);
+    assert.equal((await report(page)).safe_insets, game, `game insets of '${query}'`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
