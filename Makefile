@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WEB_DIR := build-web
 PORT ?= 8080
 
-.PHONY: setup configure build play test format bench balance clean apk apk-check asan-build asan-test fuzz soak web play-web \
+.PHONY: setup configure build play test format bench balance clean apk apk-key apk-release apk-check asan-build asan-test fuzz soak web play-web \
         test-web bench-web
 
 setup:
@@ -70,14 +70,23 @@ soak:
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target tumbleberry
 	@bash bench/soak.sh $(ASAN_DIR)/bin/tumbleberry $(SOAK_RUNS)
 
-# The Android package (build-android/tumbleberry-rush.apk): the browser build in a WebView activity.
-apk: web configure
+# The Android package (build-android/tumbleberry-rush.apk): the browser build in a WebView activity,
+# and the base module of a bundle (build-android/base.zip). Signed with the debug key unless
+# TB_RELEASE_KEYSTORE names a release keystore; apk-release refuses to build without one.
+apk: apk-key web configure
 	@bash scripts/setup.sh apk
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tb_android_art
 	@$(MAKE) --no-print-directory -f android/apk.mk ART=$(BUILD_DIR)/bin/tb_android_art
 
+# The release key is checked before anything is built.
+apk-key:
+	@$(MAKE) --no-print-directory -f android/apk.mk release-key-check
+
+apk-release:
+	@TB_RELEASE=1 $(MAKE) --no-print-directory apk
+
 # The APK's static checks: signature, alignment, the manifest as the package manager reads it, the
-# dex and the assets.
+# dex, the assets, the release build's refusal of a debug key, and the bundle's base module.
 apk-check: apk
 	@bash android/check-apk.sh build-android/tumbleberry-rush.apk
 

@@ -24,7 +24,7 @@ want_apk=false
 for group in "$@"; do
   case "$group" in
     apk) want_apk=true
-         packages+=(aapt android-framework-res zipalign apksigner zip unzip) ;;
+         packages+=(aapt zipalign apksigner zip unzip) ;;
     asan) packages+=(clang libclang-rt-14-dev llvm) ;;
     # The browser build's toolchain and the browser its tests drive. Emscripten's tools run on the
     # machine's Node.js; the libraries come from Debian's sources (scripts/web-deps.sh fetches them

@@ -1,6 +1,7 @@
 package com.tumbleberry.rush;
 
 import android.content.res.AssetManager;
+import android.webkit.RenderProcessGoneDetail;
 import android.webkit.WebResourceRequest;
 import android.webkit.WebResourceResponse;
 import android.webkit.WebView;
@@ -15,10 +16,17 @@ import java.util.Map;
 // Answers every request of the page from the APK's assets. Nothing goes to the network: a request
 // for another origin, or for a file that is not there, gets an empty error response.
 final class AssetServer extends WebViewClient {
-    private final AssetManager assets;
+    // Told when a WebView's renderer is gone, so that the app outlives it.
+    interface RendererWatch {
+        void rendererGone(WebView view, boolean crashed);
+    }
 
-    AssetServer(AssetManager assets) {
+    private final AssetManager assets;
+    private final RendererWatch watch;
+
+    AssetServer(AssetManager assets, RendererWatch watch) {
         this.assets = assets;
+        this.watch = watch;
     }
 
     @Override
@@ -46,6 +54,13 @@ final class AssetServer extends WebViewClient {
     @Override
     public boolean shouldOverrideUrlLoading(WebView view, String url) {
         return !AssetRoute.isOwnOrigin(url);
+    }
+
+    // API 26 and later; not marked as an override, as the API 23 WebViewClient compiled against has
+    // no such method. Without it (or answering false) the whole app would die with the renderer.
+    public boolean onRenderProcessGone(WebView view, RenderProcessGoneDetail detail) {
+        watch.rendererGone(view, detail != null && detail.didCrash());
+        return true;
     }
 
     private static Map<String, String> headers() {

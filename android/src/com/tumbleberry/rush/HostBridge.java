@@ -7,14 +7,18 @@ import java.net.URISyntaxException;
 import java.util.Locale;
 import java.util.concurrent.Executor;
 
-// The page's only way into Java, injected as window.TumbleberryHost. Just these three annotated
-// methods are reachable from JavaScript. The page calls them on WebView's bridge thread, so each
-// one checks its argument there and hands the work to the UI thread.
+// The page's only way into Java, injected as window.TumbleberryHost. Just these annotated methods
+// are reachable from JavaScript. The page calls them on WebView's bridge thread, so each one checks
+// its argument there and hands the work to the UI thread; insets() only reads a value the UI thread
+// publishes.
 final class HostBridge {
     interface Host {
         void openLink(String url);
         void setKeepScreenOn(boolean on);
         void leave();
+
+        // "top,right,bottom,left" in CSS pixels; safe to call from any thread.
+        String safeInsets();
     }
 
     static final String NAME = "TumbleberryHost";
@@ -62,6 +66,12 @@ final class HostBridge {
                 host.leave();
             }
         });
+    }
+
+    // What the system's bars and cutout cover, for the page to ask as it starts.
+    @JavascriptInterface
+    public String insets() {
+        return host.safeInsets();
     }
 
     // Only web links go to the browser: an intent: or file: address from the page could otherwise

@@ -3,11 +3,21 @@ package com.tumbleberry.rush;
 import android.app.UiModeManager;
 import android.content.res.AssetManager;
 import android.content.res.Configuration;
+import android.graphics.Insets;
 import android.net.Uri;
+import android.util.Log;
+import android.view.DisplayCutout;
 import android.view.KeyEvent;
+import android.view.Window;
+import android.view.WindowInsets;
 import android.webkit.JavascriptInterface;
+import android.webkit.RenderProcessGoneDetail;
+import android.webkit.ValueCallback;
 import android.webkit.WebResourceRequest;
 import android.webkit.WebResourceResponse;
+import android.webkit.WebView;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -118,7 +128,7 @@ public final class ActivityLogicTest {
             .put("web/index.html", "<!doctype html>")
             .put("web/index.wasm", "\0asm")
             .put("classes.dex", "dex");
-        final AssetServer server = new AssetServer(assets);
+        final AssetServer server = new AssetServer(assets, new RecordingWatch());
         // method, url, status, MIME type, body
         final Object[][] rows = {
             {"GET", O + "/", 200, "text/html", "<!doctype html>"},
@@ -203,12 +213,14 @@ public final class ActivityLogicTest {
     }
 
     static void pageCalls() {
-        for (String script : new String[] {PageCalls.PAUSE, PageCalls.RESUME, PageCalls.BACK}) {
+        final String insets = PageCalls.insets(new SafeInsets(12, 0, 34, 56));
+        for (String script : new String[] {PageCalls.PAUSE, PageCalls.RESUME, PageCalls.BACK, insets}) {
             expect(script.startsWith("(function(){var t=window.tumbleberry;") && script.endsWith("return false;})()"),
                 "script calls the page's bridge and answers: " + script);
         }
         expect(PageCalls.BACK.contains("t.back()") && PageCalls.PAUSE.contains("t.pause()") && PageCalls.RESUME.contains("t.resume()"),
             "each script calls its own bridge method");
+        expect(insets.contains("t.setInsets(12,0,34,56);"), "the insets reach the page as top, right, bottom, left: " + insets);
     }
 
     static final class RecordingHost implements HostBridge.Host {
@@ -227,6 +239,11 @@ public final class ActivityLogicTest {
         @Override
         public void leave() {
             calls.add("leave");
+        }
+
+        @Override
+        public String safeInsets() {
+            return "1,2,3,4";
         }
     }
 
@@ -285,13 +302,211 @@ public final class ActivityLogicTest {
         ui.drain();
         expectEqual(Arrays.asList("screen true", "open https://example.com/", "screen false", "leave"), host.calls,
             "calls reach the host in order");
+        // The insets are read where the page asks, as it starts, without waiting for the UI thread.
+        bridge.quit();
+        expectEqual("1,2,3,4", bridge.insets(), "the page reads the insets");
+        expect(ui.queue.size() == 1, "reading the insets waits for nothing");
 
         // What the page can call: these three and nothing else.
         final TreeSet<String> exposed = new TreeSet<String>();
         for (Method m : HostBridge.class.getMethods()) {
             if (m.isAnnotationPresent(JavascriptInterface.class)) exposed.add(m.getName());
         }
-        expectEqual(new TreeSet<String>(Arrays.asList("keepScreenOn", "openUrl", "quit")), exposed, "methods the page can call");
+        expectEqual(new TreeSet<String>(Arrays.asList("insets", "keepScreenOn", "openUrl", "quit")), exposed, "methods the page can call");
+    }
+
+    // The page as BackPress meets it: what it was asked to run, and the answer it gives.
+    static final class AnsweringPage implements BackPress.Page {
+        final List<String> calls = new ArrayList<String>();
+        final String answer;
+
+        AnsweringPage(String answer) {
+            this.answer = answer;
+        }
+
+        @Override
+        public void runInPage(String script, ValueCallback<String> then) {
+            calls.add(script);
+            if (then != null) then.onReceiveValue(answer);
+        }
+
+        @Override
+        public void leave() {
+            calls.add("leave");
+        }
+    }
+
+    static final class RecordingDispatcher implements OnBackInvokedDispatcher {
+        final List<Integer> priorities = new ArrayList<Integer>();
+        final List<OnBackInvokedCallback> callbacks = new ArrayList<OnBackInvokedCallback>();
+
+        @Override
+        public void registerOnBackInvokedCallback(int priority, OnBackInvokedCallback callback) {
+            priorities.add(priority);
+            callbacks.add(callback);
+        }
+
+        @Override
+        public void unregisterOnBackInvokedCallback(OnBackInvokedCallback callback) {
+            callbacks.remove(callback);
+        }
+
+        // What the system does with a Back gesture or key: the newest callback of the highest
+        // priority gets it; with none, the activity closes.
+        String back() {
+            if (callbacks.isEmpty()) return "closed by the system";
+            callbacks.get(callbacks.size() - 1).onBackInvoked();
+            return "handled";
+        }
+    }
+
+    // What an activity of API 33 offers, as NewerApis reaches it by reflection.
+    public static final class NewActivity {
+        final RecordingDispatcher dispatcher = new RecordingDispatcher();
+
+        public OnBackInvokedDispatcher getOnBackInvokedDispatcher() {
+            return dispatcher;
+        }
+    }
+
+    static void systemBack() {
+        // Back on the main menu: the page answers that it took the back (the game fades out and
+        // quits through the host); in a level, the same. A page that never loaded answers false or
+        // nothing: then Back leaves the app rather than doing nothing.
+        final Object[][] rows = {
+            {"true", Arrays.asList(PageCalls.BACK)},
+            {"false", Arrays.asList(PageCalls.BACK, "leave")},
+            {null, Arrays.asList(PageCalls.BACK, "leave")},
+        };
+        for (Object[] row : rows) {
+            final NewActivity activity = new NewActivity();
+            final AnsweringPage page = new AnsweringPage((String) row[0]);
+            final SystemBack callback = SystemBack.register(NewerApis.backDispatcher(activity), new Runnable() {
+                @Override
+                public void run() {
+                    BackPress.send(page);
+                }
+            });
+            expect(callback != null, "the callback is registered");
+            expectEqual(Arrays.asList(OnBackInvokedDispatcher.PRIORITY_DEFAULT), activity.dispatcher.priorities,
+                "registered at the default priority, below the system's overlays");
+            expectEqual("handled", activity.dispatcher.back(), "Back reaches the game, never the system's close");
+            expectEqual(row[1], page.calls, "what Back does when the page answers " + row[0]);
+            callback.unregister();
+            expectEqual("closed by the system", activity.dispatcher.back(), "unregistered with the activity");
+        }
+        expect(SystemBack.register(null, null) == null, "no dispatcher, no callback");
+        expect(NewerApis.backDispatcher(new Object()) == null, "an activity before API 33 has no dispatcher");
+
+        // The key path stays for the releases before 13 and for a pad's B.
+        final AnsweringPage page = new AnsweringPage("true");
+        BackPress.send(page);
+        expectEqual(Arrays.asList(PageCalls.BACK), page.calls, "the key's Back runs the same page call");
+    }
+
+    static void edgeToEdge() {
+        final Window window = new Window();
+        NewerApis.drawEdgeToEdge(window);
+        expect(!window.decorFitsSystemWindows, "the window is drawn under the bars");
+    }
+
+    static int[] sides(int top, int right, int bottom, int left) {
+        return new int[] {top, right, bottom, left};
+    }
+
+    static void safeInsets() {
+        final DisplayCutout leftCamera = new DisplayCutout(0, 0, 0, 110);
+        // level, density, bars (top, right, bottom, left), cutout, system window insets, CSS pixels
+        final Object[][] rows = {
+            // Immersive on a current phone: the bars are hidden, the camera is not.
+            {36, 2.75f, sides(0, 0, 0, 0), leftCamera, sides(63, 0, 0, 0), "0,0,0,40"},
+            // Split screen, where the bars stay: both, side by side with the cutout.
+            {35, 3f, sides(66, 0, 126, 0), leftCamera, sides(0, 0, 0, 0), "22,0,42,37"},
+            {30, 1f, sides(0, 0, 0, 0), null, sides(0, 0, 0, 0), "0,0,0,0"},
+            // Android 9 and 10: the system window's insets and the cutout's, the larger of each side.
+            {29, 2f, sides(0, 0, 0, 0), new DisplayCutout(0, 80, 0, 0), sides(0, 0, 48, 0), "0,40,24,0"},
+            {28, 2f, sides(0, 0, 0, 0), new DisplayCutout(30, 0, 0, 0), sides(50, 0, 0, 0), "25,0,0,0"},
+            // Before 9 there is no cutout to ask about.
+            {27, 2f, sides(0, 0, 0, 0), leftCamera, sides(0, 0, 96, 0), "0,0,48,0"},
+            {21, 1.5f, sides(0, 0, 0, 0), null, sides(0, 0, 0, 0), "0,0,0,0"},
+            // Rounded up, never under: a third of a CSS pixel is one.
+            {36, 3f, sides(1, 0, 0, 0), null, sides(0, 0, 0, 0), "1,0,0,0"},
+            // A density no display has is taken as 1.
+            {36, 0f, sides(0, 7, 0, 0), null, sides(0, 0, 0, 0), "0,7,0,0"},
+        };
+        for (Object[] row : rows) {
+            final int[] b = (int[]) row[2];
+            final WindowInsets insets = new WindowInsets((int[]) row[4], Insets.of(b[3], b[0], b[1], b[2]), (DisplayCutout) row[3]);
+            final SafeInsets got = SafeInsets.of(insets, (Integer) row[0], (Float) row[1]);
+            expectEqual(row[5], got.text(), "insets at API " + row[0] + ", density " + row[1]);
+            if ((Integer) row[0] >= 30) {
+                expectEqual(WindowInsets.Type.systemBars() | WindowInsets.Type.displayCutout(), insets.askedMask,
+                    "asks for the bars and the cutout");
+            }
+        }
+        // A release that has the level but fails the call (a vendor's change): the older way still
+        // gives the bars and the cutout, and the failure is logged.
+        Log.lines.clear();
+        final WindowInsets failing = new WindowInsets(sides(0, 0, 40, 0), Insets.of(0, 0, 0, 0), new DisplayCutout(0, 0, 0, 90)) {
+            @Override
+            public Insets getInsets(int typeMask) {
+                throw new IllegalStateException("no insets here");
+            }
+        };
+        expectEqual("0,0,20,45", SafeInsets.of(failing, 34, 2f).text(), "a failing getInsets falls back");
+        expect(Log.lines.size() == 1 && Log.lines.get(0).contains("getInsets failed"), "the failure is logged: " + Log.lines);
+        expect(SafeInsets.of(failing, 34, 2f).equals(SafeInsets.of(failing, 34, 2f)), "the same insets are equal");
+        expect(!SafeInsets.NONE.equals(SafeInsets.of(failing, 34, 2f)), "other insets differ");
+    }
+
+    static final class RecordingWatch implements AssetServer.RendererWatch {
+        final List<String> calls = new ArrayList<String>();
+
+        @Override
+        public void rendererGone(WebView view, boolean crashed) {
+            calls.add((view == null ? "no view" : "view") + (crashed ? " crashed" : " stopped"));
+        }
+    }
+
+    static RenderProcessGoneDetail detail(final boolean crashed) {
+        return new RenderProcessGoneDetail() {
+            @Override
+            public boolean didCrash() {
+                return crashed;
+            }
+
+            @Override
+            public int rendererPriorityAtExit() {
+                return 0;
+            }
+        };
+    }
+
+    static void rendererGone() {
+        final RecordingWatch watch = new RecordingWatch();
+        final AssetServer server = new AssetServer(new AssetManager(), watch);
+        final WebView view = new WebView();
+        // True in every case: false would let the system end the app with its renderer.
+        expect(server.onRenderProcessGone(view, detail(true)), "a crash is handled");
+        expect(server.onRenderProcessGone(view, detail(false)), "a renderer stopped for memory is handled");
+        expect(server.onRenderProcessGone(view, null), "a loss without a detail is handled");
+        expectEqual(Arrays.asList("view crashed", "view stopped", "view stopped"), watch.calls, "the activity is told");
+
+        // When the activity starts the game again, and when it gives up: times of the losses in ms.
+        final Object[][] rows = {
+            {new long[] {0}, Arrays.asList(true)},
+            {new long[] {0, 1000}, Arrays.asList(true, true)},
+            {new long[] {0, 1000, 2000}, Arrays.asList(true, true, false)},
+            {new long[] {0, 30000, 61000}, Arrays.asList(true, true, true)},
+            {new long[] {0, 30000, 61000, 62000}, Arrays.asList(true, true, true, false)},
+            {new long[] {0, 100000, 200000, 300000, 400000}, Arrays.asList(true, true, true, true, true)},
+        };
+        for (Object[] row : rows) {
+            final RendererRecovery recovery = new RendererRecovery();
+            final List<Boolean> got = new ArrayList<Boolean>();
+            for (long at : (long[]) row[0]) got.add(recovery.startAgain(at));
+            expectEqual(row[1], got, "start again after losses at " + Arrays.toString((long[]) row[0]));
+        }
     }
 
     public static void main(String[] args) {
@@ -301,6 +516,10 @@ public final class ActivityLogicTest {
         keyMap();
         pageCalls();
         hostBridge();
+        systemBack();
+        edgeToEdge();
+        safeInsets();
+        rendererGone();
         for (String f : failures) System.out.println("FAILED: " + f);
         System.out.println("activity logic: " + passed + " passed, " + failures.size() + " failed");
         System.exit(failures.isEmpty() ? 0 : 1);
