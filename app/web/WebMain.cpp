@@ -96,9 +96,7 @@ public:
     }
 
     // What the system covers of the screen, in the game's pixels, as the page measures it.
-    void setInsets(const engine::ScreenInsets& insets) {
-        session_->runtime().platform().setSafeInsets(insets);
-    }
+    void setInsets(const engine::Insets& insets) { session_->runtime().platform().setSafeInsets(insets); }
 
 private:
     std::unique_ptr<app::Session> session_;

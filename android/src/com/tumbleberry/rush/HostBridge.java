@@ -17,7 +17,7 @@ final class HostBridge {
         void setKeepScreenOn(boolean on);
         void leave();
 
-        // "top,right,bottom,left" in CSS pixels; safe to call from any thread.
+        // "left,top,right,bottom" in CSS pixels; safe to call from any thread.
         String safeInsets();
     }
 

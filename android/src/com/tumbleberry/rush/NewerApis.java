@@ -32,7 +32,7 @@ final class NewerApis {
         return invoke(activity, "getOnBackInvokedDispatcher", new Class<?>[0]);
     }
 
-    // What the system bars and the display cutout cover (top, right, bottom, left, in pixels), from
+    // What the system bars and the display cutout cover (left, top, right, bottom, in pixels), from
     // WindowInsets.getInsets(systemBars() | displayCutout()); null when that cannot be asked.
     static int[] barsAndCutout(WindowInsets insets) {
         try {
@@ -41,21 +41,21 @@ final class NewerApis {
             final Object sides = invoke(insets, "getInsets", new Class<?>[] {int.class}, mask);
             if (sides == null) return null;
             final Class<?> of = sides.getClass();
-            return new int[] {of.getField("top").getInt(sides), of.getField("right").getInt(sides),
-                of.getField("bottom").getInt(sides), of.getField("left").getInt(sides)};
+            return new int[] {of.getField("left").getInt(sides), of.getField("top").getInt(sides),
+                of.getField("right").getInt(sides), of.getField("bottom").getInt(sides)};
         } catch (ReflectiveOperationException | RuntimeException e) {
             Log.w(TAG, "the window's insets cannot be read: " + e);
             return null;
         }
     }
 
-    // The display cutout's safe insets (top, right, bottom, left, in pixels); zeros without one, null
+    // The display cutout's safe insets (left, top, right, bottom, in pixels); zeros without one, null
     // when they cannot be asked.
     static int[] cutout(WindowInsets insets) {
         final Object cutout = invoke(insets, "getDisplayCutout", new Class<?>[0]);
         if (cutout == null) return new int[4];
         final int[] sides = new int[4];
-        final String[] names = {"getSafeInsetTop", "getSafeInsetRight", "getSafeInsetBottom", "getSafeInsetLeft"};
+        final String[] names = {"getSafeInsetLeft", "getSafeInsetTop", "getSafeInsetRight", "getSafeInsetBottom"};
         for (int i = 0; i < 4; i++) {
             final Object value = invoke(cutout, names[i], new Class<?>[0]);
             if (!(value instanceof Integer)) return null;

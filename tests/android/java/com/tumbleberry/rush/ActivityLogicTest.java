@@ -213,14 +213,14 @@ public final class ActivityLogicTest {
     }
 
     static void pageCalls() {
-        final String insets = PageCalls.insets(new SafeInsets(12, 0, 34, 56));
+        final String insets = PageCalls.insets(new SafeInsets(56, 12, 0, 34));
         for (String script : new String[] {PageCalls.PAUSE, PageCalls.RESUME, PageCalls.BACK, insets}) {
             expect(script.startsWith("(function(){var t=window.tumbleberry;") && script.endsWith("return false;})()"),
                 "script calls the page's bridge and answers: " + script);
         }
         expect(PageCalls.BACK.contains("t.back()") && PageCalls.PAUSE.contains("t.pause()") && PageCalls.RESUME.contains("t.resume()"),
             "each script calls its own bridge method");
-        expect(insets.contains("t.setInsets(12,0,34,56);"), "the insets reach the page as top, right, bottom, left: " + insets);
+        expect(insets.contains("t.setInsets(56,12,0,34);"), "the insets reach the page as left, top, right, bottom: " + insets);
     }
 
     static final class RecordingHost implements HostBridge.Host {
@@ -416,23 +416,24 @@ public final class ActivityLogicTest {
 
     static void safeInsets() {
         final DisplayCutout leftCamera = new DisplayCutout(0, 0, 0, 110);
-        // level, density, bars (top, right, bottom, left), cutout, system window insets, CSS pixels
+        // level, density, bars and system window insets (top, right, bottom, left, as sides() takes
+        // them), cutout, CSS pixels (left, top, right, bottom, the game's order)
         final Object[][] rows = {
             // Immersive on a current phone: the bars are hidden, the camera is not.
-            {36, 2.75f, sides(0, 0, 0, 0), leftCamera, sides(63, 0, 0, 0), "0,0,0,40"},
+            {36, 2.75f, sides(0, 0, 0, 0), leftCamera, sides(63, 0, 0, 0), "40,0,0,0"},
             // Split screen, where the bars stay: both, side by side with the cutout.
-            {35, 3f, sides(66, 0, 126, 0), leftCamera, sides(0, 0, 0, 0), "22,0,42,37"},
+            {35, 3f, sides(66, 0, 126, 0), leftCamera, sides(0, 0, 0, 0), "37,22,0,42"},
             {30, 1f, sides(0, 0, 0, 0), null, sides(0, 0, 0, 0), "0,0,0,0"},
             // Android 9 and 10: the system window's insets and the cutout's, the larger of each side.
-            {29, 2f, sides(0, 0, 0, 0), new DisplayCutout(0, 80, 0, 0), sides(0, 0, 48, 0), "0,40,24,0"},
-            {28, 2f, sides(0, 0, 0, 0), new DisplayCutout(30, 0, 0, 0), sides(50, 0, 0, 0), "25,0,0,0"},
+            {29, 2f, sides(0, 0, 0, 0), new DisplayCutout(0, 80, 0, 0), sides(0, 0, 48, 0), "0,0,40,24"},
+            {28, 2f, sides(0, 0, 0, 0), new DisplayCutout(30, 0, 0, 0), sides(50, 0, 0, 0), "0,25,0,0"},
             // Before 9 there is no cutout to ask about.
-            {27, 2f, sides(0, 0, 0, 0), leftCamera, sides(0, 0, 96, 0), "0,0,48,0"},
+            {27, 2f, sides(0, 0, 0, 0), leftCamera, sides(0, 0, 96, 0), "0,0,0,48"},
             {21, 1.5f, sides(0, 0, 0, 0), null, sides(0, 0, 0, 0), "0,0,0,0"},
             // Rounded up, never under: a third of a CSS pixel is one.
-            {36, 3f, sides(1, 0, 0, 0), null, sides(0, 0, 0, 0), "1,0,0,0"},
+            {36, 3f, sides(1, 0, 0, 0), null, sides(0, 0, 0, 0), "0,1,0,0"},
             // A density no display has is taken as 1.
-            {36, 0f, sides(0, 7, 0, 0), null, sides(0, 0, 0, 0), "0,7,0,0"},
+            {36, 0f, sides(0, 7, 0, 0), null, sides(0, 0, 0, 0), "0,0,7,0"},
         };
         for (Object[] row : rows) {
             final int[] b = (int[]) row[2];
@@ -453,7 +454,7 @@ public final class ActivityLogicTest {
                 throw new IllegalStateException("no insets here");
             }
         };
-        expectEqual("0,0,20,45", SafeInsets.of(failing, 34, 2f).text(), "a failing getInsets falls back");
+        expectEqual("45,0,0,20", SafeInsets.of(failing, 34, 2f).text(), "a failing getInsets falls back");
         expect(Log.lines.size() == 1 && Log.lines.get(0).contains("getInsets failed"), "the failure is logged: " + Log.lines);
         expect(SafeInsets.of(failing, 34, 2f).equals(SafeInsets.of(failing, 34, 2f)), "the same insets are equal");
         expect(!SafeInsets.NONE.equals(SafeInsets.of(failing, 34, 2f)), "other insets differ");
