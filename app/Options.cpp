@@ -287,8 +287,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
             return ParseOutcome::Error;
         }
         // The record fixes all of these; a second say would make the replay a different session.
-        for (const char* fixed :
-             {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv", "--fps"}) {
+        for (const char* fixed : {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv",
+                                  "--fps", "--daily"}) {
             if (cli.count(fixed)) {
                 message =
                     std::string("--replay takes ") + fixed + " from the record; leave " + fixed + " out";

@@ -143,6 +143,8 @@ bool RecordWriter::open(const std::string& path, const RecordHeader& header, std
     text += "# scene " + header.scene + "\n";
     for (const auto& [level, map] : header.maps)
         text += "# map " + std::to_string(level) + " " + blob(map) + "\n";
+    if (!header.dailyMap.empty())
+        text += "# daily " + std::to_string(header.dailyGroup) + " " + blob(header.dailyMap) + "\n";
     for (const RecordedFile& file : header.files) {
         text += "# file " + file.name + " ";
         if (!file.contents)
@@ -277,6 +279,7 @@ private:
         int seenAt[4] = {0, 0, 0, 0};
         std::map<int, int> mapAt;
         std::map<std::string, int> fileAt;
+        int dailyAt = 0;
         size_t i = 1;
         for (; i < lines_.size(); ++i) {
             const int lineNumber = int(i) + 1;
@@ -322,6 +325,18 @@ private:
                 if (w.size() != 2)
                     return fail(lineNumber, "the first scene is missing");
                 h.scene = std::string(w[1]);
+            } else if (key == "daily") {
+                if (dailyAt)
+                    return fail(lineNumber, "a second '# daily' line (the first is line " +
+                                                std::to_string(dailyAt) + ")");
+                dailyAt = lineNumber;
+                size_t size = 0;
+                std::optional<std::string> contents;
+                if (w.size() == 4 && written(w[1], h.dailyGroup) && written(w[2], size) && size > 0)
+                    contents = fromBase64(w[3]);
+                if (!contents || contents->size() != size || h.dailyGroup < 0 || h.dailyGroup > 2)
+                    return fail(lineNumber, "the daily level's line is not GROUP SIZE BASE64");
+                h.dailyMap = std::move(*contents);
             } else if (key == "map" || key == "file") {
                 if (!readContents(w, lineNumber, h, mapAt, fileAt))
                     return false;

@@ -10,6 +10,7 @@
 //   # device phone|television              the device profile
 //   # scene Menu                           the first scene
 //   # map N SIZE BASE64                    level N's map text as the session played it (each level)
+//   # daily GROUP SIZE BASE64              the daily level's map and looks, when the session had one
 //   # file NAME missing|empty|SIZE BASE64  a data file as it was before the first frame
 //   T frame S                              a frame at clock T lasting S real seconds; then what was
 //   T key down Right ...                   fed in that frame (keys, pads, axes, touches, pointer)
@@ -51,6 +52,8 @@ struct RecordHeader {
     bool television = false;
     std::string scene;
     std::map<int, std::string> maps;
+    std::string dailyMap;  // empty: the session had no daily level
+    int dailyGroup = 0;
     std::vector<RecordedFile> files;
 };
 

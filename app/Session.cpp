@@ -180,6 +180,14 @@ bool Session::openReplay(content::ContentOptions& contentOptions, std::string& e
         }
         contentOptions.mapOverrides[level] = map;
     }
+    if (!header.dailyMap.empty()) {
+        if (std::string problem = validateLevelMap(header.dailyMap, 0); !problem.empty()) {
+            error = options_.replayPath + ": the daily level's map: " + problem;
+            return false;
+        }
+        contentOptions.dailyMap = header.dailyMap;
+        contentOptions.dailyGroup = header.dailyGroup;
+    }
     options_.seed = header.seed;
     options_.screenWidth = header.screenWidth;
     options_.screenHeight = header.screenHeight;
@@ -248,6 +256,8 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
     // maps have changed.
     for (int level = 1; level <= content::kLevelCount; ++level)
         header.maps[level] = content::loadMapText(contentOptions, level);
+    header.dailyMap = contentOptions.dailyMap;
+    header.dailyGroup = contentOptions.dailyGroup;
     for (const std::string& name : recordedDataFiles()) {
         const std::string path = platform.persistentDataPath() + "/" + name;
         RecordedFile file{name, std::nullopt};

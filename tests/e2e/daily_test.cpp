@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using clitest::CliTest;
+using clitest::readFile;
 using game::CalendarDate;
 
 std::string golden(const std::string& date) {
@@ -104,6 +105,22 @@ TEST_F(DailyCliTest, FinishingItCountsItsPointsAndUnlocksNothing) {
     EXPECT_NE(clitest::readFile(fs::path(dataDir()) / "score.xml").find("<Score>" + points + "</Score>"),
               std::string::npos);
     EXPECT_EQ(clitest::readFile(fs::path(dataDir()) / "levels.jv"), "3");
+}
+
+// The record carries the day's map, so the replay plays it on any later day.
+TEST_F(DailyCliTest, ARecordOfItReplaysToTheSameReport) {
+    const clitest::Result played =
+        run({"--headless", "--daily", "2027-01-06", "--scene", "Daily", "--autoplay", "--until", "finish",
+             "--record", path("daily.rec"), "--report", "-"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(readFile(dir / "daily.rec").find("\n# daily 1 "), std::string::npos);
+    const clitest::Result replayed =
+        run({"--replay", path("daily.rec"), "--report", "-", "--data-dir", path("replay")});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    for (const char* key : {"scene", "outcome", "points", "cell_count", "frames", "fixed_steps", "game_time"})
+        EXPECT_EQ(clitest::field(replayed.out, key), clitest::field(played.out, key)) << key;
+    const clitest::Result refused = run({"--replay", path("daily.rec"), "--daily", "2027-01-07"});
+    EXPECT_EQ(refused.exitCode, 2);
 }
 
 TEST_F(DailyCliTest, TheMainMenusDailyButtonPlaysIt) {
