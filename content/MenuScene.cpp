@@ -245,10 +245,10 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
     };
     std::vector<engine::Ref<engine::UiButton>> order;
     // Six rows, from under the title down to a back button inside a television's overscan margin.
-    float y = 290;
+    float y = 280;
     for (const Row& row : rows) {
         // The text is the panel's to write: it says the value the button holds.
-        GameObject& button = makeButton(scene, panel, row.name, {0, y, 0}, {820, 92}, " ", 48);
+        GameObject& button = makeButton(scene, panel, row.name, {0, y, 0}, {820, 86}, " ", 48);
         settings.*row.label = label(button);
         game::ButtonAction::Bind(button, settings, row.press);
         order.push_back(buttonRef(button));
