@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { openGame, report, startBrowser, waitForReport, waitReady } from './support.mjs';
+import { decodePng, openGame, report, startBrowser, waitForReport, waitReady } from './support.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -96,6 +96,21 @@ test('only web links reach the host to be opened', async () => {
   await context.close();
 });
 
+// The share of a box's pixels (every other one) that differ from the sky at the screen's right edge on
+// the same row: the sky is level across, so what differs is drawn over it.
+function drawnShare(image, x0, x1, y0, y1) {
+  let drawn = 0, all = 0;
+  for (let y = y0; y < y1; y += 2) {
+    const sky = image.at(image.width - 1, y);
+    for (let x = x0; x < x1; x += 2) {
+      const p = image.at(x, y);
+      if (Math.abs(p[0] - sky[0]) + Math.abs(p[1] - sky[1]) + Math.abs(p[2] - sky[2]) > 60) ++drawn;
+      ++all;
+    }
+  }
+  return drawn / all;
+}
+
 const cssInsets = (page) => page.evaluate(() =>
   ['left', 'top', 'right', 'bottom'].map((side) => getComputedStyle(document.documentElement).getPropertyValue('--inset-' + side).trim()));
 
@@ -112,8 +127,16 @@ test('the system\'s insets reach the page as CSS variables and the game in its o
   // Large insets, for a look at what keeps inside them (build-web/shots/insets-level1.png).
   await page.evaluate(() => window.tumbleberry.setInsets(240, 90, 240, 90));
   await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run under way');
+  await page.waitForTimeout(500);
+  const png = await page.screenshot({ type: 'png' });
   mkdirSync('build-web/shots', { recursive: true });
-  writeFileSync('build-web/shots/insets-level1.png', await page.screenshot({ type: 'png' }));
+  writeFileSync('build-web/shots/insets-level1.png', png);
+  // 2560 x 1440 with 480 pixels covered at each side and 180 at the top: the HUD's top row (the
+  // points, the progress bar, the sound, home and pause buttons) keeps below and between them.
+  const shot = decodePng(png);
+  assert.ok(drawnShare(shot, 0, shot.width - 2, 0, 176) < 0.02, 'the HUD draws under the top inset');
+  assert.ok(drawnShare(shot, shot.width - 476, shot.width - 2, 0, 330) < 0.02, 'the HUD draws under the right inset');
+  assert.ok(drawnShare(shot, 1820, 2076, 184, 330) > 0.2, 'the buttons are inside the insets');
 
   // What is not four numbers of pixels changes nothing.
   const warnings = [];
