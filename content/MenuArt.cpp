@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "content/Art.h"
 #include "content/ArtFont.h"
 #include "content/HudArt.h"
 #include "content/Paint.h"
+#include "game/run/TrackKinds.h"
 
 namespace content {
 
@@ -143,16 +145,23 @@ engine::TextureRef rulesPicture() {
     drawTextCentred(img, "HOW TO PLAY", Vec2(480, 52), 6, palette::points);
 
     struct Row {
-        const char* text;
+        std::string text;
         Color color;
         int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 boulder
     };
-    // Everything the track holds, pickups first, then what kills; every text fits its column.
+    // Everything the track holds, pickups first, then what kills; every text fits its column. The
+    // words and numbers are the kinds table's, so the card says what the game does.
+    using game::track::cardLine;
+    using game::track::kindOf;
     const Row rows[] = {
-        {"BERRIES  +2", palette::points, 0},         {"OXYGEN  +10 ENERGY", palette::oxygen, 0},
-        {"SHIELD  10 SECONDS", palette::shield, 1},  {"BOMB  -5 ENERGY", palette::bomb, 2},
-        {"THORNS  SHOOT THEM", palette::enemy, 4},   {"PILLAR  ALWAYS AVOID", palette::pillar, 3},
-        {"ARMOUR  FASTER FIRE", palette::enemy2, 5}, {"STONE  DODGE IT", palette::enemy3, 6},
+        {cardLine(kindOf(game::track::kPoints)), palette::points, 0},
+        {cardLine(kindOf(game::track::kOxygen)), palette::oxygen, 0},
+        {cardLine(kindOf(game::track::kShield)), palette::shield, 1},
+        {cardLine(kindOf(game::track::kBomb)), palette::bomb, 2},
+        {cardLine(kindOf(game::track::kObstacle)), palette::enemy, 4},
+        {cardLine(kindOf(game::track::kPillar)), palette::pillar, 3},
+        {cardLine(kindOf(game::track::kArmoured)), palette::enemy2, 5},
+        {cardLine(kindOf(game::track::kHard)), palette::enemy3, 6},
     };
     for (int i = 0; i < 8; ++i) {
         const int col = i % 2, row = i / 2;

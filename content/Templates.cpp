@@ -37,9 +37,9 @@ void boxCollider(GameObject& o, Vec3 size, bool trigger, Vec3 center = Vec3(0)) 
     box.isTrigger = trigger;
 }
 
-engine::PrefabRef points() {
-    return engine::makePrefab("points", [](GameObject& root) {
-        root.setTag(kTagPoints);
+engine::PrefabRef points(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::csGold>();
         // A standing golden coin with a berry stamped on it.
@@ -50,9 +50,9 @@ engine::PrefabRef points() {
     });
 }
 
-engine::PrefabRef pointsPair() {
-    return engine::makePrefab("points pair", [](GameObject& root) {
-        root.setTag(kTagPoints);
+engine::PrefabRef pointsPair(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::csGold>();
         // Smaller golden berries with a leaf, strung two by two along the lane.
@@ -63,9 +63,9 @@ engine::PrefabRef pointsPair() {
     });
 }
 
-engine::PrefabRef oxygen() {
-    return engine::makePrefab("EnergiaO2", [](GameObject& root) {
-        root.setTag(kTagOxygen);
+engine::PrefabRef oxygen(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::Vitamin>();
         // A big air bubble with a shine, circled by a thin spinning ring.
@@ -79,9 +79,9 @@ engine::PrefabRef oxygen() {
     });
 }
 
-engine::PrefabRef shield() {
-    return engine::makePrefab("Protect", [](GameObject& root) {
-        root.setTag(kTagShield);
+engine::PrefabRef shield(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         // A green ring standing up, turning like a coin, with a glowing core.
         GameObject& spin = root.scene().createObject("Spin", &root);
@@ -92,9 +92,9 @@ engine::PrefabRef shield() {
     });
 }
 
-engine::PrefabRef bomb() {
-    return engine::makePrefab("Bomba", [](GameObject& root) {
-        root.setTag(kTagBomb);
+engine::PrefabRef bomb(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), true);
         root.addComponent<game::Bomba>();
         part(root, "Shell", PrimitiveShape::Sphere, palette::bomb, Vec3(0, -0.05f, 0), Vec3(0.55f));
@@ -108,9 +108,9 @@ engine::PrefabRef bomb() {
     });
 }
 
-engine::PrefabRef obstacle() {
-    return engine::makePrefab("Enemies", [](GameObject& root) {
-        root.setTag(kTagObstacle);
+engine::PrefabRef obstacle(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         root.addComponent<game::BielaKrvinka>();
         // An orange thorn ball with pale thorns all round, slowly rolling. Orange, not red: a red ball
@@ -127,9 +127,9 @@ engine::PrefabRef obstacle() {
     });
 }
 
-engine::PrefabRef armoured() {
-    return engine::makePrefab("Enemies2", [](GameObject& root) {
-        root.setTag(kTagArmoured);
+engine::PrefabRef armoured(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         // A purple block strapped with steel bands: armour that needs a faster gun.
         part(root, "Block", PrimitiveShape::Box, palette::enemy2, Vec3(0), Vec3(0.56f));
@@ -142,9 +142,9 @@ engine::PrefabRef armoured() {
     });
 }
 
-engine::PrefabRef hard() {
-    return engine::makePrefab("Enemies3", [](GameObject& root) {
-        root.setTag(kTagHard);
+engine::PrefabRef hard(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         boxCollider(root, Vec3(kTrackObjectSize), false);
         // A round grey boulder with a crack of glowing red: bullets only bounce off it. Round and grey,
         // so it never passes for the pointed crystals along the verge.
@@ -157,9 +157,9 @@ engine::PrefabRef hard() {
     });
 }
 
-engine::PrefabRef pillar() {
-    return engine::makePrefab("Stlp", [](GameObject& root) {
-        root.setTag(kTagPillar);
+engine::PrefabRef pillar(const TrackKind& kind) {
+    return engine::makePrefab(kind.templateName, [tag = kind.tag](GameObject& root) {
+        root.setTag(tag);
         // Placed at height 1.0, it stands from the ground (0.3) up to 2.0: no way over it.
         boxCollider(root, Vec3(kTrackObjectSize, 1.4f, kTrackObjectSize), false, Vec3(0, -0.0f, 0));
         // A tall round column in warning red with white bands and a flashing-red lamp: nothing like the
@@ -339,21 +339,42 @@ engine::PrefabRef bullet(engine::PrefabRef explosion) {
     });
 }
 
+// A kind's look. There is no default: a kind added to the table without its look here does not build.
+engine::PrefabRef lookOf(const TrackKind& kind) {
+    switch (kind.code) {
+        case kNone:
+            return engine::makePrefab(kind.templateName, nullptr);
+        case kPoints:
+            return points(kind);
+        case kOxygen:
+            return oxygen(kind);
+        case kShield:
+            return shield(kind);
+        case kBomb:
+            return bomb(kind);
+        case kObstacle:
+            return obstacle(kind);
+        case kPillar:
+            return pillar(kind);
+        case kPointsPair:
+            return pointsPair(kind);
+        case kArmoured:
+            return armoured(kind);
+        case kHard:
+            return hard(kind);
+        case kTrackObjectCount:
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 LevelTemplates makeLevelTemplates() {
     LevelTemplates t;
     t.terrain = {startSegment(), ground(1), ground(2), ground(3)};
-    t.enemies = {engine::makePrefab("Nothing", nullptr),
-                 points(),
-                 oxygen(),
-                 shield(),
-                 bomb(),
-                 obstacle(),
-                 pillar(),
-                 pointsPair(),
-                 armoured(),
-                 hard()};
+    for (const TrackKind& kind : kTrackKinds)
+        t.enemies.push_back(lookOf(kind));
     t.efects = {decoration()};
     t.finishGate = finishGate();
     t.explosion = burst("Explosion", Color::rgb(255, 150, 40), 24, 5, 0.18f);

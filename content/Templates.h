@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Renderables.h"
-#include "game/run/Track.h"
+#include "game/run/TrackKinds.h"
 
 namespace content {
 
@@ -19,7 +19,7 @@ using namespace game::track;
 
 struct LevelTemplates {
     std::vector<engine::PrefabRef> terrain;  // 0 start segment, 1..3 ground variants
-    std::vector<engine::PrefabRef> enemies;  // by TrackObject; element 0 is an empty object, never placed
+    std::vector<engine::PrefabRef> enemies;  // one a row of kTrackKinds; element 0 is empty, never placed
     std::vector<engine::PrefabRef> efects;   // 0: the roadside decoration
     engine::PrefabRef finishGate;            // at the end of the last segment
     engine::PrefabRef bullet;                // Rigidbody, trigger collider, Bullet with its explosion

@@ -9,7 +9,7 @@
 #include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
-#include "game/run/Track.h"
+#include "game/run/TrackKinds.h"
 
 namespace game {
 
@@ -30,20 +30,28 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     if (gameObject().destroyQueued() || hit.destroyQueued())
         return;
     const std::string& tag = hit.tag();
-    if (tag == track::kTagObstacle) {
-        GameState::of(*this).score.AddPoints(Points);
-        explosionEffect(hit);
-    } else if (tag == track::kTagArmoured) {
-        if (GameState::of(*this).score.ShootSpeedIndex <= 0) {
-            bounce();
-        } else {
+    if (tag == track::kTagPlayer) {
+        if (!GameState::of(*this).playerMovement.IsBlanaActive)
+            PlayerMovement::Dead(runtime(), GuiEnergyEmpty::ownShot);
+        return;
+    }
+    const track::TrackKind* kind = track::kindOfTag(tag);
+    switch (kind ? kind->byBullet : track::ByBullet::PassesThrough) {
+        case track::ByBullet::PassesThrough:
+            break;
+        case track::ByBullet::DestroyedWithFasterFire:
+            if (GameState::of(*this).score.ShootSpeedIndex <= 0) {
+                bounce();
+                break;
+            }
+            [[fallthrough]];
+        case track::ByBullet::Destroyed:
             GameState::of(*this).score.AddPoints(Points);
             explosionEffect(hit);
-        }
-    } else if (tag == track::kTagHard) {
-        bounce();
-    } else if (tag == track::kTagPlayer && !GameState::of(*this).playerMovement.IsBlanaActive) {
-        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::ownShot);
+            break;
+        case track::ByBullet::BouncesOff:
+            bounce();
+            break;
     }
 }
 

@@ -12,15 +12,11 @@
 #include "game/common/PlayClip.h"
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
-#include "game/run/Track.h"
+#include "game/run/TrackKinds.h"
 
 namespace game {
 
 namespace {
-bool isObstacleTag(const std::string& tag) {
-    return tag == track::kTagObstacle || tag == track::kTagArmoured || tag == track::kTagHard;
-}
-
 void switchOffColliders(engine::GameObject& object) {
     for (engine::Collider* c : object.getComponents<engine::Collider>())
         c->setEnabled(false);
@@ -28,60 +24,76 @@ void switchOffColliders(engine::GameObject& object) {
 }  // namespace
 
 void Enemies::OnTriggerEnter(engine::Collider& other) {
-    engine::GameObject& taken = other.gameObject();
-    const std::string& tag = taken.tag();
-    if (tag == track::kTagShield) {
-        GameState::of(*this).score.AddPoints(10);
-        PlayerMovement::Protect(runtime());
-        // The pickup must vanish at once; it is removed for good a second later.
-        other.setEnabled(false);
-        taken.setLocalScale({0, 0, 0});
-        initEffect(effectShield);
-        destroy(taken, 1);
-        playClip(kSoundShield);
-        platform().vibrate(PlayerMovement::kBuzzShield);
-    } else if (tag == track::kTagOxygen && !GameState::of(*this).playerMovement.dead) {
-        GameState::of(*this).score.AddPoints(1);
-        GameState::of(*this).score.AddEnergy(10);
-        initEffect(effectKyslik);
-        flyOff(taken, kPickupFlyOff);
-        destroy(taken, 2);
-        playClip(size_t(runtime().randomRange(int(kSoundOxygen1), int(kSoundOxygen2) + 1)));
-    } else if (tag == track::kTagPoints) {
-        GameState::of(*this).score.AddPoints(2);
-        flyOff(taken, kPickupFlyOff);
-        destroy(taken, 2);
-        playClip(kSoundPoints);
-    } else if (tag == track::kTagBomb && !GameState::of(*this).playerMovement.IsBlanaActive) {
-        GameState::of(*this).score.AddEnergy(-5);
-        playClip(kSoundBomb);
-        if (PlayerMovement* player = GameState::of(*this).playerMovement.instance.get())
-            player->jolt(PlayerMovement::kBuzzBomb);
-        spawnExplosion(taken);
-        taken.setLocalScale({0, 0, 0});
-        destroy(taken, 1);
-    }
+    const track::TrackKind* kind = track::kindOfTag(other.gameObject().tag());
+    if (kind && !kind->contact.solid)
+        contact(kind->contact, other.gameObject(), &other);
 }
 
 void Enemies::OnCollisionEnter(const engine::Collision& collision) {
     const std::string& tag = collision.tag();
     engine::Log::info("Collision with " + tag);
-    if (tag == track::kTagPillar) {
-        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::hitPillar);
+    const track::TrackKind* kind = track::kindOfTag(tag);
+    if (!kind || !kind->contact.solid)
+        return;
+    const track::Contact& c = kind->contact;
+    // One that the shield knocks away is nothing without its object to knock.
+    if (c.shieldKnocksAway && !collision.gameObject)
+        return;
+    PlayerMovementState& player = GameState::of(*this).playerMovement;
+    if (c.kills && !(c.shieldKnocksAway && player.IsBlanaActive)) {
+        PlayerMovement::Dead(runtime(), c.cause);
         return;
     }
-    if (!isObstacleTag(tag) || !collision.gameObject)
+    if (collision.gameObject)
+        contact(c, *collision.gameObject, nullptr);
+}
+
+void Enemies::contact(const track::Contact& c, engine::GameObject& object, engine::Collider* touched) {
+    GameState& state = GameState::of(*this);
+    if ((c.guard == track::Guard::WhileAlive && state.playerMovement.dead) ||
+        (c.guard == track::Guard::WithoutShield && state.playerMovement.IsBlanaActive))
         return;
-    if (GameState::of(*this).playerMovement.IsBlanaActive) {
-        engine::GameObject& hit = *collision.gameObject;
-        flyOff(hit, kObstacleFlyOff);
-        GameState::of(*this).score.AddPoints(5);
-        playClip(kSoundKnocked);
-        spawnExplosion(hit);
-        destroy(hit, 1);
-    } else {
-        PlayerMovement::Dead(runtime(), GuiEnergyEmpty::hitObstacle);
+    if (c.points != 0)
+        state.score.AddPoints(c.points);
+    if (c.energy != 0)
+        state.score.AddEnergy(c.energy);
+    if (c.shieldSeconds > 0)
+        PlayerMovement::Protect(runtime());
+    switch (c.leaves) {
+        case track::Leaves::Stays:
+            break;
+        case track::Leaves::VanishesUntouchable:
+            // The pickup must vanish at once; it is removed for good a moment later.
+            if (touched)
+                touched->setEnabled(false);
+            [[fallthrough]];
+        case track::Leaves::Vanishes:
+            object.setLocalScale({0, 0, 0});
+            break;
+        case track::Leaves::FliesOff:
+            flyOff(object, kPickupFlyOff);
+            break;
+        case track::Leaves::IsKnockedAway:
+            flyOff(object, kObstacleFlyOff);
+            break;
     }
+    if (c.effect == track::CharacterEffect::Shield)
+        initEffect(effectShield);
+    else if (c.effect == track::CharacterEffect::Oxygen)
+        initEffect(effectKyslik);
+    if (c.destroyAfter >= 0)
+        destroy(object, c.destroyAfter);
+    if (c.sound != track::kNoSound)
+        playClip(c.soundOrNext ? size_t(runtime().randomRange(int(c.sound), int(c.sound) + 2)) : c.sound);
+    if (c.buzzMilliseconds > 0 && !c.shakesCamera) {
+        platform().vibrate(c.buzzMilliseconds);
+    } else if (c.buzzMilliseconds > 0) {
+        // A jolt is the live controller's: the buzz with its camera's shake.
+        if (PlayerMovement* live = state.playerMovement.instance.get())
+            live->jolt(c.buzzMilliseconds);
+    }
+    if (c.explodes)
+        spawnExplosion(object);
 }
 
 void Enemies::initEffect(const engine::PrefabRef& effect) {

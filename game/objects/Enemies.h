@@ -1,7 +1,8 @@
 #pragma once
 
 // What the running character's contacts with track objects do. Lives on the character, next to the
-// audio source that plays the contact sounds; every object is told apart by its tag.
+// audio source that plays the contact sounds. What each kind of object does is a row of the kinds
+// table (game/run/TrackKinds.h); an object is known by its tag.
 
 #include <vector>
 
@@ -14,6 +15,10 @@ class GameObject;
 }
 
 namespace game {
+
+namespace track {
+struct Contact;
+}
 
 class Enemies : public engine::Behaviour {
 public:
@@ -51,6 +56,8 @@ public:
     void flyOff(engine::GameObject& object, const FlyOff& params);
 
 private:
+    // Carries out a contact of the kinds table with `object`; `touched` is the collider of a trigger.
+    void contact(const track::Contact& contact, engine::GameObject& object, engine::Collider* touched);
     void playClip(size_t index);
     void spawnExplosion(const engine::GameObject& at);
 };

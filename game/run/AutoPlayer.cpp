@@ -16,7 +16,7 @@
 #include "game/progress/Score.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/RunScript.h"
-#include "game/run/Track.h"
+#include "game/run/TrackKinds.h"
 
 namespace game {
 
@@ -30,20 +30,9 @@ constexpr float kShootRange = 8.0f;
 constexpr float kTooCloseToShoot = 2.5f;
 constexpr int kLowEnergy = 6;
 
-// Tags of one length are told apart by their bytes only then, so most objects cost a length or two
-// compared.
 AutoPlayer::Seen seen(std::string_view tag) {
-    using Seen = AutoPlayer::Seen;
-    static constexpr std::pair<std::string_view, Seen> kTags[] = {
-        {track::kTagPillar, Seen::Pillar},     {track::kTagObstacle, Seen::Obstacle},
-        {track::kTagArmoured, Seen::Armoured}, {track::kTagHard, Seen::Hard},
-        {track::kTagBomb, Seen::Bomb},         {track::kTagOxygen, Seen::Oxygen},
-        {track::kTagShield, Seen::Shield},     {track::kTagPoints, Seen::Points},
-    };
-    for (const auto& [name, kind] : kTags)
-        if (tag == name)
-            return kind;
-    return Seen::Other;
+    const track::TrackKind* kind = track::kindOfTag(tag);
+    return kind ? kind->seen : AutoPlayer::Seen::Other;
 }
 
 bool live(const engine::GameObject& o) {

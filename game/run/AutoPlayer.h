@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/run/RunScript.h"
+#include "game/run/TrackKinds.h"
 
 namespace engine {
 class Runtime;
@@ -33,8 +34,8 @@ public:
         float value = 0;
     };
 
-    // What the player makes of a track object, by its tag.
-    enum class Seen : uint8_t { Other, Pillar, Obstacle, Armoured, Hard, Bomb, Oxygen, Shield, Points };
+    // What the player makes of a track object, by its tag: a column of the kinds table.
+    using Seen = track::Seen;
 
 private:
     // A segment's track objects as the player first saw it: what each is and where it stands. A

@@ -32,6 +32,7 @@
 #include "game/run/CameraShake.h"
 #include "game/run/LevelMap.h"
 #include "game/run/RunScript.h"
+#include "game/run/TrackKinds.h"
 
 namespace game {
 
@@ -41,7 +42,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kPauseTimeScale = 0.001f;
-constexpr float kShieldSeconds = 10;
 constexpr float kLaneFollowRate = 5;
 
 void setHudShowing(GameState& state, bool showing) {
@@ -341,7 +341,7 @@ void PlayerMovement::Protect(engine::Runtime& runtime) {
     PlayerMovementState& shared = GameState::of(runtime).playerMovement;
     shared.protect = true;
     const PlayerMovement* live = shared.instance.get();
-    shared.endProtect = float(live ? live->time().time() : 0.0) + kShieldSeconds;
+    shared.endProtect = float(live ? live->time().time() : 0.0) + track::kShieldSeconds;
 }
 
 void PlayerMovement::setChildrenActive(const char* name, bool active) {

@@ -10,7 +10,7 @@
 #include "game/common/GameState.h"
 #include "game/progress/Score.h"
 #include "game/run/LevelMap.h"
-#include "game/run/Track.h"
+#include "game/run/TrackKinds.h"
 
 namespace game {
 
@@ -190,15 +190,16 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
     const engine::Quat facingBack = engine::quatFromEuler(Vec3(0, 180, 0));
     for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 3; ++col) {
-            const int kind = fields[size_t(1 + 3 * r + col)];
-            if (kind < 1)
+            const int code = fields[size_t(1 + 3 * r + col)];
+            if (code < 1)
                 continue;
-            const Vec3 at(c.x + track::kLaneOffsets[size_t(col)], track::placementHeight(kind),
+            const track::TrackKind& kind = track::kindOf(code);
+            const Vec3 at(c.x + track::kLaneOffsets[size_t(col)], kind.height,
                           c.z + track::kFirstRow + track::kRowSpacing * float(r));
-            cell->m_mines.push_back(place(enemies[size_t(kind)], at, facingBack).ref());
-            if (kind == track::kPointsPair)
+            cell->m_mines.push_back(place(enemies[size_t(code)], at, facingBack).ref());
+            if (kind.placedTwice)
                 cell->m_mines.push_back(
-                    place(enemies[size_t(kind)], at - Vec3(0, 0, track::kPairSpacing), facingBack).ref());
+                    place(enemies[size_t(code)], at - Vec3(0, 0, track::kPairSpacing), facingBack).ref());
         }
     }
 

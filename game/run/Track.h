@@ -1,7 +1,8 @@
 #pragma once
 
 // The track's vocabulary, in one place: the indices the level maps write, the tags the track objects
-// carry, where the track builder puts them and how long a segment is. The templates are built from
+// carry, where the track builder puts them and how long a segment is. What each kind of track object
+// is and does is a row of the kinds table, TrackKinds.h. The templates are built from
 // these and the game's rules read them, so the two cannot drift apart (a segment built longer or
 // shorter than the builder spaces them opens gaps in the ground).
 
@@ -39,31 +40,6 @@ inline constexpr char kTagHard[] = "Enemies3";
 inline constexpr char kTagPillar[] = "Stlp";
 inline constexpr char kTagPlayer[] = "Player";
 
-// The tag each track object carries ("" for kNone and anything out of range).
-constexpr const char* trackObjectTag(int index) {
-    switch (index) {
-        case kPoints:
-        case kPointsPair:
-            return kTagPoints;
-        case kOxygen:
-            return kTagOxygen;
-        case kShield:
-            return kTagShield;
-        case kBomb:
-            return kTagBomb;
-        case kObstacle:
-            return kTagObstacle;
-        case kPillar:
-            return kTagPillar;
-        case kArmoured:
-            return kTagArmoured;
-        case kHard:
-            return kTagHard;
-        default:
-            return "";
-    }
-}
-
 // Length of a segment along z: the ground is built this long and segments lie this far apart.
 inline constexpr float kSegmentLength = 11.9f;
 
@@ -77,13 +53,11 @@ inline constexpr float kRowSpacing = 4.0f;
 inline constexpr float kFirstRow = -4.0f;
 inline constexpr float kPairSpacing = 2.0f;
 
-// How high the track builder places an object over the ground's top (kGroundTop).
+// How high the track builder places an object over the ground's top (kGroundTop); each kind's
+// height is in the kinds table (TrackKinds.h).
 inline constexpr float kGroundTop = 0.3f;
 inline constexpr float kObjectHeight = 0.67f;
 inline constexpr float kPillarHeight = 1.0f;
-constexpr float placementHeight(int index) {
-    return index == kPillar ? kPillarHeight : kObjectHeight;
-}
 
 // Width of every track object's collider, across and along the track: narrower than a lane, so
 // neighbouring lanes never touch.

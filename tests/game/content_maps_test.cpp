@@ -156,7 +156,7 @@ TEST(ShippedMaps, UseEveryKindOfTrackObject) {
                 seen.insert(f[size_t(i)]);
     for (int kind = 1; kind < content::kTrackObjectCount; ++kind)
         EXPECT_TRUE(seen.contains(kind))
-            << "no map places track object " << kind << " (" << content::trackObjectTag(kind) << ")";
+            << "no map places track object " << kind << " (" << content::kindOf(kind).tag << ")";
 }
 
 TEST(MapText, OverrideWinsAndAMissingFileReadsAsEmpty) {

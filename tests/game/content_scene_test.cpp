@@ -92,7 +92,7 @@ TEST_F(Templates, EveryTrackObjectHasItsTagContactKindAndSize) {
         SCOPED_TRACE(row.tag);
         GameObject& o = place(templates.enemies[size_t(row.index)], {0, row.height, 10});
         EXPECT_EQ(o.tag(), row.tag);
-        EXPECT_EQ(content::trackObjectTag(row.index), std::string(row.tag));
+        EXPECT_EQ(content::kindOf(row.index).tag, std::string(row.tag));
         const auto colliders = o.getComponents<engine::Collider>();
         ASSERT_EQ(colliders.size(), 1u);
         EXPECT_EQ(colliders[0]->isTrigger, row.trigger);
@@ -117,7 +117,7 @@ TEST_F(Templates, EveryKindLooksDifferent) {
     for (int i = 1; i < content::kTrackObjectCount; ++i) {
         GameObject& o = place(templates.enemies[size_t(i)], {0, 0.67f, 0});
         const auto l = look(o);
-        EXPECT_FALSE(l.empty()) << content::trackObjectTag(i) << " draws nothing";
+        EXPECT_FALSE(l.empty()) << content::kindOf(i).tag << " draws nothing";
         const auto [it, fresh] = looks.emplace(l, i);
         EXPECT_TRUE(fresh) << "track objects " << it->second << " and " << i << " look the same";
     }
@@ -144,7 +144,7 @@ TEST_F(Templates, WhatKillsStandsApartFromTheBerryAndTheGround) {
         backdrops.push_back(*firstColour(*place(terrain, {0, 0, 0}).findChild("Ground"), firstColour));
     for (int kind :
          {content::kBomb, content::kObstacle, content::kPillar, content::kArmoured, content::kHard}) {
-        SCOPED_TRACE(content::trackObjectTag(kind));
+        SCOPED_TRACE(content::kindOf(kind).tag);
         const engine::Color* body =
             firstColour(place(templates.enemies[size_t(kind)], {0, 0.67f, 0}), firstColour);
         ASSERT_NE(body, nullptr);

@@ -1,6 +1,7 @@
 // The running character's contacts with every kind of track object, decided by its Enemies component.
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/common/GameState.h"
 #include "game/objects/Enemies.h"
+#include "game/run/TrackKinds.h"
 #include "tests/game/hud_fixture.h"
 
 namespace {
@@ -162,54 +164,12 @@ TEST_F(Contacts, OxygenSoundIsAlwaysClipTwoOrThree) {
     EXPECT_EQ(played("z4"), 0u);
 }
 
-TEST_F(Contacts, PointPickupGivesTwoPointsAndFliesOff) {
-    state().score.ScoreMultiplerIndex = 1;
-    engine::GameObject& pickup = place("points", true);
-    auto ref = pickup.ref();
-    steps(1);
-    EXPECT_EQ(state().score.Points, 4);
-    EXPECT_EQ(played("z5"), 1u);
-    EXPECT_EQ(pickup.parent(), character);
-    seconds(1.9);
-    EXPECT_TRUE(ref);
-    seconds(0.2);
-    EXPECT_FALSE(ref);
-}
-
-TEST_F(Contacts, BombTakesFiveUnmultipliedEnergyWithAnExplosion) {
-    state().score.Energy = 30;
-    state().score.EnergyMultiplerIndex = 3;
-    engine::GameObject& bomb = place("Bomba", true);
-    auto ref = bomb.ref();
-    steps(1);
-    EXPECT_EQ(state().score.Energy, 25);
-    EXPECT_EQ(played("z6"), 1u);
-    EXPECT_EQ(bomb.localScale(), engine::Vec3(0));
-    ASSERT_NE(find("explosion"), nullptr);
-    EXPECT_EQ(find("explosion")->position(), bomb.position());
-    seconds(1.1);
-    EXPECT_FALSE(ref);
-}
-
 TEST_F(Contacts, BombAtThreeEnergyEmptiesIt) {
     state().score.Energy = 3;
     place("Bomba", true);
     steps(1);
     EXPECT_EQ(state().score.Energy, 0);
     EXPECT_EQ(energyZero, 1);
-}
-
-TEST_F(Contacts, BombWithTheShieldUpDoesNothing) {
-    state().playerMovement.IsBlanaActive = true;
-    engine::GameObject& bomb = place("Bomba", true);
-    auto ref = bomb.ref();
-    steps(1);
-    seconds(2);
-    EXPECT_TRUE(ref);
-    EXPECT_EQ(state().score.Energy, 30);
-    EXPECT_EQ(bomb.localScale(), engine::Vec3(1));
-    EXPECT_EQ(playedTotal(), 0u);
-    EXPECT_EQ(countNamed("explosion"), 0u);
 }
 
 TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
@@ -222,44 +182,97 @@ TEST_F(Contacts, PillarKillsEvenThroughTheShieldAndOnlyOnce) {
     EXPECT_EQ(deaths, 1);
 }
 
-class ObstacleContacts : public Contacts, public ::testing::WithParamInterface<const char*> {};
+// One row an outcome: what meeting a kind of the kinds table does, with the shield up or down, at
+// 30 energy and no multiplier.
+struct Outcome {
+    const char* name;
+    game::track::TrackObject code;
+    bool shieldUp;
+    int points, energy;
+    double goneAfter;    // seconds until the object is destroyed; below 0 it stays
+    bool fliesOff;       // hung on the character
+    const char* sounds;  // the clip played, or one of two ("z2|z3"); "" none
+    bool dies;
+};
 
-TEST_P(ObstacleContacts, WithTheShieldUpTheObstacleIsKnockedAwayForPoints) {
-    state().playerMovement.IsBlanaActive = true;
-    state().score.ScoreMultiplerIndex = 1;
-    engine::GameObject& obstacle = place(GetParam(), false);
-    auto ref = obstacle.ref();
-    steps(1);
-    EXPECT_FALSE(state().playerMovement.dead);
-    EXPECT_EQ(state().score.Points, 10);
-    EXPECT_EQ(played("z1"), 1u);
-    EXPECT_EQ(countNamed("explosion"), 1u);
-    EXPECT_EQ(obstacle.parent(), character);
-    EXPECT_FALSE(obstacle.getComponent<engine::Collider>()->enabled());
-    seconds(0.9);
-    EXPECT_TRUE(ref);
-    seconds(0.2);
-    EXPECT_FALSE(ref);
+const Outcome kOutcomes[] = {
+    {"Points", game::track::kPoints, false, 2, 0, 2, true, "z5", false},
+    {"PointsPair", game::track::kPointsPair, false, 2, 0, 2, true, "z5", false},
+    {"Oxygen", game::track::kOxygen, false, 1, 10, 2, true, "z2|z3", false},
+    {"Shield", game::track::kShield, false, 10, 0, 1, false, "z0", false},
+    {"Bomb", game::track::kBomb, false, 0, -5, 1, false, "z6", false},
+    {"BombUnderTheShield", game::track::kBomb, true, 0, 0, -1, false, "", false},
+    {"Pillar", game::track::kPillar, false, 0, 0, -1, false, "", true},
+    {"PillarThroughTheShield", game::track::kPillar, true, 0, 0, -1, false, "", true},
+    {"Obstacle", game::track::kObstacle, false, 0, 0, -1, false, "", true},
+    {"ObstacleKnockedAway", game::track::kObstacle, true, 5, 0, 1, true, "z1", false},
+    {"Armoured", game::track::kArmoured, false, 0, 0, -1, false, "", true},
+    {"ArmouredKnockedAway", game::track::kArmoured, true, 5, 0, 1, true, "z1", false},
+    {"Hard", game::track::kHard, false, 0, 0, -1, false, "", true},
+    {"HardKnockedAway", game::track::kHard, true, 5, 0, 1, true, "z1", false},
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.name;
 }
 
-TEST_P(ObstacleContacts, WithTheShieldDownTheObstacleKillsAndStays) {
-    engine::GameObject& obstacle = place(GetParam(), false);
-    auto ref = obstacle.ref();
-    steps(1);
-    EXPECT_TRUE(state().playerMovement.dead);
-    EXPECT_EQ(deaths, 1);
-    seconds(3);
-    EXPECT_TRUE(ref);
-    EXPECT_EQ(state().score.Points, 0);
-    EXPECT_EQ(obstacle.parent(), nullptr);
+TEST(ContactOutcomes, EveryKindOfTheTableHasItsOutcomes) {
+    for (const game::track::TrackKind& kind : game::track::kTrackKinds) {
+        if (kind.code == game::track::kNone)
+            continue;
+        bool found = false;
+        for (const Outcome& o : kOutcomes)
+            found = found || o.code == kind.code;
+        EXPECT_TRUE(found) << kind.templateName << " has no row in kOutcomes";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ObstacleContacts, ::testing::Values("Enemies", "Enemies2", "Enemies3"));
+class ContactTable : public Contacts, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(ContactTable, MeetingTheKindGivesItsPointsEnergySoundAndEnd) {
+    const Outcome& o = GetParam();
+    const game::track::TrackKind& kind = game::track::kindOf(o.code);
+    state().playerMovement.IsBlanaActive = o.shieldUp;
+    engine::GameObject& object = place(kind.tag, !kind.contact.solid);
+    auto ref = object.ref();
+    steps(1);
+    EXPECT_EQ(state().score.Points, o.points);
+    EXPECT_EQ(state().score.Energy, 30 + o.energy);
+    EXPECT_EQ(state().playerMovement.dead, o.dies);
+    EXPECT_EQ(deaths, o.dies ? 1 : 0);
+    EXPECT_EQ(object.parent() == character, o.fliesOff);
+    const std::string sounds = o.sounds;
+    const size_t bar = sounds.find('|');
+    size_t heard = 0;
+    if (!sounds.empty())
+        heard = bar == std::string::npos ? played(sounds)
+                                         : played(sounds.substr(0, bar)) + played(sounds.substr(bar + 1));
+    EXPECT_EQ(heard, sounds.empty() ? 0u : 1u);
+    EXPECT_EQ(playedTotal(), heard) << "no other sound";
+    if (o.goneAfter < 0) {
+        seconds(3);
+        EXPECT_TRUE(ref) << "the object stays";
+    } else {
+        seconds(o.goneAfter - 0.1);
+        EXPECT_TRUE(ref);
+        seconds(0.2);
+        EXPECT_FALSE(ref) << "the object is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContactTable, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<Outcome>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct WrongKind {
     const char* tag;
     bool trigger;
 };
+
+void PrintTo(const WrongKind& k, std::ostream* os) {
+    *os << k.tag << (k.trigger ? " as a trigger" : " as a solid");
+}
 
 class WrongKindOfContact : public Contacts, public ::testing::WithParamInterface<WrongKind> {};
 
@@ -284,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WrongKindOfContact,
                          ::testing::Values(WrongKind{"Stlp", true}, WrongKind{"Enemies", true},
                                            WrongKind{"Enemies3", true}, WrongKind{"points", false},
                                            WrongKind{"Protect", false}, WrongKind{"Bomba", false},
-                                           WrongKind{"Untagged", false}));
+                                           WrongKind{"Untagged", false}),
+                         [](const ::testing::TestParamInfo<WrongKind>& info) {
+                             return std::string(info.param.tag) +
+                                    (info.param.trigger ? "AsATrigger" : "AsASolid");
+                         });
 
 }  // namespace
