@@ -346,7 +346,8 @@ private:
         }
         for (int k = 0; k < 4; ++k)
             if (!seenAt[k])
-                return fail(int(i) + 1, std::string("the record has no '# ") + names[k] + "' line before it");
+                return fail(int(std::min(i + 1, lines_.size())),
+                            std::string("the record has no '# ") + names[k] + "' line before it");
         return true;
     }
 
