@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -23,6 +25,10 @@ struct BadRun {
     std::map<std::string, std::string> files;
     const char* message;  // a part of what stderr says
 };
+
+void PrintTo(const BadRun& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class CliRefuses : public CliTest, public ::testing::WithParamInterface<BadRun> {};
 

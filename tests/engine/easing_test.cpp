@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/tween/Easing.h"
+#include "tests/support/CaseNames.h"
 
 using engine::Ease;
 using engine::ease;
@@ -16,6 +21,14 @@ struct Point {
     Ease curve;
     float from, to, p, expected;
 };
+
+void PrintTo(const Point& pt, std::ostream* os) {
+    static constexpr const char* kNames[] = {"Linear", "EaseInOutBack", "EaseInBack", "EaseInOutSine",
+                                             "EaseOutExpo"};
+    const size_t curve = size_t(pt.curve);
+    *os << (curve < std::size(kNames) ? kNames[curve] : "Curve") << " " << pt.from << " to " << pt.to
+        << " at " << pt.p;
+}
 
 class EasingPointTest : public ::testing::TestWithParam<Point> {};
 
@@ -47,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Exponential out: 1 - 2^(-10 p); half the way after a tenth of the time, and not quite
         // there at p = 1 (the tween itself delivers the end).
         Point{Ease::EaseOutExpo, 0, 1, 0.1f, 0.5f}, Point{Ease::EaseOutExpo, 1, 8, 0.3f, 1 + 7 * 0.875f},
-        Point{Ease::EaseOutExpo, 0, 1, 1, 1 - 1.0f / 1024}));
+        Point{Ease::EaseOutExpo, 0, 1, 1, 1 - 1.0f / 1024}),
+    testsupport::NameFromPrint());
 
 // The extremes of a curve over a fine sweep of progress.
 static void sweep(Ease curve, float from, float to, float& lo, float& hi) {

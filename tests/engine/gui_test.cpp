@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -68,6 +70,10 @@ struct ClickCase {
     Vec2 releaseAt;
     bool clicks;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Each case is played with the mouse and with a finger (touches come from the bottom-left), with the
 // commands kept and without them.
@@ -157,6 +163,10 @@ struct OverlapCase {
     int firstDepth, secondDepth;
     int expectedWinner;  // 0: the first call, 1: the second
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Each case is played with the commands kept and without them (a headless session): which button a
 // press belongs to must not depend on a list that is not made.

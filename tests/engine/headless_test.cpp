@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -76,6 +79,10 @@ struct ClockCase {
     long fixedSteps;  // 0.02 s steps in that much time
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.fps << " fps " << c.frames << " frames";
+}
+
 class HeadlessClock : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(HeadlessClock, AdvancesOneFrameDurationPerFrame) {
@@ -100,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, HeadlessClock,
                                            ClockCase{50, 1, 0.02, 1},
                                            // A slow rate: the runtime clamps each frame and caps its
                                            // steps at 10; the simulated clock itself never drifts.
-                                           ClockCase{2, 4, 2.0, 40}));
+                                           ClockCase{2, 4, 2.0, 40}),
+                         testsupport::NameFromPrint());
 
 TEST(HeadlessBackend, KeepsTheWidgetsOfTheLastRenderedFrame) {
     Runtime runtime;

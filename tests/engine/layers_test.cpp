@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -66,6 +68,10 @@ struct Rule {
     const char* folder;
     const std::vector<std::string>* forbidden;
 };
+
+void PrintTo(const Rule& r, std::ostream* os) {
+    *os << r.folder;
+}
 
 class LayersTest : public ::testing::TestWithParam<Rule> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -28,6 +31,10 @@ struct BadLine {
     int line;
     const char* problem;  // a part of the message
 };
+
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << "line " << b.line << " " << b.problem;
+}
 
 class ScriptParseError : public ::testing::TestWithParam<BadLine> {};
 
@@ -63,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"1 press", 1, "'press' needs a name"},
         BadLine{"1 call shareScore now", 1, "unexpected 'now'"},
         // Windows line ends are not part of the words.
-        BadLine{"0 key down Left\r\n1 key down Up\r\n2 pad down x\r\n", 3, "pad button 'x'"}));
+        BadLine{"0 key down Left\r\n1 key down Up\r\n2 pad down x\r\n", 3, "pad button 'x'"}),
+    testsupport::NameFromPrint());
 
 TEST(ScriptParse, ReadsEveryEventKindInTimeOrder) {
     const char* text =

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/SceneFixture.h"
+#include "tests/support/CaseNames.h"
 
 using namespace engine;
 using enginetest::SceneFixture;
@@ -20,6 +23,11 @@ struct StepRow {
     long steps;       // fixed steps expected in all
     double gameTime;  // game seconds expected in all
 };
+
+void PrintTo(const StepRow& r, std::ostream* os) {
+    *os << "frames of " << int(r.frame * 1000 + 0.5) << " ms scale " << r.scale << " times " << r.frames
+        << " cap " << r.maxSteps;
+}
 
 class FixedStepTest : public ::testing::TestWithParam<StepRow> {};
 
@@ -59,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Paused during a stall: the clamp applies before the scale.
         StepRow{2.0, 0.001f, 1, 10, 0, 1.0 / 3 * 0.001},
         // Time scale 0: nothing moves, however long it runs.
-        StepRow{1.0 / 60, 0, 600, 10, 0, 0}));
+        StepRow{1.0 / 60, 0, 600, 10, 0, 0}),
+    testsupport::NameFromPrint());
 
 class TimeTest : public SceneFixture {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "engine/SceneFixture.h"
 #include "engine/core/Log.h"
+#include "tests/support/CaseNames.h"
 
 using namespace engine;
 using enginetest::SceneFixture;
@@ -37,6 +40,10 @@ struct EulerRow {
     Vec3 forward;  // where +z goes
     Vec3 up;       // where +y goes
 };
+
+void PrintTo(const EulerRow& r, std::ostream* os) {
+    *os << "degrees " << r.degrees.x << " " << r.degrees.y << " " << r.degrees.z;
+}
 
 class EulerTest : public ::testing::TestWithParam<EulerRow> {};
 
@@ -66,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Roll first, then pitch, then yaw: yaw is outermost.
         EulerRow{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},
         EulerRow{{-30, 0, 0}, {0, 0.5f, 0.8660254f}, {0, 0.8660254f, -0.5f}},
-        EulerRow{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}, {-0.4355957f, 0.4330127f, 0.7891491f}}));
+        EulerRow{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}, {-0.4355957f, 0.4330127f, 0.7891491f}}),
+    testsupport::NameFromPrint());
 
 TEST(EulerTest, ReadBackAnglesAreTheOnesWritten) {
     for (Vec3 d : {Vec3(30, 45, 60), Vec3(350, 10, 0), Vec3(10, 270, 5), Vec3(0, 180, 0)})

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +133,10 @@ struct GestureCase {
     int playClicks, quitClicks;
 };
 
+void PrintTo(const GestureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UiGestures : public UiFrames, public ::testing::WithParamInterface<GestureCase> {};
 
 TEST_P(UiGestures, PressAndReleaseMustBeOnTheSameButton) {
@@ -246,6 +252,10 @@ struct ScreenCase {
     Rect play, quit;
     int labelFontPixels;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiPlacement : public UiFrames, public ::testing::WithParamInterface<ScreenCase> {};
 

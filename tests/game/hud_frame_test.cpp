@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ struct ScreenCase {
     int width, height;
     float sx, sy;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class HudScaling : public GameFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -44,7 +49,8 @@ TEST_P(HudScaling, ReferenceRectanglesAreStretchedToTheScreenOnEachAxis) {
 INSTANTIATE_TEST_SUITE_P(Screens, HudScaling,
                          ::testing::Values(ScreenCase{1920, 1080, 1, 1}, ScreenCase{3840, 2160, 2, 2},
                                            ScreenCase{960, 540, 0.5f, 0.5f},
-                                           ScreenCase{2400, 1080, 1.25f, 1}));
+                                           ScreenCase{2400, 1080, 1.25f, 1}),
+                         testsupport::NameFromPrint());
 
 TEST_F(GameFixture, AutoResizeIsSetAlsoWhileAnElementIsHidden) {
     runtime.platform().setScreenSize(2400, 1080);

@@ -5,6 +5,7 @@
 
 #include "game/common/GameState.h"
 #include "tests/game/hud_fixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ struct ClickCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << "at " << c.at.x << " " << c.at.y << (c.expected.empty() ? " nothing" : " raises");
+    for (const std::string& e : c.expected)
+        *os << " " << e;
+}
+
 class PauseButtonClicks : public PauseButtons, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PauseButtonClicks, EachButtonRaisesOnlyItsOwnEvent) {
@@ -53,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PauseButtonClicks,
                                            ClickCase{{1590, 80}, {"mute"}},
                                            ClickCase{{1789, 80},
                                                      {}},  // the 2-unit gap between pause and menu
-                                           ClickCase{{960, 540}, {}}));
+                                           ClickCase{{960, 540}, {}}),
+                         testsupport::NameFromPrint());
 
 TEST_F(PauseButtons, WhileTheSoundIsOffTheMuteButtonShowsMuteOffWhenItHasOne) {
     start();

@@ -10,6 +10,7 @@
 #include "game/objects/Rotate.h"
 #include "game/objects/csGold.h"
 #include "tests/game/hud_fixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ struct RotateCase {
     engine::Vec3 smer;
     engine::Quat afterOneSecond;
 };
+
+void PrintTo(const RotateCase& c, std::ostream* os) {
+    *os << "smer " << c.smer.x << " " << c.smer.y << " " << c.smer.z;
+}
 
 class RotateSpin : public GameFixture, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RotateCase{{0, 0, 0}, engine::identityRotation()},
                       RotateCase{{1, 0, 0}, glm::angleAxis(200 * engine::kDegToRad, engine::Vec3(1, 0, 0))},
                       RotateCase{{0, -1, 0},
-                                 glm::angleAxis(-200 * engine::kDegToRad, engine::Vec3(0, 1, 0))}));
+                                 glm::angleAxis(-200 * engine::kDegToRad, engine::Vec3(0, 1, 0))}),
+    testsupport::NameFromPrint());
 
 TEST_F(GameFixture, GoldSpinsFiveRadiansASecondAboutTheWorldsVerticalThroughItsPivot) {
     engine::GameObject* o = nullptr;
