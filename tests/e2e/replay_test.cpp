@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <chrono>
@@ -228,6 +229,10 @@ TEST_F(ReplayTest, ForeignDamagedOrShortRecordsAreRefusedWithTheLineNamed) {
 // hang the replay and /dev/zero would grow without end.
 TEST_F(ReplayTest, WhatIsNoRecordFileIsRefusedInOneLine) {
     ASSERT_EQ(::mkfifo(path("pipe.rec").c_str(), 0600), 0);
+    // A zero device of the test's own (as /dev/zero is); where none can be made, a second pipe.
+    if (::mknod(path("zero.rec").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) != 0) {
+        ASSERT_EQ(::mkfifo(path("zero.rec").c_str(), 0600), 0);
+    }
     std::filesystem::create_directory(path("folder.rec"));
     {
         std::ofstream(path("big.rec")) << "# Tumbleberry Rush record 2\n";
@@ -237,7 +242,7 @@ TEST_F(ReplayTest, WhatIsNoRecordFileIsRefusedInOneLine) {
         std::string path;
         const char* message;
     } cases[] = {{path("pipe.rec"), "is not a regular file"},
-                 {"/dev/zero", "is not a regular file"},
+                 {path("zero.rec"), "is not a regular file"},
                  {path("folder.rec"), "is a directory"},
                  {path("big.rec"), "is larger than 65536 KiB"},
                  {path("none.rec"), "No such file or directory"}};
