@@ -63,7 +63,9 @@ TEST_P(DeterminismTest, ARecordReplaysToItsCommittedReport) {
         if (!got)
             ADD_FAILURE() << "the replayed report has no field " << name;
         else
-            EXPECT_EQ(*got, value) << "field " << name << " differs";
+            EXPECT_EQ(*got, value) << "field " << name
+                                   << " differs (tests/e2e/records/make.sh makes the "
+                                      "records again when the change is meant)";
     }
 }
 
