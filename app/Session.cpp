@@ -346,7 +346,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     if (replaying_ && !placeReplayFiles(error))
         return false;
     if (!options_.logPath.empty()) {
-        auto sink = std::make_shared<engine::FileLogSink>(options_.logPath);
+        auto sink = std::make_shared<engine::FileLogSink>(options_.logPath, application().logPrefix);
         if (!sink->isOpen()) {
             error = "--log " + options_.logPath + ": cannot write the file";
             return false;

@@ -17,21 +17,41 @@ constexpr int kRate = 22050;
 // A clip written as a few synthesis steps over a buffer of float samples, turned into 16-bit PCM at
 // the end. The steps are kept and run when the clip is first played, so a run without a sound device
 // synthesises nothing.
+enum class Wave { Sine = 0, Square = 1, Triangle = 2 };
+
+// A tone whose frequency glides from `from` to `to` (Hz), shaped by an attack/decay envelope; times
+// in seconds from the clip's start.
+struct Tone {
+    float start = 0;
+    float length = 0;
+    float from = 0, to = 0;
+    float gain = 0;
+    Wave wave = Wave::Sine;
+    float attack = 0.005f;
+    float vibratoHz = 0, vibratoDepth = 0;
+};
+
+// Filtered noise: `brightness` 0..1 picks between a low rumble and a hiss.
+struct Noise {
+    float start = 0;
+    float length = 0;
+    float gain = 0;
+    float brightness = 0;
+    float attack = 0.002f;
+};
+
 class Synth {
 public:
     explicit Synth(float seconds) : seconds_(seconds) {}
 
-    // A tone whose frequency glides from f0 to f1, shaped by an attack/decay envelope.
-    // wave: 0 sine, 1 square, 2 triangle.
-    Synth& tone(float start, float length, float f0, float f1, float gain, int wave = 0,
-                float attack = 0.005f, float vibratoHz = 0, float vibratoDepth = 0) {
-        steps_.push_back({Step::Tone, start, length, f0, f1, gain, wave, attack, vibratoHz, vibratoDepth, 0});
+    Synth& tone(const Tone& t) {
+        steps_.push_back({Step::Tone, t.start, t.length, t.from, t.to, t.gain, int(t.wave), t.attack,
+                          t.vibratoHz, t.vibratoDepth, 0});
         return *this;
     }
 
-    // Filtered noise: `brightness` 0..1 picks between a low rumble and a hiss.
-    Synth& noise(float start, float length, float gain, float brightness, float attack = 0.002f) {
-        steps_.push_back({Step::Noise, start, length, 0, 0, gain, 0, attack, 0, 0, brightness});
+    Synth& noise(const Noise& n) {
+        steps_.push_back({Step::Noise, n.start, n.length, 0, 0, n.gain, 0, n.attack, 0, 0, n.brightness});
         return *this;
     }
 
@@ -138,49 +158,115 @@ constexpr float kSoft = 0.32f;     // a shot, a button click
 Sounds makeSounds() {
     Sounds s;
     s.shot =
-        Synth(0.16f).tone(0, 0.16f, 1400, 380, 0.8f, 1).noise(0, 0.05f, 0.3f, 0.9f).finish("shot", kSoft);
+        Synth(0.16f)
+            .tone({.start = 0, .length = 0.16f, .from = 1400, .to = 380, .gain = 0.8f, .wave = Wave::Square})
+            .noise({.start = 0, .length = 0.05f, .gain = 0.3f, .brightness = 0.9f})
+            .finish("shot", kSoft);
     s.death = Synth(1.0f)
-                  .tone(0, 1.0f, 520, 90, 0.8f, 2, 0.01f, 7, 0.06f)
-                  .tone(0.05f, 0.9f, 390, 70, 0.4f, 0, 0.01f, 5, 0.05f)
+                  .tone({.start = 0,
+                         .length = 1.0f,
+                         .from = 520,
+                         .to = 90,
+                         .gain = 0.8f,
+                         .wave = Wave::Triangle,
+                         .attack = 0.01f,
+                         .vibratoHz = 7,
+                         .vibratoDepth = 0.06f})
+                  .tone({.start = 0.05f,
+                         .length = 0.9f,
+                         .from = 390,
+                         .to = 70,
+                         .gain = 0.4f,
+                         .wave = Wave::Sine,
+                         .attack = 0.01f,
+                         .vibratoHz = 5,
+                         .vibratoDepth = 0.05f})
                   .finish("death", kLoud);
     s.shieldPickup = Synth(0.55f)
-                         .tone(0.00f, 0.25f, 523, 523, 0.5f, 2)
-                         .tone(0.08f, 0.25f, 659, 659, 0.5f, 2)
-                         .tone(0.16f, 0.25f, 784, 784, 0.5f, 2)
-                         .tone(0.24f, 0.30f, 1047, 1047, 0.6f, 0, 0.005f, 9, 0.01f)
+                         .tone({.start = 0.00f,
+                                .length = 0.25f,
+                                .from = 523,
+                                .to = 523,
+                                .gain = 0.5f,
+                                .wave = Wave::Triangle})
+                         .tone({.start = 0.08f,
+                                .length = 0.25f,
+                                .from = 659,
+                                .to = 659,
+                                .gain = 0.5f,
+                                .wave = Wave::Triangle})
+                         .tone({.start = 0.16f,
+                                .length = 0.25f,
+                                .from = 784,
+                                .to = 784,
+                                .gain = 0.5f,
+                                .wave = Wave::Triangle})
+                         .tone({.start = 0.24f,
+                                .length = 0.30f,
+                                .from = 1047,
+                                .to = 1047,
+                                .gain = 0.6f,
+                                .wave = Wave::Sine,
+                                .attack = 0.005f,
+                                .vibratoHz = 9,
+                                .vibratoDepth = 0.01f})
                          .finish("shield pickup", kPickup);
     s.obstacleKnocked = Synth(0.35f)
-                            .noise(0, 0.25f, 0.8f, 0.35f)
-                            .tone(0, 0.3f, 180, 60, 0.7f)
+                            .noise({.start = 0, .length = 0.25f, .gain = 0.8f, .brightness = 0.35f})
+                            .tone({.start = 0, .length = 0.3f, .from = 180, .to = 60, .gain = 0.7f})
                             .finish("obstacle knocked", kHit);
-    s.oxygen1 = Synth(0.22f).tone(0, 0.2f, 300, 900, 0.8f, 0, 0.004f).finish("oxygen 1", kPickup);
+    s.oxygen1 = Synth(0.22f)
+                    .tone({.start = 0,
+                           .length = 0.2f,
+                           .from = 300,
+                           .to = 900,
+                           .gain = 0.8f,
+                           .wave = Wave::Sine,
+                           .attack = 0.004f})
+                    .finish("oxygen 1", kPickup);
     s.oxygen2 = Synth(0.3f)
-                    .tone(0, 0.13f, 350, 800, 0.7f)
-                    .tone(0.12f, 0.16f, 450, 1100, 0.7f)
+                    .tone({.start = 0, .length = 0.13f, .from = 350, .to = 800, .gain = 0.7f})
+                    .tone({.start = 0.12f, .length = 0.16f, .from = 450, .to = 1100, .gain = 0.7f})
                     .finish("oxygen 2", kPickup);
-    s.spare = Synth(0.25f).noise(0, 0.25f, 0.5f, 0.6f, 0.08f).finish("whoosh", kQuiet);
+    s.spare = Synth(0.25f)
+                  .noise({.start = 0, .length = 0.25f, .gain = 0.5f, .brightness = 0.6f, .attack = 0.08f})
+                  .finish("whoosh", kQuiet);
     s.points = Synth(0.3f)
-                   .tone(0, 0.12f, 1319, 1319, 0.6f)
-                   .tone(0.08f, 0.22f, 1976, 1976, 0.6f)
+                   .tone({.start = 0, .length = 0.12f, .from = 1319, .to = 1319, .gain = 0.6f})
+                   .tone({.start = 0.08f, .length = 0.22f, .from = 1976, .to = 1976, .gain = 0.6f})
                    .finish("points", kQuiet);
     s.bomb = Synth(0.8f)
-                 .noise(0, 0.8f, 1.0f, 0.12f)
-                 .noise(0, 0.2f, 0.5f, 0.7f)
-                 .tone(0, 0.5f, 110, 40, 0.8f)
+                 .noise({.start = 0, .length = 0.8f, .gain = 1.0f, .brightness = 0.12f})
+                 .noise({.start = 0, .length = 0.2f, .gain = 0.5f, .brightness = 0.7f})
+                 .tone({.start = 0, .length = 0.5f, .from = 110, .to = 40, .gain = 0.8f})
                  .finish("bomb", kLoudest);
-    s.countdownTick = Synth(0.18f).tone(0, 0.18f, 880, 880, 0.7f, 2).finish("countdown tick", kQuiet);
-    s.countdownGo = Synth(0.6f)
-                        .tone(0, 0.6f, 1175, 1175, 0.5f, 2)
-                        .tone(0, 0.6f, 1480, 1480, 0.4f, 2)
-                        .tone(0, 0.6f, 1760, 1760, 0.35f, 0)
-                        .finish("countdown go", kPickup);
-    s.uiClick =
-        Synth(0.05f).tone(0, 0.05f, 2200, 1500, 0.6f).noise(0, 0.02f, 0.3f, 1.0f).finish("ui click", kSoft);
+    s.countdownTick =
+        Synth(0.18f)
+            .tone({.start = 0, .length = 0.18f, .from = 880, .to = 880, .gain = 0.7f, .wave = Wave::Triangle})
+            .finish("countdown tick", kQuiet);
+    s.countdownGo =
+        Synth(0.6f)
+            .tone(
+                {.start = 0, .length = 0.6f, .from = 1175, .to = 1175, .gain = 0.5f, .wave = Wave::Triangle})
+            .tone(
+                {.start = 0, .length = 0.6f, .from = 1480, .to = 1480, .gain = 0.4f, .wave = Wave::Triangle})
+            .tone({.start = 0, .length = 0.6f, .from = 1760, .to = 1760, .gain = 0.35f, .wave = Wave::Sine})
+            .finish("countdown go", kPickup);
+    s.uiClick = Synth(0.05f)
+                    .tone({.start = 0, .length = 0.05f, .from = 2200, .to = 1500, .gain = 0.6f})
+                    .noise({.start = 0, .length = 0.02f, .gain = 0.3f, .brightness = 1.0f})
+                    .finish("ui click", kSoft);
     // Two low falling buzzes: "not yet".
-    s.locked = Synth(0.26f)
-                   .tone(0, 0.1f, 240, 200, 0.7f, 2)
-                   .tone(0.13f, 0.26f, 180, 140, 0.7f, 2)
-                   .finish("locked", kSoft);
+    s.locked =
+        Synth(0.26f)
+            .tone({.start = 0, .length = 0.1f, .from = 240, .to = 200, .gain = 0.7f, .wave = Wave::Triangle})
+            .tone({.start = 0.13f,
+                   .length = 0.26f,
+                   .from = 180,
+                   .to = 140,
+                   .gain = 0.7f,
+                   .wave = Wave::Triangle})
+            .finish("locked", kSoft);
     return s;
 }
 

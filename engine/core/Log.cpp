@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Text.h"
 
@@ -49,7 +50,8 @@ size_t MemoryLogSink::count(std::string_view text) const {
     }));
 }
 
-FileLogSink::FileLogSink(const std::string& path) : out_(path, std::ios::out | std::ios::trunc) {}
+FileLogSink::FileLogSink(const std::string& path, std::string prefix)
+    : out_(path, std::ios::out | std::ios::trunc), prefix_(std::move(prefix)) {}
 
 void FileLogSink::write(const LogEntry& entry) {
     if (!out_)
@@ -60,7 +62,7 @@ void FileLogSink::write(const LogEntry& entry) {
     out_.flush();
     // A full disk: told once on stderr (the log itself is what failed), never at every entry.
     if (!out_)
-        std::cerr << "tumbleberry: warning: cannot write the log file any more; later entries are lost\n";
+        std::cerr << prefix_ << ": warning: cannot write the log file any more; later entries are lost\n";
 }
 
 void StderrLogSink::write(const LogEntry& entry) {

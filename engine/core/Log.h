@@ -45,12 +45,15 @@ private:
 // One entry a line: "<real s> <game s> <message>".
 class FileLogSink final : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    // `prefix` starts the one line on stderr that says the file cannot be written any more: the
+    // application's name for itself, as StderrLogSink's.
+    FileLogSink(const std::string& path, std::string prefix);
     bool isOpen() const { return out_.is_open(); }
     void write(const LogEntry& entry) override;
 
 private:
     std::ofstream out_;
+    std::string prefix_;
 };
 
 // Writes warnings and errors to stderr so a player running from a terminal sees what went wrong.

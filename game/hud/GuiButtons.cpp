@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "game/common/AndroidUtils.h"
 #include "game/common/GameState.h"
-#include "game/menus/AndroidUtils.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "game/common/AndroidUtils.h"
 #include "game/common/GameState.h"
-#include "game/menus/AndroidUtils.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
+#include "game/common/AndroidUtils.h"
 #include "game/common/GameState.h"
 #include "game/hud/GuiPauseButton.h"
-#include "game/menus/AndroidUtils.h"
 #include "tests/game/hud_fixture.h"
 
 #ifndef TB_JNI_CLASS_PATH

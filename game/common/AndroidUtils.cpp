@@ -1,4 +1,4 @@
-#include "game/menus/AndroidUtils.h"
+#include "game/common/AndroidUtils.h"
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Platform.h"
