@@ -13,6 +13,9 @@ namespace game {
 
 namespace {
 
+// Longer than any run of a level; a time past it is a damaged line, not a run.
+constexpr double kMostSeconds = 1e6;
+
 std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
     size_t at = 0;
@@ -89,7 +92,7 @@ std::optional<Bests> Bests::parse(std::string_view text, std::string& why) {
         double seconds = 0;
         if (words.size() != 3 || !parseInt32(words[0], level) || !parseInt32(words[1], points) ||
             !engine::parseNumberText(words[2], seconds) || !std::isfinite(seconds) || seconds < 0 ||
-            level < 1 || points < 0) {
+            seconds > kMostSeconds || level < 1 || points < 0) {
             why = "line " + std::to_string(lineNumber) + " is not LEVEL POINTS SECONDS";
             return std::nullopt;
         }
