@@ -311,6 +311,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     } else if (daily_) {
         contentOptions.dailyMap = daily_->map;
         contentOptions.dailyGroup = daily_->group;
+        contentOptions.dailyDate = daily_->date.text();
     }
     if (!options_.replayPath.empty() && !openReplay(contentOptions, error))
         return false;

@@ -26,6 +26,7 @@ struct ContentOptions {
     // map the build list has no daily scene.
     std::string dailyMap;
     int dailyGroup = 0;
+    std::string dailyDate;  // "YYYY-MM-DD": whose best the daily level keeps; empty: none
 };
 
 inline constexpr int kLevelCount = 15;

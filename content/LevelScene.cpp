@@ -313,7 +313,8 @@ namespace {
 
 // A level scene. `group` picks the sky and the music; `daily` makes it the daily level, which runs
 // element 0 of `maps` and opens no other level.
-void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool daily) {
+void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool daily,
+                     const std::string& dailyDate = {}) {
     const LevelTemplates templates = makeLevelTemplates();
 
     GameObject& light = scene.createObject("Directional Light");
@@ -403,6 +404,7 @@ void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool d
     best.runner = character.model->ref();
     best.ghost = buildGhost(scene, track).ref();
     best.newBestLabel = newBest.ref();
+    best.dailyDate = dailyDate;
 
     auto& tune = scene.createObject("Music").addComponent<game::MusicPlayer>();
     const Music& m = music();
@@ -417,8 +419,8 @@ void buildLevelScene(Scene& scene, const ContentOptions&, const game::MapTexts& 
     buildTrackScene(scene, maps, levelGroup(level), false);
 }
 
-void buildDailyScene(Scene& scene, const ContentOptions&, const game::MapTexts& map, int group) {
-    buildTrackScene(scene, map, std::clamp(group, 0, int(std::size(kSkies)) - 1), true);
+void buildDailyScene(Scene& scene, const ContentOptions& options, const game::MapTexts& map, int group) {
+    buildTrackScene(scene, map, std::clamp(group, 0, int(std::size(kSkies)) - 1), true, options.dailyDate);
 }
 
 }  // namespace content

@@ -123,6 +123,14 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     if (scene.runtime().buildIndexOf(game::MainMenuButtons::kDailyScene) >= 0) {
         GameObject& daily = makeButton(scene, panel, "DailyButton", {}, kRowButtonSize, "DAILY", 44);
         game::ButtonAction::Bind(daily, menu, &game::MainMenuButtons::Daily);
+        // Today's best, under the word once there is one.
+        GameObject& best = scene.createObject("DailyBest", &daily);
+        best.setLocalPosition({0, -22, 0});
+        auto& bestText = addText(best, "", 28, {kRowButtonSize.x, 34});
+        bestText.color = palette::points;
+        menu.dailyBest = best.componentRef(bestText);
+        if (GameObject* word = daily.findChild("Label"))
+            menu.dailyWord = word->ref();
         row.push_back(&daily);
     }
     for (size_t i = 0; i < row.size(); ++i) {
@@ -275,7 +283,7 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
 
 }  // namespace
 
-void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
+void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
     auto& camera = scene.createObject("Main Camera").addComponent<engine::Camera>();
     camera.background = engine::Color::rgb(60, 15, 50);
 
@@ -285,6 +293,7 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions&) {
     auto& fader = menuObject.addComponent<game::Fader>();
     fader.blackTexture = textures().black;
     auto& menu = menuObject.addComponent<game::MainMenuButtons>();
+    menu.dailyDate = options.dailyDate;
 
     GameObject& switcher = scene.createObject("MenuPanels");
     auto& panels = switcher.addComponent<game::MenuPanels>();

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "game/common/GameState.h"
 #include "game/menus/Fader.h"
+#include "game/progress/Bests.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Progress.h"
 #include "game/progress/Settings.h"
@@ -16,8 +17,23 @@ void MainMenuButtons::Start() {
     GameState::of(*this).levels.LoadLevels(platform());
     loadScore();
     loadAndApplySettings(runtime());
+    showDailyBest();
     // Nothing sets it back: the display stays lit for the rest of the process.
     platform().setSleepTimeout(engine::Platform::kSleepNever);
+}
+
+void MainMenuButtons::showDailyBest() {
+    if (!dailyBest || dailyDate.empty())
+        return;
+    const std::optional<Bests::Best> best = Bests::load(platform().storage()).ofDaily(dailyDate);
+    if (!best)
+        return;
+    dailyBest->text = "BEST " + std::to_string(best->points);
+    if (dailyWord) {
+        dailyWord->setLocalPosition({0, kDailyWordLift, 0});
+        if (auto* word = dailyWord->getComponent<engine::UiText>())
+            word->fontSize = kDailyWordSize;
+    }
 }
 
 void MainMenuButtons::NewGame() {

@@ -3,14 +3,25 @@
 // The main menu: brings the saved progress into the process-wide state when it starts, starts a new
 // game, and leaves the game with a fade to black through the Fader on the same object.
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Ui.h"
 
 namespace game {
 
 class MainMenuButtons : public engine::Behaviour {
 public:
     static constexpr char kDailyScene[] = "Daily";
+
+    // The daily level's date, and the DAILY button's word and the line under it that shows the
+    // date's best (scene; the button and its labels only when there is a daily level).
+    std::string dailyDate;
+    engine::Ref<engine::GameObject> dailyWord;
+    engine::Ref<engine::UiText> dailyBest;
 
     void NewGame();
     // The daily level, when the game has one to offer today.
@@ -23,6 +34,11 @@ public:
     void Start() override;
 
 private:
+    static constexpr float kDailyWordLift = 14;
+    static constexpr int kDailyWordSize = 36;
+    // Today's best under the word DAILY, once today's daily level has been finished.
+    void showDailyBest();
+
     void loadLevel(int index);
     void loadScore();
     void saveScore();

@@ -7,6 +7,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/platform/Storage.h"
+#include "game/daily/CalendarDate.h"
 #include "game/progress/Parse.h"
 
 namespace game {
@@ -64,11 +65,29 @@ bool Bests::offer(int level, int points, double seconds) {
     return true;
 }
 
+std::optional<Bests::Best> Bests::ofDaily(const std::string& date) const {
+    return !dailyDate_.empty() && dailyDate_ == date ? std::optional<Best>(daily_) : std::nullopt;
+}
+
+bool Bests::offerDaily(const std::string& date, int points, double seconds) {
+    if (dailyDate_ == date && points <= daily_.points)
+        return false;
+    dailyDate_ = date;
+    daily_ = {points, seconds};
+    return true;
+}
+
 std::string Bests::text() const {
     std::string out;
     for (const auto& [level, best] : bests_) {
         char line[80];
         std::snprintf(line, sizeof line, "%d %d %.2f\n", level, best.points, best.seconds);
+        out += line;
+    }
+    if (!dailyDate_.empty()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "daily %s %d %.2f\n", dailyDate_.c_str(), daily_.points,
+                      daily_.seconds);
         out += line;
     }
     return out;
@@ -88,13 +107,27 @@ std::optional<Bests> Bests::parse(std::string_view text, std::string& why) {
         const std::vector<std::string_view> words = wordsOf(line);
         if (words.empty())
             continue;
+        const bool daily = words.size() == 4 && words[0] == "daily";
+        if (daily) {
+            if (!bests.dailyDate_.empty() || !CalendarDate::parse(words[1])) {
+                why = "line " + std::to_string(lineNumber) + " is not daily YYYY-MM-DD POINTS SECONDS";
+                return std::nullopt;
+            }
+        }
         int level = 0, points = 0;
         double seconds = 0;
-        if (words.size() != 3 || !parseInt32(words[0], level) || !parseInt32(words[1], points) ||
-            !engine::parseNumberText(words[2], seconds) || !std::isfinite(seconds) || seconds < 0 ||
-            seconds > kMostSeconds || level < 1 || points < 0) {
+        const size_t at = daily ? 2 : 1;
+        if (words.size() != at + 2 || (!daily && !parseInt32(words[0], level)) ||
+            !parseInt32(words[at], points) || !engine::parseNumberText(words[at + 1], seconds) ||
+            !std::isfinite(seconds) || seconds < 0 || seconds > kMostSeconds || (!daily && level < 1) ||
+            points < 0) {
             why = "line " + std::to_string(lineNumber) + " is not LEVEL POINTS SECONDS";
             return std::nullopt;
+        }
+        if (daily) {
+            bests.dailyDate_ = std::string(words[1]);
+            bests.daily_ = {points, seconds};
+            continue;
         }
         if (bests.bests_.count(level)) {
             why = "line " + std::to_string(lineNumber) + ": level " + std::to_string(level) + " twice";

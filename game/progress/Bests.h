@@ -2,8 +2,9 @@
 
 // The best run of each level: the most points a finish of it ever brought, and how long that run
 // took. Kept in "bests.jv" beside the saves, one level a line: "LEVEL POINTS SECONDS" (seconds with
-// two decimals). A file that does not read is moved aside by the storage, with one line, and the
-// bests start afresh.
+// two decimals), and the latest daily level's as "daily YYYY-MM-DD POINTS SECONDS" (a new day's
+// best replaces the day before's). A file that does not read is moved aside by the storage, with one line,
+// and the bests start afresh.
 
 #include <map>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     // A finish of `level`: true, and kept, when it brought more points than any before it (the
     // first finish of a level always does).
     bool offer(int level, int points, double seconds);
+    // The same for the daily level of `date` ("YYYY-MM-DD"); only the latest date's best is kept.
+    std::optional<Best> ofDaily(const std::string& date) const;
+    bool offerDaily(const std::string& date, int points, double seconds);
 
     std::string text() const;
     // None, with the first problem in `why`, when the text is not a bests file.
@@ -41,6 +45,8 @@ public:
 
 private:
     std::map<int, Best> bests_;
+    std::string dailyDate_;  // empty: no daily best
+    Best daily_;
 };
 
 // "1:05" for 65 seconds: how the level select shows a run's time.

@@ -27,7 +27,7 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
 }  // namespace
 
 std::string GhostPath::fileName(int level) {
-    return "ghost" + std::to_string(level) + ".jv";
+    return level == kDaily ? "ghost-daily.jv" : "ghost" + std::to_string(level) + ".jv";
 }
 
 uint64_t GhostPath::checkOf(std::string_view mapText) {
@@ -84,7 +84,7 @@ std::optional<GhostPath> GhostPath::parse(std::string_view text, std::string& wh
     const auto map = valueOf(lines[2], "map");
     const auto pointsText = valueOf(lines[3], "points");
     const auto stepsText = valueOf(lines[4], "steps");
-    if (!levelText || !whole(*levelText, level) || level < 1 || level > 1000) {
+    if (!levelText || !whole(*levelText, level) || level < 0 || level > 1000) {
         why = "line 2 is not its level";
         return std::nullopt;
     }

@@ -27,7 +27,8 @@ struct GhostPath {
     int points = 0;
     std::vector<int16_t> across;  // hundredths of a unit, one a fixed step of running
 
-    static std::string fileName(int level);  // "ghost3.jv"
+    static constexpr int kDaily = 0;         // the level number of the daily level's ghost
+    static std::string fileName(int level);  // "ghost3.jv", the daily's "ghost-daily.jv"
     // A checksum of a map text, so a ghost of another map is never shown on this one.
     static uint64_t checkOf(std::string_view mapText);
     // Hundredths of a unit, as the path keeps them.

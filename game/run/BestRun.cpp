@@ -30,9 +30,11 @@ constexpr float kBobPerStep = 0.35f;
 void BestRun::Start() {
     if (newBestLabel)
         newBestLabel->setActive(false);
-    if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
-        level_ = 0;
-    if (level_ > 0 && showGhost && loadSettings(platform()).ghosts)
+    if (!dailyDate.empty())
+        level_ = GhostPath::kDaily;
+    else if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
+        level_ = kNoBests;
+    if (level_ != kNoBests && showGhost && loadSettings(platform()).ghosts)
         loadGhost();
     if (ghost)
         ghost->setActive(ghostPath_.has_value());
@@ -54,17 +56,24 @@ void BestRun::loadGhost() {
         storage->moveAside(name, why);
         return;
     }
-    const std::string& map =
-        runScript && size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)] : std::string();
-    if (path->level != level_ || path->mapCheck != GhostPath::checkOf(map)) {
+    if (path->level != level_ || path->mapCheck != GhostPath::checkOf(mapText())) {
         engine::Log::info(name + " was run on another map; no ghost until a new best");
         return;
     }
     ghostPath_ = std::move(path);
 }
 
+const std::string& BestRun::mapText() const {
+    static const std::string none;
+    if (!runScript)
+        return none;
+    // The track builder runs element `fixedMapIndex` (the daily's) or that of the level's number.
+    const int index = runScript->fixedMapIndex >= 0 ? runScript->fixedMapIndex : level_;
+    return index >= 0 && size_t(index) < runScript->map.size() ? runScript->map[size_t(index)] : none;
+}
+
 void BestRun::FixedUpdate() {
-    if (!runScript || level_ == 0)
+    if (!runScript || level_ == kNoBests)
         return;
     if (!done_ && runScript->allowRun) {
         if (runStart_ < 0)
@@ -100,19 +109,20 @@ void BestRun::finished() {
     Bests bests = Bests::load(storage);
     const double seconds = runStart_ < 0 ? 0.0 : time().time() - runStart_;
     const int points = GameState::of(*this).score.PointsInLevel;
-    if (!bests.offer(level_, points, seconds))
+    const bool daily = level_ == GhostPath::kDaily;
+    if (!(daily ? bests.offerDaily(dailyDate, points, seconds) : bests.offer(level_, points, seconds)))
         return;
     newBest_ = true;
     if (newBestLabel)
         newBestLabel->setActive(true);
-    engine::Log::info("new best of level " + std::to_string(level_) + ": " + std::to_string(points) +
-                      " points");
+    engine::Log::info("new best of " +
+                      (daily ? "the daily level " + dailyDate : "level " + std::to_string(level_)) + ": " +
+                      std::to_string(points) + " points");
     bests.save(storage);
     GhostPath run;
     run.level = level_;
     run.points = points;
-    run.mapCheck = GhostPath::checkOf(size_t(level_) < runScript->map.size() ? runScript->map[size_t(level_)]
-                                                                             : std::string());
+    run.mapCheck = GhostPath::checkOf(mapText());
     run.across = path_;
     if (storage && storage->writable())
         storage->save(GhostPath::fileName(level_), run.text());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -29,7 +30,8 @@ public:
     engine::Ref<engine::GameObject> runner;        // the berry's model, which moves across the lanes
     engine::Ref<engine::GameObject> ghost;         // the ghost berry, placed in world space
     engine::Ref<engine::GameObject> newBestLabel;  // on the win panel, shown at a new best
-    bool showGhost = true;                         // and the player's settings say so too
+    std::string dailyDate;  // the daily level's date: its best and ghost are that day's
+    bool showGhost = true;  // and the player's settings say so too
 
     void Start() override;
     void FixedUpdate() override;
@@ -43,8 +45,11 @@ private:
     void loadGhost();
     void placeGhost();
     void finished();
+    const std::string& mapText() const;
 
-    int level_ = 0;  // 0: a level that keeps no bests (the daily)
+    static constexpr int kNoBests = -1;
+    // The level whose best this keeps (GhostPath::kDaily for the daily level), or kNoBests.
+    int level_ = kNoBests;
     std::vector<int16_t> path_;
     std::optional<GhostPath> ghostPath_;
     double runStart_ = -1;

@@ -1,15 +1,21 @@
 // The daily level: its map for a date is the same in every run and every build (golden texts for a
 // date of each group of levels), every date of a year is proven finishable, and playing it counts
-// its points, unlocks nothing, and starts from the main menu's DAILY button.
+// its points, unlocks nothing, keeps the day's best, and starts from the main menu's DAILY button.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/DailyLevel.h"
+#include "app/Session.h"
 #include "cli_support.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Ui.h"
 #include "game/daily/DailyMap.h"
 #include "game/run/LevelMap.h"
 
@@ -105,6 +111,24 @@ TEST_F(DailyCliTest, FinishingItCountsItsPointsAndUnlocksNothing) {
     EXPECT_NE(clitest::readFile(fs::path(dataDir()) / "score.xml").find("<Score>" + points + "</Score>"),
               std::string::npos);
     EXPECT_EQ(clitest::readFile(fs::path(dataDir()) / "levels.jv"), "3");
+
+    // The day's best and its ghost are kept, and the main menu shows the best under DAILY.
+    EXPECT_EQ(readFile(fs::path(dataDir()) / "bests.jv").rfind("daily 2027-01-04 " + points + " ", 0), 0u);
+    EXPECT_TRUE(fs::exists(fs::path(dataDir()) / "ghost-daily.jv"));
+    app::Options menu;
+    menu.headless = true;
+    menu.dailyDate = "2027-01-04";
+    menu.seconds = 0.5;
+    menu.dataDir = dataDir();
+    app::Session session(menu);
+    std::string error;
+    std::ostringstream notes;
+    ASSERT_TRUE(session.open(error, notes)) << error;
+    session.run();
+    engine::GameObject* best = session.runtime().activeScene()->find("DailyBest");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->getComponent<engine::UiText>()->text, "BEST " + points);
+    session.close();
 }
 
 // The record carries the day's map, so the replay plays it on any later day.
