@@ -6,6 +6,11 @@
 // shield, death, the finish, the level's files and its own overlay. The forward run along the track
 // belongs to the track builder (RunScript), reached through `runScript`.
 //
+// The work is in parts of one purpose each: set-up, the frame steps and the countdown here; lanes and
+// input (PlayerMovementInput.cpp); energy, shield and death (PlayerMovementLife.cpp); the finish and
+// the level's files (PlayerMovementFinish.cpp); pause, menu and mute (PlayerMovementPause.cpp); the
+// share (PlayerMovementShare.cpp); and the overlay (PlayerMovementOverlay.cpp).
+//
 // Its live instance, the flags `dead`, `protect` and `IsBlanaActive`, the shield's end and the events
 // OnDead and OnFinish are in the game state (PlayerMovementState, GameState.h) and outlive the scene,
 // so track objects and bullets can test and trigger the shield and death without a reference to the
@@ -166,6 +171,8 @@ public:
 
 private:
     PlayerMovementState& shared() const;
+    // The HUD's elements that the level run shows and hides together.
+    void setHudShowing(bool showing);
     void scanTouchScreen2();
     void scanSwipes();
     void DetectKeys();

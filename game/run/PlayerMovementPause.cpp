@@ -1,0 +1,67 @@
+// The player controller's pause, menu and mute: what the pause button's events and the pause key do.
+
+#include "game/run/PlayerMovement.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "game/common/GameState.h"
+#include "game/hud/GuiPausePanel.h"
+#include "game/hud/GuiStartCounter.h"
+#include "game/run/RunScript.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+constexpr float kPauseTimeScale = 0.001f;
+}  // namespace
+
+void PlayerMovement::GuiPauseButton_OnClickedPause() {
+    if (runScript)
+        runScript->GuiPauseButton_OnClickedPause();
+    if (pause) {
+        Log::info("resume: countdown");
+        time().setTimeScale(1);
+        showPauseText = false;
+        if (pausePanel)
+            pausePanel->Close();
+        GuiStartCounter::StartCounter(runtime(), 3);
+    } else {
+        Log::info("pause");
+        time().setTimeScale(kPauseTimeScale);
+        pause = true;
+        if (animator)
+            animator->SetInteger("run", 0);
+        showPauseText = true;
+        endProtectPauseTime = shared().endProtect - float(time().time());
+        if (pausePanel)
+            pausePanel->Open();
+    }
+}
+
+void PlayerMovement::pauseGame() {
+    if (allowButton && !isFinish && !pause)
+        GuiPauseButton_OnClickedPause();
+}
+
+void PlayerMovement::GuiPauseButton_OnClickedMenu() {
+    loading = true;
+    runtime().loadScene("Menu");
+}
+
+void PlayerMovement::GuiPauseButton_OnClickedMute() {
+    try {
+        // 100, not 1: the volume the mute toggle has always restored.
+        audio().setListenerVolume(audio().listenerVolume() > 0 ? 0.0f : 100.0f);
+    } catch (const std::exception& e) {
+        Log::error(std::string("mute: ") + e.what());
+    }
+}
+
+}  // namespace game
