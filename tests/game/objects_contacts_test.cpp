@@ -227,6 +227,19 @@ TEST(ContactOutcomes, EveryKindOfTheTableHasItsOutcomes) {
     }
 }
 
+// The rules card is made from the numbers the contacts use, so it cannot promise what the game does not.
+TEST(ContactOutcomes, TheRulesCardSaysWhatTheContactsDo) {
+    using namespace game::track;
+    const std::pair<TrackObject, const char*> lines[] = {
+        {kPoints, "BERRIES  +2"},           {kOxygen, "OXYGEN  +10 ENERGY"},
+        {kShield, "SHIELD  10 SECONDS"},    {kBomb, "BOMB  -5 ENERGY"},
+        {kObstacle, "THORNS  SHOOT THEM"},  {kPillar, "PILLAR  ALWAYS AVOID"},
+        {kArmoured, "ARMOUR  FASTER FIRE"}, {kHard, "STONE  DODGE IT"},
+    };
+    for (const auto& [code, line] : lines)
+        EXPECT_EQ(cardLine(kindOf(code)), line);
+}
+
 class ContactTable : public Contacts, public ::testing::WithParamInterface<Outcome> {};
 
 TEST_P(ContactTable, MeetingTheKindGivesItsPointsEnergySoundAndEnd) {
