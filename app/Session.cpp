@@ -495,7 +495,8 @@ bool Session::step() {
         player_->feed(*runtime_);
     if (recorder_) {
         const engine::Platform& platform = runtime_->platform();
-        recorder_->frame(backend_->realTime(), realDelta, platform.screenWidth(), platform.screenHeight());
+        recorder_->frame(backend_->realTime(), realDelta, platform.screenWidth(), platform.screenHeight(),
+                         platform.safeInsets());
     }
     runtime_->frame(realDelta);
     backend_->endFrame(*runtime_);

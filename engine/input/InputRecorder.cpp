@@ -55,13 +55,20 @@ void InputRecorder::startScreen(int width, int height) {
     screenHeight_ = height;
 }
 
-void InputRecorder::frame(double realTime, double duration, int screenWidth, int screenHeight) {
+void InputRecorder::frame(double realTime, double duration, int screenWidth, int screenHeight,
+                          const Insets& insets) {
     const std::string time = number(realTime);
     std::string text = time + " frame " + number(duration) + "\n";
     if (screenWidth != screenWidth_ || screenHeight != screenHeight_)
         text += time + " screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "\n";
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
+    // The insets move the HUD's buttons, and so where a tap lands: a replay must see them change
+    // when the session did.
+    if (insets != insets_)
+        text += time + " insets " + std::to_string(insets.left) + " " + std::to_string(insets.top) + " " +
+                std::to_string(insets.right) + " " + std::to_string(insets.bottom) + "\n";
+    insets_ = insets;
     // The events were fed before the frame's clock was known; they take its time.
     size_t from = 0;
     while (from < pending_.size()) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -34,9 +35,10 @@ public:
 
     // The screen as the record's header gives it, before the first frame.
     void startScreen(int width, int height);
-    // Writes the frame line, the screen if it changed since the last frame (or the start), then what
-    // was fed since the last call.
-    void frame(double realTime, double duration, int screenWidth, int screenHeight);
+    // Writes the frame line, the screen and the system's insets if they changed since the last frame
+    // (or the start, which has none), then what was fed since the last call.
+    void frame(double realTime, double duration, int screenWidth, int screenHeight,
+               const Insets& insets = {});
     long frames() const { return frames_; }
 
     // Shortest text that reads back as the same number.
@@ -61,6 +63,7 @@ private:
     std::string pending_;     // events of the coming frame, one "EVENT\n" each
     long frames_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
+    Insets insets_;
 };
 
 }  // namespace engine

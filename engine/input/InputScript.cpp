@@ -80,10 +80,13 @@ public:
             return parsePointer(action);
         if (kind == "screen")
             return parseScreen(action);
+        if (kind == "insets")
+            return parseInsets(action);
         if (kind == "frame")
             return parseFrame(action);
         return "unknown event " + quoted(kind) +
-               " (expected key, pad, axis, submit, touch, click, press, call, pointer, screen or frame)";
+               " (expected key, pad, axis, submit, touch, click, press, call, pointer, screen, insets or "
+               "frame)";
     }
 
 private:
@@ -238,6 +241,19 @@ private:
             !parseInteger(size.substr(x + 1), ev.height) || ev.width < 1 || ev.height < 1 ||
             ev.width > 16384 || ev.height > 16384)
             return "screen size " + quoted(size) + " is not WIDTHxHEIGHT in pixels (1 to 16384)";
+        action = ev;
+        return {};
+    }
+
+    std::string parseInsets(InputScript::Action& action) {
+        if (auto e = expectCount(5, "four sizes in pixels: left, top, right and bottom"); !e.empty())
+            return e;
+        InputScript::InsetsEvent ev{};
+        int* edges[] = {&ev.insets.left, &ev.insets.top, &ev.insets.right, &ev.insets.bottom};
+        for (size_t i = 0; i < 4; ++i) {
+            if (!parseInteger(words_[i + 1], *edges[i]) || *edges[i] < 0 || *edges[i] > 16384)
+                return "inset " + quoted(words_[i + 1]) + " is not a number of pixels (0 to 16384)";
+        }
         action = ev;
         return {};
     }
@@ -415,6 +431,8 @@ void InputScript::applyOne(Runtime& runtime, const Event& event) {
                     input.setPointerButton(ev.kind == PointerEvent::Kind::Down);
             } else if constexpr (std::is_same_v<T, ScreenEvent>) {
                 runtime.platform().setScreenSize(ev.width, ev.height);
+            } else if constexpr (std::is_same_v<T, InsetsEvent>) {
+                runtime.platform().setSafeInsets(ev.insets);
             } else if constexpr (std::is_same_v<T, FrameEvent>) {
                 // Only a replay's clock reads these; an ordinary run keeps its own frame rate.
             }

@@ -17,6 +17,8 @@
 //   call NAME                                 invoke an operation bound by name
 //   pointer move X Y | pointer down | pointer up   the mouse alone, origin top-left, no touch
 //   screen WxH                                the screen (window) is now this many pixels
+//   insets L T R B                            the system's bars and cutouts now cover this many
+//                                             pixels at the left, top, right and bottom
 //   frame S                                   a frame of S real seconds begins (records)
 //
 // A record (--record) is a script whose every frame starts with a `frame` line at the frame's
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -74,11 +77,14 @@ public:
     struct ScreenEvent {
         int width, height;
     };
+    struct InsetsEvent {
+        Insets insets;
+    };
     struct FrameEvent {
         double duration;  // real seconds
     };
     using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent,
-                                PressEvent, CallEvent, PointerEvent, ScreenEvent, FrameEvent>;
+                                PressEvent, CallEvent, PointerEvent, ScreenEvent, InsetsEvent, FrameEvent>;
 
     // A recorded frame: its clock (real seconds at its start, as the backend reads it) and length.
     struct FrameTiming {

@@ -117,6 +117,23 @@ TEST_F(ReplayTest, ASnapshotOfASessionStillUnderWayReplaysToItsReportOfThatMomen
     EXPECT_EQ(withoutDataDir(r.out), withoutDataDir(then));
 }
 
+// A phone's bars and cutout move the HUD's buttons; a session whose insets changed as it ran (the
+// phone turned, the bars came back) replays with the same insets at the same frames.
+TEST_F(ReplayTest, TheSystemsInsetsAreReplayedAsTheyChanged) {
+    writeFile(path("input.txt"), "4 insets 200 0 120 30\n");
+    const clitest::Result r =
+        run({"--headless", "--scene", "Level1", "--safe-insets", "0,90,0,40", "--input", path("input.txt"),
+             "--seconds", "9", "--record", path("insets.rec"), "--report", path("insets.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string original = readFile(path("insets.json"));
+    ASSERT_NE(original.find("\"safe_insets\": \"200,0,120,30\""), std::string::npos) << original;
+
+    const clitest::Result again =
+        run({"--replay", path("insets.rec"), "--data-dir", path("replayed"), "--report", "-"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(withoutDataDir(again.out), withoutDataDir(original));
+}
+
 TEST_F(ReplayTest, AReplayNeverTouchesAPlayersSaves) {
     recordSession();
     const std::string before = readFile(dataDir() + "/score.xml");
