@@ -1,21 +1,19 @@
 #pragma once
 
-// engine::AudioDevice on SDL_mixer. Each clip is converted to the device's format once, the first
-// time it is played, and kept by name; music and jingles in the device's own format are played
-// straight from their clip's samples, which the device then keeps alive, or made as they play. Two channels
-// are kept aside, one for the looped music and one for jingles; effects share the rest. Without a sound
-// device the game plays silent, saying so in one line of its own.
+// engine::AudioDevice on SDL_mixer, which here only opens the device: everything that plays (the
+// looped music, a jingle beside it, the effects) is summed by our own Mixer in the mixer's music
+// hook, under one limiter, so the output never clips however many sounds meet. Clips in the device's
+// rate are played from their own samples, shared; others are converted once and kept by name. Songs
+// made as they play are streamed, a piece at a time. Without a sound device the game plays silent,
+// saying so in one line of its own.
 
-#include <SDL_mixer.h>
-
-#include <atomic>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 
 namespace engine::sdl {
 
@@ -37,41 +35,19 @@ public:
     void playJingle(const AudioClipRef& clip, float volume) override;
 
 private:
-    struct ChunkCloser {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-    };
-    struct Converted {
-        std::vector<Uint8> pcm;  // owned here: the chunk only points at it
-        AudioClipRef borrowed;   // or the clip whose samples the chunk points at
-        std::unique_ptr<Mix_Chunk, ChunkCloser> chunk;
-    };
-    // `shared`, when given, is the clip itself: one the device needs not convert is then played from
-    // its own samples instead of a copy (a song is hundreds of kilobytes).
-    Mix_Chunk* chunkFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
-    void playChunk(Mix_Chunk* chunk, float volume);
-    // Music and jingles whose clips are made as they play: their samples are made on the audio thread
-    // as the device asks for them, in the mixer's music hook, so no song is ever whole in memory.
-    struct Streamed {
-        AudioClipRef clip;
-        std::unique_ptr<SampleStream> stream;
-        std::atomic<int> volume{MIX_MAX_VOLUME};
-        std::atomic<bool> paused{false};
-        std::atomic<bool> finished{false};  // a jingle that has played out
-    };
-    bool streams(const AudioClip& clip) const;
-    std::unique_ptr<Streamed> openStreamed(const AudioClipRef& clip, float volume);
-    static void mixStreams(void* device, Uint8* out, int bytes);
-    // Runs `change` with the hook off, so the audio thread never sees a stream half replaced.
-    void changeStreams(const std::function<void()>& change);
-    std::unique_ptr<Streamed> music_, jingle_;
-    int freeEffectChannel() const;
+    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    // The clip's samples in the device's rate: its own when they fit (`shared`, when given, is the
+    // clip itself and keeps them alive), or a converted copy made once.
+    Samples samplesFor(const AudioClip& clip, const AudioClipRef& shared = nullptr);
+    // A stream of the clip for the music or a jingle.
+    std::unique_ptr<SampleStream> streamFor(const AudioClipRef& clip, bool loop);
+    static void mixHook(void* device, unsigned char* out, int bytes);
 
     bool open_ = false;
     bool audioStarted_ = false;
     int frequency_ = 0;
-    Uint16 format_ = 0;
-    int channels_ = 0;
-    std::map<std::string, Converted> chunks_;
+    std::unique_ptr<Mixer> mixer_;
+    std::map<std::string, Samples> converted_;
 };
 
 }  // namespace engine::sdl
