@@ -57,6 +57,7 @@ struct Sounds {
     engine::AudioClipRef oxygen2;
     engine::AudioClipRef spare;  // the character's unused fifth contact sound
     engine::AudioClipRef points;
+    std::vector<engine::AudioClipRef> pointsStreak;  // the blip at each later step of a streak of berries
     engine::AudioClipRef bomb;
     engine::AudioClipRef countdownTick;
     engine::AudioClipRef countdownGo;

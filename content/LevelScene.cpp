@@ -95,6 +95,7 @@ Character buildCharacter(Scene& scene, const LevelTemplates& templates) {
     contacts.Zvuky[game::Enemies::kSoundOxygen2] = s.oxygen2;
     contacts.Zvuky[game::Enemies::kSoundSpare] = s.spare;
     contacts.Zvuky[game::Enemies::kSoundPoints] = s.points;
+    contacts.pointsStreak = s.pointsStreak;
     contacts.Zvuky[game::Enemies::kSoundBomb] = s.bomb;
     contacts.explosion = templates.explosion;
     contacts.effectShield = templates.effectShield;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,23 @@ constexpr float kLoud = 0.85f;     // death
 constexpr float kHit = 0.7f;       // an obstacle shot down
 constexpr float kPickup = 0.55f;   // oxygen, the shield, the start's "go"
 constexpr float kQuiet = 0.42f;    // berries, a whoosh, the countdown's ticks: heard dozens of times a run
+constexpr float kBerry = 0.37f;    // a berry's blip: several a second, so under the other pickups
 constexpr float kSoft = 0.32f;     // a shot, a button click
+
+// A berry's blip, a rising two-note figure, at each step of a streak: up a major pentatonic scale
+// from E6, so a run of berries climbs a tune instead of repeating one beep; the first of a streak
+// is the plain blip.
+constexpr float kBerrySteps[] = {1.0f, 9 / 8.0f, 5 / 4.0f, 3 / 2.0f, 5 / 3.0f, 2.0f, 9 / 4.0f, 5 / 2.0f};
+
+engine::AudioClipRef berryBlip(size_t step) {
+    const float f = 1319 * kBerrySteps[step];
+    const std::string name = step == 0 ? "points" : "points +" + std::to_string(step);
+    // Short, and softer than the other pickups: heard several times a second over the music.
+    return Synth(0.2f)
+        .tone({.start = 0, .length = 0.09f, .from = f, .to = f, .gain = 0.6f})
+        .tone({.start = 0.06f, .length = 0.14f, .from = f * 1.5f, .to = f * 1.5f, .gain = 0.5f})
+        .finish(name, kBerry);
+}
 
 Sounds makeSounds() {
     Sounds s;
@@ -231,10 +248,9 @@ Sounds makeSounds() {
     s.spare = Synth(0.25f)
                   .noise({.start = 0, .length = 0.25f, .gain = 0.5f, .brightness = 0.6f, .attack = 0.08f})
                   .finish("whoosh", kQuiet);
-    s.points = Synth(0.3f)
-                   .tone({.start = 0, .length = 0.12f, .from = 1319, .to = 1319, .gain = 0.6f})
-                   .tone({.start = 0.08f, .length = 0.22f, .from = 1976, .to = 1976, .gain = 0.6f})
-                   .finish("points", kQuiet);
+    s.points = berryBlip(0);
+    for (size_t step = 1; step < std::size(kBerrySteps); ++step)
+        s.pointsStreak.push_back(berryBlip(step));
     s.bomb = Synth(0.8f)
                  .noise({.start = 0, .length = 0.8f, .gain = 1.0f, .brightness = 0.12f})
                  .noise({.start = 0, .length = 0.2f, .gain = 0.5f, .brightness = 0.7f})
@@ -279,8 +295,11 @@ const Sounds& sounds() {
 
 std::vector<engine::AudioClipRef> allSounds() {
     const Sounds& s = sounds();
-    return {s.shot,   s.death, s.shieldPickup,  s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare,
-            s.points, s.bomb,  s.countdownTick, s.countdownGo,     s.uiClick, s.locked};
+    std::vector<engine::AudioClipRef> all = {
+        s.shot,   s.death, s.shieldPickup,  s.obstacleKnocked, s.oxygen1, s.oxygen2, s.spare,
+        s.points, s.bomb,  s.countdownTick, s.countdownGo,     s.uiClick, s.locked};
+    all.insert(all.end(), s.pointsStreak.begin(), s.pointsStreak.end());
+    return all;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "game/objects/Enemies.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -83,7 +84,9 @@ void Enemies::contact(const track::Contact& c, engine::GameObject& object, engin
         initEffect(effectKyslik);
     if (c.destroyAfter >= 0)
         destroy(object, c.destroyAfter);
-    if (c.sound != track::kNoSound)
+    if (c.sound == kSoundPoints)
+        playPointsSound();  // a berry's blip climbs along a streak
+    else if (c.sound != track::kNoSound)
         playClip(c.soundOrNext ? size_t(runtime().randomRange(int(c.sound), int(c.sound) + 2)) : c.sound);
     if (c.buzzMilliseconds > 0 && !c.shakesCamera) {
         platform().vibrate(c.buzzMilliseconds);
@@ -121,6 +124,21 @@ void Enemies::flyOff(engine::GameObject& object, const FlyOff& params) {
 
 void Enemies::playClip(size_t index) {
     PlayClip(gameObject(), Zvuky, index, "Enemies");
+}
+
+void Enemies::playPointsSound() {
+    const double now = time().time();
+    if (lastBerryAt_ < 0 || now - lastBerryAt_ > kStreakGap)
+        streak_ = 0;
+    lastBerryAt_ = now;
+    const int step = streak_++;
+    const int steps = int(pointsStreak.size());
+    if (step == 0 || steps == 0)
+        return playClip(kSoundPoints);
+    // Steps 1..steps are the streak's clips; a long streak keeps turning over its top three.
+    const int top = std::min(3, steps);
+    const int index = step <= steps ? step - 1 : steps - top + (step - steps - 1) % top;
+    PlayClip(gameObject(), pointsStreak, size_t(index), "Enemies");
 }
 
 void Enemies::spawnExplosion(const engine::GameObject& at) {

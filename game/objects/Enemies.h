@@ -34,6 +34,11 @@ public:
         kSoundCount = 7,
     };
     std::vector<engine::AudioClipRef> Zvuky;
+    // The points sound at each later step of a streak of berries (scene; may be empty): a berry taken
+    // within kStreakGap of the one before plays the next step, and after a gap the streak starts again
+    // from the plain points sound. Past the last step the top three take turns.
+    std::vector<engine::AudioClipRef> pointsStreak;
+    static constexpr double kStreakGap = 1.0;  // seconds of game time: a berry missed or two
     engine::PrefabRef explosion;
     engine::PrefabRef effectShield;
     engine::PrefabRef effectKyslik;
@@ -55,10 +60,16 @@ public:
     // Hangs `object` on the character and sends it off to the character's left over 2 s.
     void flyOff(engine::GameObject& object, const FlyOff& params);
 
+    // How many berries the current streak holds before the next one (0: the next starts a streak).
+    int streak() const { return streak_; }
+
 private:
     // Carries out a contact of the kinds table with `object`; `touched` is the collider of a trigger.
     void contact(const track::Contact& contact, engine::GameObject& object, engine::Collider* touched);
     void playClip(size_t index);
+    void playPointsSound();
+    int streak_ = 0;
+    double lastBerryAt_ = -1;
     void spawnExplosion(const engine::GameObject& at);
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/common/GameState.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -66,6 +67,28 @@ TEST(LevelFeedback, ABombHitFlashesRedWithTheEnergyLostAndAShotObstacleDoesNot) 
     EXPECT_TRUE(red) << "no red flash over the screen";
     level.runUntil([] { return false; }, game::GuiHitFlash::kPopupSeconds);
     EXPECT_FALSE(level.drewLabel("-5"));
+}
+
+TEST(LevelFeedback, ARunOfBerriesClimbsInPitchAndAGapStartsItAgain) {
+    // Berries along the middle lane, three to a cell, as the levels lay them out.
+    const std::string row = "1,0,1,0,0,1,0,0,1,0-\n";
+    // Oxygen on the way keeps the berry running.
+    std::string map = middleLane(2) + row + row + row + row + middleLane(2) + kOpen + kOpen +
+                      "1,0,1,0,0,1,0,0,0,0-\n" + kOpen;
+    Level level(map);
+    ASSERT_TRUE(
+        level.runUntil([] { return game::PlayerMovement::dead || game::Score::PointsInLevel >= 30; }, 40));
+    std::vector<std::string> blips;
+    for (const engine::PlayedSound& sound : level.runtime.audio().history())
+        if (sound.clip.rfind("points", 0) == 0)
+            blips.push_back(sound.clip);
+    const std::vector<std::string> expected = {
+        "points", "points +1", "points +2", "points +3", "points +4", "points +5", "points +6", "points +7",
+        // Past the top step, the top three take turns rather than one note over and over.
+        "points +5", "points +6", "points +7", "points +5",
+        // After the gap, a new streak.
+        "points", "points +1"};
+    EXPECT_EQ(blips, expected);
 }
 
 }  // namespace
