@@ -7,6 +7,7 @@
 #include "content/Art.h"
 #include "content/Music.h"
 #include "content/Scenes.h"
+#include "content/Sky.h"
 #include "content/Templates.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -295,18 +296,6 @@ GameObject& buildWinPanel(Scene& scene, bool withNext) {
     panel.setActive(false);
     return newBest;
 }
-
-struct Sky {
-    Color top, horizon, land, sun, ambient;
-};
-const Sky kSkies[] = {
-    {Color::rgb(45, 20, 85), Color::rgb(250, 160, 140), Color::rgb(95, 55, 95), Color::rgb(255, 240, 225),
-     Color::rgb(105, 75, 105)},
-    {Color::rgb(4, 8, 30), Color::rgb(60, 85, 150), Color::rgb(25, 32, 60), Color::rgb(200, 215, 255),
-     Color::rgb(70, 80, 120)},
-    {Color::rgb(18, 4, 6), Color::rgb(215, 85, 40), Color::rgb(55, 22, 20), Color::rgb(255, 210, 170),
-     Color::rgb(110, 60, 55)},
-};
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "content/MenuArt.h"
 #include "content/Music.h"
 #include "content/Scenes.h"
+#include "content/Sky.h"
+#include "content/Templates.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -23,6 +25,7 @@
 #include "game/menus/Fader.h"
 #include "game/menus/LevelsButtons.h"
 #include "game/menus/MainMenuButtons.h"
+#include "game/menus/MenuBackdrop.h"
 #include "game/menus/MenuPanels.h"
 #include "game/menus/Pravidla.h"
 #include "game/menus/SettingsPanel.h"
@@ -262,6 +265,13 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
         order.push_back(buttonRef(button));
         y -= 96;
     }
+    // Loose text over the moving road: a dark band under it keeps it readable.
+    GameObject& band = scene.createObject("ControlsHintBand", &panel);
+    band.setLocalPosition({0, y + 31, 0});
+    auto& bandPicture = band.addComponent<engine::UiImage>();
+    bandPicture.size = {1320, 48};
+    bandPicture.sprite = textures().black;
+    bandPicture.color = engine::Color{1, 1, 1, 0.5f};
     GameObject& hint = scene.createObject("ControlsHint", &panel);
     hint.setLocalPosition({0, y + 31, 0});
     auto& hintText = addText(hint, "", 32, {1400, 44});
@@ -281,11 +291,46 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
     return panel;
 }
 
+// Behind the menu, the first levels' track runs on under their dusk, seen from a little higher than
+// the berry's camera so the road leads the eye up to the buttons. Plain ground and its verges only:
+// nothing on it asks to be dodged, and the few segments are all the menu adds to its start.
+void buildBackdrop(engine::Scene& scene) {
+    GameObject& cameraObject = scene.createObject("Main Camera");
+    const Vec3 eye{0, 4.2f, -7.0f};
+    cameraObject.setLocalPosition(eye);
+    cameraObject.setLocalRotation(engine::lookRotation(Vec3{0, 1.2f, 8.0f} - eye));
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    const Sky& sky = kSkies[0];
+    camera.skyTop = sky.top;
+    camera.background = sky.horizon;
+    camera.groundColor = sky.land;
+    camera.fogStart = 22;
+    camera.fogEnd = 46;
+    camera.farPlane = 60;
+
+    auto& sun = scene.createObject("Directional Light").addComponent<engine::Light>();
+    sun.direction = Vec3(0.35f, -1.0f, 0.45f);
+    sun.color = sky.sun;
+    sun.ambient = sky.ambient;
+
+    const LevelTemplates templates = makeLevelTemplates();
+    GameObject& road = scene.createObject("Backdrop");
+    auto& backdrop = road.addComponent<game::MenuBackdrop>();
+    backdrop.segmentLength = game::track::kSegmentLength;
+    // The three ground variants in turn, enough of them to reach into the fog.
+    for (int i = 0; i < 6; ++i) {
+        const engine::Prefab& ground = *templates.terrain[size_t(1 + i % 3)];
+        GameObject& segment = scene.createObject(ground.name, &road);
+        segment.setLocalPosition({0, 0, float(i - 1) * game::track::kSegmentLength});
+        ground.build(segment);
+        backdrop.Segments.push_back(segment.ref());
+    }
+}
+
 }  // namespace
 
 void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
-    auto& camera = scene.createObject("Main Camera").addComponent<engine::Camera>();
-    camera.background = engine::Color::rgb(60, 15, 50);
+    buildBackdrop(scene);
 
     // The main menu starts first: the panel switcher's start needs the points it loads to know
     // whether the rules screen covers the menu.
@@ -300,6 +345,13 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
 
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
+    // The road behind is shown dimmed, so the loose texts of the panels read over the bright horizon;
+    // wide enough to cover any screen shape the canvas is fitted into.
+    GameObject& dim = scene.createObject("BackdropDim", &canvas);
+    auto& dimPicture = dim.addComponent<engine::UiImage>();
+    dimPicture.size = {6000, 3000};
+    dimPicture.sprite = textures().black;
+    dimPicture.color = engine::Color{1, 1, 1, 0.35f};
     GameObject& title = scene.createObject("Title", &canvas);
     title.setLocalPosition({0, 400, 0});
     auto& titlePicture = title.addComponent<engine::UiImage>();

@@ -3,7 +3,11 @@
 
 #include "menus_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/menus/Fader.h"
+#include "game/menus/MenuBackdrop.h"
 
 namespace menutest {
 namespace {
@@ -249,6 +253,31 @@ TEST_F(MainMenu, ARemoteReachesTheSettingsAndStepsThem) {
     frames(2);
     EXPECT_TRUE(find("MainPanel"));
     EXPECT_EQ(highlighted("MainPanel"), "SettingsButton");
+}
+
+TEST_F(MainMenu, TheRoadBehindTheMenuRunsOnWithoutAnEnd) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    auto* backdrop = find("Backdrop")->getComponent<game::MenuBackdrop>();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_FALSE(backdrop->Segments.empty());
+    const float start = backdrop->Segments[0]->localPosition().z;
+    frames(30);
+    EXPECT_LT(backdrop->Segments[0]->localPosition().z, start) << "the road stands still";
+    // Minutes later every segment is still within the stretch the camera sees, none two in a place.
+    seconds(180);
+    const float loop = backdrop->segmentLength * float(backdrop->Segments.size());
+    std::vector<float> at;
+    for (const auto& segment : backdrop->Segments) {
+        const float z = segment->localPosition().z;
+        EXPECT_GE(z, backdrop->behind);
+        EXPECT_LT(z, backdrop->behind + loop);
+        at.push_back(z);
+    }
+    std::sort(at.begin(), at.end());
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_NEAR(at[i] - at[i - 1], backdrop->segmentLength, 0.01f);
 }
 
 }  // namespace
