@@ -49,6 +49,7 @@ want "leanback not required" "^ +uses-feature-not-required: name='android\.softw
 permissions="$(grep -E "^uses-permission" <<<"$badging" | grep -v "^uses-permission: name='android\.permission\.VIBRATE'$" || true)"
 [ -z "$permissions" ] || fail "the package asks for a permission besides VIBRATE: $permissions"
 ok "no permission but VIBRATE"
+want "vibration asked for (hits buzz through navigator.vibrate)" "^uses-permission: name='android\.permission\.VIBRATE'"
 
 # The banner must be the 320 x 180 the TV launcher shows.
 size="$(unzip -p "$apk" "$(grep -Eo "banner='[^']+'" <<<"$badging" | head -1 | cut -d"'" -f2)" | od -An -tu1 -j16 -N8 | tr -s ' ')"

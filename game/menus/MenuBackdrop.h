@@ -16,7 +16,7 @@ class MenuBackdrop : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> Segments;  // scene: laid end to end along +z
     float segmentLength = 12;                               // scene
-    float speed = 2.5f;                                      // units a second toward the camera
+    float speed = 2.5f;                                     // units a second toward the camera
     float behind = -14;  // a segment whose start has gone this far back goes to the far end
 
     void Update() override;
