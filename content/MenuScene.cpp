@@ -269,9 +269,9 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
     GameObject& band = scene.createObject("ControlsHintBand", &panel);
     band.setLocalPosition({0, y + 31, 0});
     auto& bandPicture = band.addComponent<engine::UiImage>();
-    bandPicture.size = {1320, 48};
+    bandPicture.size = {1180, 46};
     bandPicture.sprite = textures().black;
-    bandPicture.color = engine::Color{1, 1, 1, 0.5f};
+    bandPicture.color = engine::Color{1, 1, 1, 0.4f};
     GameObject& hint = scene.createObject("ControlsHint", &panel);
     hint.setLocalPosition({0, y + 31, 0});
     auto& hintText = addText(hint, "", 32, {1400, 44});
