@@ -2,9 +2,9 @@
 
 // The game's process-wide state: what its classes share across scenes so that subsystems meet without
 // references to each other (the points and upgrades, the unlocked level, the player controller's live
-// instance, flags and events, the HUD's visibility flags, the countdown and the pause button's events).
-// The runtime owns it, one per runtime: a new session starts from a fresh one, and two runtimes in one
-// process never see each other's. Behaviours reach it through their runtime (GameState::of).
+// instance, flags and events, the HUD's visibility flags, the countdown and the pause button's events, the
+// player's settings). The runtime owns it, one per runtime: a new session starts from a fresh one, and two
+// runtimes in one process never see each other's. Behaviours reach it through their runtime (GameState::of).
 //
 // Each share is named after the class that owns it and keeps that class's names. An event is typed
 // by its owner, which alone may raise it; anyone may subscribe.
@@ -16,6 +16,7 @@
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/progress/Levels.h"
 #include "game/progress/Score.h"
+#include "game/progress/Settings.h"
 
 namespace game {
 
@@ -58,6 +59,11 @@ struct GuiStartCounterState {
     engine::Ref<GuiStartCounter> current;
 };
 
+struct SettingsState {
+    Settings values;      // the player's settings: read from their file once a session, then kept here
+    bool loaded = false;  // read (and handed to the audio and the platform) yet
+};
+
 class GameState : public engine::AppState {
 public:
     static GameState& of(engine::Runtime& runtime) { return runtime.appState<GameState>(); }
@@ -70,6 +76,7 @@ public:
     GuiEnergyEmptyState guiEnergyEmpty;
     GuiPauseButtonState guiPauseButton;
     GuiStartCounterState guiStartCounter;
+    SettingsState settings;
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 void MainMenuButtons::Start() {
     GameState::of(*this).levels.LoadLevels(platform());
     loadScore();
-    loadAndApplySettings(runtime());
+    sessionSettings(runtime());
     showDailyBest();
     // Nothing sets it back: the display stays lit for the rest of the process.
     platform().setSleepTimeout(engine::Platform::kSleepNever);

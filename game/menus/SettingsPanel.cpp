@@ -44,8 +44,8 @@ std::string SettingsPanel::ControlsHintText(const Settings& s) {
 }
 
 void SettingsPanel::OnEnable() {
-    // The file may have changed since the menu set up (a level read it, another copy wrote it).
-    settings_ = loadSettings(platform());
+    // The session's, so a screen opened twice always shows what the last press chose.
+    settings_ = sessionSettings(runtime());
     showValues();
 }
 
@@ -82,8 +82,7 @@ void SettingsPanel::Ghosts() {
 }
 
 void SettingsPanel::changed() {
-    applySettings(runtime(), settings_);
-    saveSettings(platform(), settings_);
+    changeSettings(runtime(), settings_);
     showValues();
 }
 

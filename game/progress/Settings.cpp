@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Storage.h"
+#include "game/common/GameState.h"
 #include "game/progress/Parse.h"
 
 namespace game {
@@ -152,10 +153,22 @@ void applySettings(engine::Runtime& runtime, const Settings& settings) {
     runtime.platform().setReducedMotion(settings.reducedMotion);
 }
 
-Settings loadAndApplySettings(engine::Runtime& runtime) {
-    Settings settings = loadSettings(runtime.platform());
+const Settings& sessionSettings(engine::Runtime& runtime) {
+    SettingsState& state = GameState::of(runtime).settings;
+    if (!state.loaded) {
+        state.values = loadSettings(runtime.platform());
+        state.loaded = true;
+        applySettings(runtime, state.values);
+    }
+    return state.values;
+}
+
+void changeSettings(engine::Runtime& runtime, const Settings& settings) {
+    SettingsState& state = GameState::of(runtime).settings;
+    state.values = settings;
+    state.loaded = true;
     applySettings(runtime, settings);
-    return settings;
+    saveSettings(runtime.platform(), settings);
 }
 
 }  // namespace game

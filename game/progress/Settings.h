@@ -52,7 +52,11 @@ Settings loadSettings(const engine::Platform& platform);
 void saveSettings(const engine::Platform& platform, const Settings& settings);
 // Hands the volumes to the audio and vibration and reduced motion to the platform.
 void applySettings(engine::Runtime& runtime, const Settings& settings);
-// loadSettings then applySettings: what each scene does as it sets up.
-Settings loadAndApplySettings(engine::Runtime& runtime);
+
+// The session's settings (kept in the game state): read from the file and applied the first time
+// any scene asks, then the same for every later scene, also when the file cannot be written.
+const Settings& sessionSettings(engine::Runtime& runtime);
+// The player changed something: the session's settings become `settings`, applied at once and saved.
+void changeSettings(engine::Runtime& runtime, const Settings& settings);
 
 }  // namespace game

@@ -34,7 +34,7 @@ void BestRun::Start() {
         level_ = GhostPath::kDaily;
     else if (!LevelMap::levelNumberOf(gameObject().scene().name(), level_) || level_ < 1)
         level_ = kNoBests;
-    if (level_ != kNoBests && showGhost && loadSettings(platform()).ghosts)
+    if (level_ != kNoBests && showGhost && sessionSettings(runtime()).ghosts)
         loadGhost();
     if (ghost)
         ghost->setActive(ghostPath_.has_value());

@@ -96,7 +96,7 @@ void PlayerMovement::Awake() {
         GameState::of(*this).score.PointsInLevel = 0;
 
         loadScore(GameState::of(*this).score, platform());
-        controls = loadAndApplySettings(runtime()).controls;
+        controls = sessionSettings(runtime()).controls;
         if (MainCamera)
             if (CameraShake* shake = MainCamera->getComponent<CameraShake>())
                 cameraShake = MainCamera->componentRef(*shake);

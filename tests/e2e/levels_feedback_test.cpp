@@ -76,8 +76,8 @@ TEST(LevelFeedback, ARunOfBerriesClimbsInPitchAndAGapStartsItAgain) {
     std::string map = middleLane(2) + row + row + row + row + middleLane(2) + kOpen + kOpen +
                       "1,0,1,0,0,1,0,0,0,0-\n" + kOpen;
     Level level(map);
-    ASSERT_TRUE(
-        level.runUntil([] { return game::PlayerMovement::dead || game::Score::PointsInLevel >= 30; }, 40));
+    ASSERT_TRUE(level.runUntil(
+        [&] { return level.state().playerMovement.dead || level.state().score.PointsInLevel >= 30; }, 40));
     std::vector<std::string> blips;
     for (const engine::PlayedSound& sound : level.runtime.audio().history())
         if (sound.clip.rfind("points", 0) == 0)

@@ -204,7 +204,8 @@ TEST_F(MainMenu, SettingsStepOnEachPressAreHeardAtOnceAndKeptForTheNextStart) {
     press("VibrationButton");
     EXPECT_EQ(runtime.platform().vibrations(), buzzes + 1);
 
-    // A later start finds them (the gain put back stands for a new run of the game).
+    // A later run of the game finds them: a new session, the audio as a fresh process has it.
+    game::GameState::of(runtime).settings = {};
     runtime.audio().setMusicGain(1);
     startGame();
     frames(2);
