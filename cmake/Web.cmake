@@ -2,9 +2,26 @@
 # build-web/deps/prefix by scripts/web-deps.sh, and are passed by path; naming them with -l would
 # pick emscripten's ports, which download their sources at build time.
 
-set(TB_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH "Libraries built for the browser")
+# scripts/web-deps.sh builds into $TB_WEB_DEPS when it is set, so the prefix is looked for there too.
+if(DEFINED ENV{TB_WEB_DEPS})
+  set(tb_web_deps_default "$ENV{TB_WEB_DEPS}/prefix")
+else()
+  set(tb_web_deps_default "${CMAKE_SOURCE_DIR}/build-web/deps/prefix")
+endif()
+set(TB_WEB_DEPS "${tb_web_deps_default}" CACHE PATH "Libraries built for the browser")
 if(NOT EXISTS "${TB_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser libraries in ${TB_WEB_DEPS}: run scripts/web-deps.sh (make web does)")
+endif()
+set(TB_WEB_EXCEPTIONS "wasm" CACHE STRING "How C++ exceptions are thrown and caught: wasm (native), js or none")
+set_property(CACHE TB_WEB_EXCEPTIONS PROPERTY STRINGS wasm js none)
+if(TB_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(TB_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+elseif(NOT TB_WEB_EXCEPTIONS STREQUAL "none")
+  message(FATAL_ERROR "TB_WEB_EXCEPTIONS is wasm, js or none, not ${TB_WEB_EXCEPTIONS}")
 endif()
 set(TB_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 # Every byte of the page is downloaded on a phone: the browser build is made for size. Against -O3 it
@@ -78,4 +95,19 @@ function(tb_add_web_page)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json")
   add_dependencies(tumbleberry tb_web_fonts)
   set_property(TARGET tumbleberry APPEND PROPERTY LINK_DEPENDS "${shell}" "${bridge}" ${TB_WEB_FONTS})
+
+  # The installed page's icons are painted as the Android package's are, by the same program built
+  # for node; then the manifest and the service worker, versioned by what the page's files hold.
+  add_executable(tb_web_art android/art/AndroidArt.cpp)
+  target_link_libraries(tb_web_art PRIVATE tb_content tb_sdl tb_warnings)
+  target_link_options(tb_web_art PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    # (node's own fetch cannot read a file path, which the asynchronous start would hand it)
+    -sWASM_ASYNC_COMPILATION=0)
+  add_dependencies(tumbleberry tb_web_art)
+  add_custom_command(TARGET tumbleberry POST_BUILD
+    COMMAND node "$<TARGET_FILE:tb_web_art>" --web "${TB_WEB_PAGE_DIR}"
+    COMMAND node "${CMAKE_SOURCE_DIR}/web/finish-page.mjs" "${TB_WEB_PAGE_DIR}"
+    VERBATIM)
+  set_property(TARGET tumbleberry APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/finish-page.mjs")
 endfunction()

@@ -15,6 +15,11 @@
 //   window.tumbleberry.downloadRecord()   saves that record as a download; it is also offered by
 //                                 itself when the game quits
 //
+// One tab at a time keeps the saves: the first holds the browser's lock on them (Web Locks) for as
+// long as it is open, and any other plays without saving and says so. The game pauses, as its pause
+// key pauses it, whenever the player cannot see it: the page hidden, a phone held upright, the
+// graphics lost; its sound stops with the page and starts again at the next touch, click or key.
+//
 // When the Android activity injects window.TumbleberryHost, the share link, the screen's sleep and
 // quitting go to it instead of the browser, and the insets come from it.
 
@@ -52,12 +57,36 @@
     return args;
   }
 
+  // The canvas is backed by at most about as many pixels as the game's 1920 x 1080 layout, however
+  // dense the screen: a phone at a pixel ratio of 2.6 would otherwise fill 2.6 million a frame for a
+  // picture the eye cannot tell from this one. It never has fewer pixels than the page has.
+  const PIXEL_BUDGET = 1920 * 1080;
+  const screenRatio = (() => {
+    for (let o = window; o; o = Object.getPrototypeOf(o)) {
+      const d = Object.getOwnPropertyDescriptor(o, 'devicePixelRatio');
+      if (d && d.get) return () => d.get.call(window);
+    }
+    return null;
+  })();
+  if (screenRatio) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: () => {
+        const ratio = screenRatio() || 1;
+        const area = Math.max(1, window.innerWidth * window.innerHeight);
+        return Math.max(Math.min(1, ratio), Math.min(ratio, Math.sqrt(PIXEL_BUDGET / area)));
+      },
+    });
+  }
+
   const host = () => (typeof window.TumbleberryHost === 'object' && window.TumbleberryHost) || null;
   const element = (id) => document.getElementById(id);
 
   const page = {
     game: 0,
     savesAvailable: false,
+    // Another tab holds the saves: this one reads them but never writes them back.
+    savesShared: false,
     stoppedBy: '',
     timing: { filesLoaded: 0, firstFrame: 0 },
   };
@@ -81,13 +110,133 @@
       return false;
     }
   };
+  // The browser's storage keeps each file as { timestamp, mode, contents } under its path, in a
+  // database named after the folder it is mounted on; loading reads only the entries listed by their
+  // timestamp and stops at the first one it cannot make into a file. So before loading, what can be
+  // mended is (a missing or broken timestamp, text instead of bytes, a missing parent folder) and
+  // what cannot is moved into a database of its own, whole, never deleted; the rest loads.
+  const STORE = 'FILE_DATA', SET_ASIDE_DB = 'tumbleberry-set-aside';
+  const FILE_MODE = 0o100666, FOLDER_MODE = 0o40777;
+  const request = (r) => new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = (e) => { e.preventDefault(); reject(r.error); };
+  });
+  const openDatabase = (name, version, upgrade) => {
+    const r = indexedDB.open(name, version);
+    r.onupgradeneeded = () => upgrade(r.result, r.transaction);
+    return request(r);
+  };
+  const isFolderMode = (mode) => typeof mode === 'number' && (mode & 0o170000) === 0o40000;
+  const isFileMode = (mode) => typeof mode === 'number' && (mode & 0o170000) === 0o100000;
+  const goodTime = (t) => t instanceof Date && Number.isFinite(t.getTime());
+  function mendEntry(entry) {
+    if (!entry || typeof entry !== 'object') return null;
+    const mended = Object.assign({}, entry);
+    if (!goodTime(mended.timestamp)) mended.timestamp = new Date();
+    let contents = mended.contents;
+    if (typeof contents === 'string') contents = new TextEncoder().encode(contents);
+    else if (contents instanceof ArrayBuffer) contents = new Uint8Array(contents);
+    if (isFolderMode(mended.mode)) {
+      delete mended.contents;
+      return mended;
+    }
+    if (!ArrayBuffer.isView(contents)) return null;  // a file with nothing to read
+    if (mended.mode === undefined) mended.mode = FILE_MODE;
+    if (!isFileMode(mended.mode)) return null;
+    mended.contents = contents;
+    return mended;
+  }
+  function mendSavedEntries(mount) {
+    return openDatabase(mount, 21, (db, upgrade) => {
+      // Made as the storage layer makes it, so its own opening finds nothing to change.
+      const store = db.objectStoreNames.contains(STORE) ? upgrade.objectStore(STORE) : db.createObjectStore(STORE);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+    }).then((db) => {
+      const entries = new Map();
+      const store = db.transaction([STORE], 'readonly').objectStore(STORE);
+      return new Promise((resolve, reject) => {
+        const cursor = store.openCursor();
+        cursor.onsuccess = () => {
+          const at = cursor.result;
+          if (!at) return resolve();
+          entries.set(at.key, at.value);
+          at.continue();
+        };
+        cursor.onerror = (e) => { e.preventDefault(); reject(cursor.error); };
+      }).then(() => {
+        const put = new Map(), aside = new Map();
+        const under = mount + '/';
+        // (No destructuring here either.)
+        entries.forEach((value, key) => {
+          const mended = typeof key === 'string' && key.startsWith(under) ? mendEntry(value) : null;
+          if (!mended) aside.set(key, value);
+          else if (mended.timestamp !== value.timestamp || mended.mode !== value.mode || mended.contents !== value.contents) put.set(key, mended);
+        });
+        const kept = (key) => entries.has(key) && !aside.has(key);
+        const modeOf = (key) => (put.get(key) || entries.get(key)).mode;
+        for (const key of entries.keys()) {
+          if (!kept(key)) continue;
+          // Every folder between the mount and the entry must be there, and be a folder.
+          const parts = key.slice(under.length).split('/');
+          for (let i = 1; i < parts.length; ++i) {
+            const parent = under + parts.slice(0, i).join('/');
+            if (kept(parent) && !isFolderMode(modeOf(parent))) {
+              aside.set(key, entries.get(key));
+              put.delete(key);
+              break;
+            }
+            if (!kept(parent) && !put.has(parent)) put.set(parent, { timestamp: new Date(), mode: FOLDER_MODE });
+          }
+        }
+        if (!put.size && !aside.size) return [];
+        const setAside = () => aside.size === 0 ? Promise.resolve() : openDatabase(SET_ASIDE_DB, 1, (target) => {
+          target.createObjectStore('entries', { autoIncrement: true });
+        }).then((target) => {
+          const t = target.transaction(['entries'], 'readwrite');
+          aside.forEach((value, key) => t.objectStore('entries').add({ key: key, value: value, setAside: new Date() }));
+          return new Promise((resolve, reject) => {
+            t.oncomplete = () => { target.close(); resolve(); };
+            t.onerror = (e) => { e.preventDefault(); reject(t.error); };
+          });
+        });
+        // Kept elsewhere first: an entry leaves the saves only once its copy is stored.
+        return setAside().then(() => {
+          const t = db.transaction([STORE], 'readwrite');
+          const files = t.objectStore(STORE);
+          put.forEach((value, key) => files.put(value, key));
+          for (const key of aside.keys()) files.delete(key);
+          return new Promise((resolve, reject) => {
+            t.oncomplete = resolve;
+            t.onerror = (e) => { e.preventDefault(); reject(t.error); };
+          });
+        }).then(() => {
+          if (put.size) console.warn('tumbleberry: mended saved entries: ' + [...put.keys()].join(', '));
+          if (aside.size) console.warn('tumbleberry: set aside saved entries that cannot be read: ' + [...aside.keys()].join(', '));
+          return [...aside.keys()].map((key) => String(key).slice(under.length) || String(key));
+        });
+      }).finally(() => db.close());
+    });
+  }
+
+  // The lock is held until the page goes: the next tab to start after this one closes takes it.
+  const takeSaveLock = () => new Promise((resolve) => {
+    const locks = navigator.locks;
+    if (!locks || typeof locks.request !== 'function') {
+      resolve(true);  // a browser without Web Locks keeps the one-tab behaviour of old
+      return;
+    }
+    locks.request('tumbleberry-saves', { ifAvailable: true }, (lock) => {
+      resolve(!!lock);
+      return lock ? new Promise(() => {}) : undefined;
+    }).catch(() => resolve(true));
+  });
+
   Module.preRun.push(() => {
     FS.mkdir('/data');
     if (!haveStorage()) {
       console.warn('tumbleberry: this browser offers the game no storage');
       return;
     }
-    FS.mount(IDBFS, {}, '/data');
     addRunDependency('tumbleberry-saves');
     let settled = false;
     const settle = (error) => {
@@ -99,17 +248,27 @@
     };
     // A storage that never answers must not keep the game from starting.
     setTimeout(() => settle('no answer'), 10000);
-    try {
+    takeSaveLock().then((mine) => {
+      page.savesShared = !mine;
+      if (!mine) {
+        page.notice('Tumbleberry Rush is open in another tab, which keeps the progress: this tab plays without saving.');
+        return;
+      }
+      // Only the tab that writes the saves mends them.
+      return mendSavedEntries('/data').then((setAside) => {
+        if (setAside.length)
+          page.notice('A damaged save (' + setAside.join(', ') + ') was set aside in the browser\'s storage; the game goes on with the rest.');
+      }, (error) => console.warn('tumbleberry: the saved entries could not be checked: ' + error));
+    }).then(() => {
+      FS.mount(IDBFS, {}, '/data');
       FS.syncfs(true, settle);
-    } catch (e) {
-      settle(e);
-    }
+    }).catch(settle);
   });
   Module.onRuntimeInitialized = () => { page.timing.filesLoaded = performance.now(); };
 
   let syncing = false, again = false, waiting = [];
   page.persist = () => {
-    if (!page.savesAvailable) return;
+    if (!page.savesAvailable || page.savesShared) return;
     if (syncing) {
       again = true;
       return;
@@ -195,17 +354,44 @@
     if (reason !== 'quit') return;
     if (host()) return host().quit();
     const ended = element('ended');
-    if (ended) ended.hidden = false;
+    if (!ended) return;
+    ended.hidden = false;
+    // A remote has no pointer: its arrows and OK must find the one thing left to press.
+    const again = ended.querySelector('button');
+    if (!again) return;
+    again.focus();
+    window.addEventListener('keydown', (e) => {
+      if (ended.hidden) return;
+      // The game's own key handling still listens and would swallow the keys; the page comes first.
+      e.stopImmediatePropagation();
+      if (e.key === 'Enter' || e.key === ' ' || e.key === 'Select') {
+        e.preventDefault();
+        again.click();
+      } else if (e.key.startsWith('Arrow') || e.key === 'Tab') {
+        e.preventDefault();
+        again.focus();
+      }
+    }, true);
   };
 
+  // Each message is a line of its own, so a second one does not hide the first.
   let noticeTimer = 0;
   page.notice = (text) => {
     const notice = element('notice');
     if (!notice) return;
-    notice.textContent = text;
+    if (notice.hidden) notice.textContent = '';
+    const line = document.createElement('div');
+    line.textContent = text;
+    notice.appendChild(line);
     notice.hidden = false;
     clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(() => { notice.hidden = true; }, 8000);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 10000);
+  };
+
+  // The page's own full-screen button stays off a level, whose touch zones cover the whole screen.
+  page.sceneShown = (name) => {
+    page.scene = name;
+    document.documentElement.classList.toggle('in-level', /^Level\d+$/.test(name));
   };
 
   // --- the safe area ---------------------------------------------------------------------------------
@@ -268,12 +454,84 @@
     if (audio && typeof audio[change] === 'function') audio[change]().catch(() => {});
   };
 
+  // --- when the player cannot see the game --------------------------------------------------------------
+  // A phone held upright shows the page's "turn your phone" card over the game.
+  const upright = window.matchMedia ? matchMedia('(orientation: portrait) and (pointer: coarse)') : null;
+  let graphicsLost = false, framesHeld = false;
+  page.away = () => document.visibilityState === 'hidden' || graphicsLost || !!(upright && upright.matches);
+  const pauseWhileAway = () => { if (page.game) Module._tumbleberry_pause_while_away(page.game); };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;  // shown again, the game waits for the player
+    pauseWhileAway();
+    sound('suspend');
+  });
+  if (upright) {
+    const turned = () => { if (upright.matches) pauseWhileAway(); };
+    if (upright.addEventListener) upright.addEventListener('change', turned);
+    else if (upright.addListener) upright.addListener(turned);
+  }
+  // Browsers let sound start only from a press the player made; touchstart is not one in Chrome,
+  // and after a touch the mouse events never come, so the releases count too. The sound went quiet
+  // when the page was hidden, and comes back with the next press, never by itself.
+  const wake = () => {
+    if (!page.away() && !framesHeld) sound('resume');
+  };
+  for (const type of ['keydown', 'keyup', 'mousedown', 'pointerup', 'click', 'touchstart', 'touchend'])
+    window.addEventListener(type, wake, { capture: true, passive: true });
+
+  // A phone takes the graphics away when the app goes to the background or its GPU resets. The
+  // game holds still meanwhile (no frames, its run paused) and goes on where it was once they are
+  // back; the window backend makes its renderer again.
+  const canvas = element('canvas');
+  if (canvas) {
+    canvas.addEventListener('webglcontextlost', (e) => {
+      e.preventDefault();
+      graphicsLost = true;
+      pauseWhileAway();
+      if (page.game) Module._tumbleberry_pause(page.game);
+      const status = element('status'), loading = element('loading'), bar = element('bar');
+      if (status) status.textContent = 'The graphics were lost: the game is paused until they are back.';
+      if (bar) bar.hidden = true;
+      if (loading) loading.hidden = false;
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      graphicsLost = false;
+      if (page.game && !framesHeld) Module._tumbleberry_resume(page.game);
+      const loading = element('loading');
+      if (loading) loading.hidden = true;
+    });
+  }
+
+  // --- installed and offline --------------------------------------------------------------------------
+  // The saves are kept through the browser's storage pressure only when it is asked.
+  if (navigator.storage && typeof navigator.storage.persist === 'function')
+    navigator.storage.persist().catch(() => {});
+  // The service worker keeps this build's files for offline starts. The Android package brings its
+  // files with it and needs none.
+  if ('serviceWorker' in navigator && window.isSecureContext && !host()) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => {
+        console.warn('tumbleberry: no offline copy: ' + error);
+      });
+    });
+  }
+
   // --- the bridge -------------------------------------------------------------------------------------
   window.tumbleberry = {
     ready,
     report: () => (page.game ? JSON.parse(UTF8ToString(Module._tumbleberry_report(page.game))) : null),
-    pause: () => { if (page.game) { Module._tumbleberry_pause(page.game); sound('suspend'); } },
-    resume: () => { if (page.game) { Module._tumbleberry_resume(page.game); sound('resume'); } },
+    pause: () => {
+      if (!page.game) return;
+      framesHeld = true;
+      Module._tumbleberry_pause(page.game);
+      sound('suspend');
+    },
+    resume: () => {
+      if (!page.game) return;
+      framesHeld = false;
+      if (!graphicsLost) Module._tumbleberry_resume(page.game);
+      sound('resume');
+    },
     back: () => { if (page.game) Module._tumbleberry_back(page.game); },
     setInsets,
     get insets() { return insets ? insets.slice() : null; },

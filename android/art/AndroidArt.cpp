@@ -2,7 +2,8 @@
 // pictures (the berry and the title), the way the game paints its art: in code, at build time, so
 // no picture is kept in the repository.
 //
-//   tb_android_art RESDIR    writes RESDIR/mipmap-*/ic_launcher.png and RESDIR/drawable-xhdpi/banner.png
+//   tb_android_art RESDIR        writes RESDIR/mipmap-*/ic_launcher.png and RESDIR/drawable-xhdpi/banner.png
+//   tb_android_art --web DIR     writes the browser page's icons DIR/icon-192.png and DIR/icon-512.png
 
 #include <algorithm>
 #include <cmath>
@@ -114,11 +115,27 @@ Image backdrop(int w, int h) {
     return img;
 }
 
+// The launcher's picture: the berry on the backdrop.
+bool writeIcon(const content::Textures& art, int size, const std::filesystem::path& path) {
+    const float s = float(size);
+    Picture icon(size, size, backdrop(size, size));
+    icon.place(*art.pointsIcon, s * 0.04f, s * 0.02f, s * 0.92f, s * 0.92f);
+    return icon.write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--web") {
+        // The installed page's icons: the sizes a web app manifest asks for.
+        const std::filesystem::path dir(argv[2]);
+        for (const int size : {192, 512})
+            if (!writeIcon(content::textures(), size, dir / ("icon-" + std::to_string(size) + ".png")))
+                return 1;
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tb_android_art RESDIR\n");
+        std::fprintf(stderr, "usage: tb_android_art RESDIR | --web DIR\n");
         return 2;
     }
     const std::filesystem::path res(argv[1]);
@@ -133,13 +150,9 @@ int main(int argc, char** argv) {
                      {"mipmap-xhdpi", 96},
                      {"mipmap-xxhdpi", 144},
                      {"mipmap-xxxhdpi", 192}};
-    for (const auto& d : densities) {
-        const float s = float(d.size);
-        Picture icon(d.size, d.size, backdrop(d.size, d.size));
-        icon.place(*art.pointsIcon, s * 0.04f, s * 0.02f, s * 0.92f, s * 0.92f);
-        if (!icon.write(res / d.folder / "ic_launcher.png"))
+    for (const auto& d : densities)
+        if (!writeIcon(art, d.size, res / d.folder / "ic_launcher.png"))
             return 1;
-    }
 
     // The television banner: 320 x 180 pixels at xhdpi, the title across it.
     Picture banner(320, 180, backdrop(320, 180));

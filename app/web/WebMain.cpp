@@ -1,15 +1,18 @@
 // The game in a browser page. The page (web/bridge.js) turns its address into a command line, loads
 // the saves from the browser's storage before this runs, and calls one frame of the game on each of
 // its animation frames. The game's state lives in one WebGame that the browser's loop owns; the page
-// holds its address for the bridge calls below (report, pause, resume, back).
+// holds its address for the bridge calls below (report, pause, resume, back, the pause while away).
 
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cctype>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Session.h"
@@ -17,28 +20,98 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/run/PlayerMovement.h"
 
 namespace {
 
 // Where the page mounts the browser's persistent storage.
 constexpr const char* kDataDirectory = "/data";
 
+// "--seed=7" is the page address's "seed".
+std::string optionName(const std::string& argument) {
+    const size_t start = argument.find_first_not_of('-');
+    if (start == std::string::npos)
+        return argument;
+    return argument.substr(start, argument.find('=', start) - start);
+}
+
+// An option the page address gives twice has no one value to take: it is left out.
+std::vector<std::string> dropRepeatedOptions(std::vector<std::string>& arguments) {
+    std::map<std::string, int> counts;
+    for (const std::string& argument : arguments)
+        ++counts[optionName(argument)];
+    std::vector<std::string> notices;
+    for (const auto& [name, count] : counts) {
+        if (count < 2)
+            continue;
+        notices.push_back("The page address gives \"" + name +
+                          "\" more than once: it is left out and the game starts with its default.");
+        engine::Log::warning("page address: " + name + " given " + std::to_string(count) +
+                             " times; left out");
+    }
+    std::erase_if(arguments, [&](const std::string& argument) { return counts[optionName(argument)] > 1; });
+    return notices;
+}
+
+// The option that a refusal names: every refusal of the command line starts with, or names, its
+// option ("--seed abc: expected ...", "--until: bogus not in ..."). The first one named wins.
+std::vector<std::string>::iterator refusedOption(std::vector<std::string>& arguments,
+                                                 const std::string& error) {
+    auto refused = arguments.end();
+    size_t earliest = std::string::npos;
+    for (auto it = arguments.begin(); it != arguments.end(); ++it) {
+        const std::string option = "--" + optionName(*it);
+        for (size_t at = error.find(option); at != std::string::npos; at = error.find(option, at + 1)) {
+            const size_t after = at + option.size();
+            const bool whole =
+                after == error.size() || !(std::isalnum((unsigned char)error[after]) || error[after] == '-');
+            if (whole) {
+                if (at < earliest) {
+                    earliest = at;
+                    refused = it;
+                }
+                break;
+            }
+        }
+    }
+    return refused;
+}
+
 class WebGame {
 public:
-    // False, with the reason, when the page's address asks for something the game cannot do.
-    bool open(int argc, char** argv, std::string& error) {
-        app::Options options;
-        std::string help;
-        if (app::parseCommandLine(argc, argv, options, error, help) != app::ParseOutcome::Run) {
-            if (error.empty())
+    // False, with the reason, when the game cannot run in this browser at all. An option of the page
+    // address that the game refuses is left out instead, with a notice naming it, so the game starts
+    // with that option's default rather than not at all.
+    bool open(std::vector<std::string> arguments, std::string& error) {
+        std::vector<std::string> notices = dropRepeatedOptions(arguments);
+        // Each pass leaves out one more option, so this ends.
+        for (;;) {
+            std::vector<const char*> argv{"tumbleberry"};
+            for (const std::string& argument : arguments)
+                argv.push_back(argument.c_str());
+            app::Options options;
+            std::string help;
+            error.clear();
+            const app::ParseOutcome outcome =
+                app::parseCommandLine(int(argv.size()), argv.data(), options, error, help);
+            if (outcome == app::ParseOutcome::Run) {
+                options.dataDir = kDataDirectory;
+                session_ = std::make_unique<app::Session>(std::move(options));
+                std::ostringstream notes;
+                if (session_->open(error, notes))
+                    break;
+                session_.reset();
+            } else if (error.empty()) {
                 error = "the page address asks for the options' help, which is only in a terminal";
-            return false;
+            }
+            const auto refused = refusedOption(arguments, error);
+            if (refused == arguments.end())
+                return false;
+            notices.push_back("The page address option \"" + optionName(*refused) + "\" was left out (" +
+                              error + "): the game starts with its default.");
+            engine::Log::warning("page address: " + error + "; " + *refused + " left out");
+            arguments.erase(refused);
         }
-        options.dataDir = kDataDirectory;
-        session_ = std::make_unique<app::Session>(std::move(options));
-        std::ostringstream notes;
-        if (!session_->open(error, notes))
-            return false;
         if (session_->backend().headless()) {
             error = "this browser cannot draw the game: it offers no WebGL 2";
             return false;
@@ -47,15 +120,32 @@ public:
             engine::Log::warning(
                 "this browser keeps no storage for the game (a private window?): "
                 "it plays on, but progress is lost when the page closes");
-            engine::web::notice("Progress will not be kept: this browser gives the game no storage.");
+            notices.push_back("Progress will not be kept: this browser gives the game no storage.");
+        }
+        if (!notices.empty()) {
+            std::string text;
+            for (const std::string& notice : notices)
+                text += (text.empty() ? "" : "\n") + notice;
+            engine::web::notice(text);
         }
         saves_.changed();  // what the storage held when the game started
         return true;
     }
 
+    // The player is away from the game: a run pauses as the pause key pauses it.
+    static void pauseWhileAway() {
+        if (game::PlayerMovement* controller = game::PlayerMovement::instance.get())
+            controller->pauseWhileAway();
+    }
+
     // One animation frame. False once the game has stopped.
     bool frame() {
+        // Held paused for as long as the player is away: a countdown that ends behind the card that
+        // asks to turn the phone does not start the run unseen.
+        if (engine::web::playerAway())
+            pauseWhileAway();
         const bool going = session_->step();
+        tellScene();
         if (saves_.changed())
             engine::web::persistSaves();
         if (!firstFrameSeen_ && session_->runtime().time().frameCount() > 0) {
@@ -69,6 +159,15 @@ public:
             engine::web::persistSaves();
         engine::web::stopped(session_->stoppedBy());
         return false;
+    }
+
+    // The page tells what is around the game (its full-screen button) which scene plays.
+    void tellScene() {
+        const std::string scene = session_->runtime().activeSceneName();
+        if (scene == sceneTold_)
+            return;
+        sceneTold_ = scene;
+        engine::web::sceneShown(scene);
     }
 
     const std::string& report() {
@@ -104,6 +203,7 @@ private:
     std::string report_;
     std::string record_;
     bool firstFrameSeen_ = false;
+    std::string sceneTold_;
 };
 
 void frameCallback(void* arg) {
@@ -138,12 +238,16 @@ EMSCRIPTEN_KEEPALIVE void tumbleberry_set_insets(void* game, int left, int top, 
     if (game)
         static_cast<WebGame*>(game)->setInsets({left, top, right, bottom});
 }
+// The page was hidden, turned upright or lost its graphics: the run pauses as the pause key does.
+EMSCRIPTEN_KEEPALIVE void tumbleberry_pause_while_away(void*) {
+    WebGame::pauseWhileAway();
+}
 }
 
 int main(int argc, char** argv) {
     auto game = std::make_unique<WebGame>();
     std::string error;
-    if (!game->open(argc, argv, error)) {
+    if (!game->open(std::vector<std::string>(argv + 1, argv + argc), error)) {
         std::cerr << "tumbleberry: " << error << "\n";
         engine::web::notice(error);
         engine::web::stopped("error");

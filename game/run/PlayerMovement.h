@@ -158,6 +158,10 @@ public:
     void pauseGame();
     // The share link as shareScore opens it.
     std::string shareLink() const;
+    // The player is away (the page hidden, the phone turned upright, the graphics gone): a run that
+    // the pause key could pause now is paused by the same handler, so it comes back paused; one
+    // already paused stays so, where the key would resume it.
+    void pauseWhileAway();
 
     // --- handlers ----------------------------------------------------------------------------------
     void GuiStartCounter_OnStart();

@@ -22,6 +22,11 @@ namespace {
 constexpr float kPauseTimeScale = 0.001f;
 }  // namespace
 
+void PlayerMovement::pauseWhileAway() {
+    if (allowButton && !isFinish && !pause)
+        GuiPauseButton_OnClickedPause();
+}
+
 void PlayerMovement::GuiPauseButton_OnClickedPause() {
     if (runScript)
         runScript->GuiPauseButton_OnClickedPause();

@@ -140,3 +140,92 @@ export function colourCount(image, step = 4) {
     for (let x = 0; x < image.width; x += step) seen.add(image.at(x, y).join(','));
   return seen.size;
 }
+
+// The page's saved files as the browser's storage holds them, keyed by path: each entry's text (or
+// null), whether it has its timestamp, and its mode.
+export const readSavedEntries = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const out = {};
+    if (!db.objectStoreNames.contains('FILE_DATA')) {
+      db.close();
+      resolve(out);
+      return;
+    }
+    const cursor = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').openCursor();
+    cursor.onerror = () => reject(cursor.error);
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) {
+        db.close();
+        resolve(out);
+        return;
+      }
+      const v = at.value || {};
+      out[at.key] = {
+        text: ArrayBuffer.isView(v.contents) ? new TextDecoder().decode(v.contents) : null,
+        time: v.timestamp instanceof Date ? v.timestamp.getTime() : null,
+        mode: v.mode,
+      };
+      at.continue();
+    };
+  };
+}));
+
+// Writes entries straight into the page's saved storage, as a damaged or hand-edited store holds
+// them: { key, text } a file (text null: no contents), folder: true a folder, time: false no
+// timestamp, value: null the bare value null.
+export const writeSavedEntries = (page, entries) => page.evaluate((entries) => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const t = db.transaction(['FILE_DATA'], 'readwrite');
+    const store = t.objectStore('FILE_DATA');
+    for (const e of entries) {
+      if (e.value === null) {
+        store.put(null, e.key);
+        continue;
+      }
+      const value = { mode: e.folder ? 0o40777 : 0o100666 };
+      if (e.time !== false) value.timestamp = new Date();
+      if (!e.folder) value.contents = e.text === null ? null : new TextEncoder().encode(e.text);
+      store.put(value, e.key);
+    }
+    t.oncomplete = () => { db.close(); resolve(); };
+    t.onerror = () => reject(t.error);
+  };
+}), entries);
+
+// Opens another page of the game in the same context (same storage), with its problems collected.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (message) => { if (message.type() === 'error') problems.push('console: ' + message.text()); });
+  page.on('pageerror', (error) => problems.push('exception: ' + error.message));
+  await page.goto(url);
+  await waitReady(page);
+  return { page, problems };
+}
+
+export const noticeText = async (page) => ((await page.locator('#notice').isVisible()) ? await page.locator('#notice').textContent() : '');
+
+// The share of sampled pixels that differ clearly between two pictures of one size.
+export function differingShare(a, b, step = 4) {
+  let differ = 0, all = 0;
+  for (let y = 0; y < a.height; y += step)
+    for (let x = 0; x < a.width; x += step) {
+      const p = a.at(x, y), q = b.at(x, y);
+      if (Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]) > 48) ++differ;
+      ++all;
+    }
+  return differ / all;
+}
+
+// Where the tests keep the screenshots they take for people to look at: TB_WEB_SHOTS, if set.
+export async function keepScreenshot(page, name) {
+  if (!process.env.TB_WEB_SHOTS) return;
+  await page.screenshot({ path: `${process.env.TB_WEB_SHOTS}/${name}.png` });
+}

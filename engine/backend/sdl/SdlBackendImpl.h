@@ -5,6 +5,9 @@
 // into the runtime's input).
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <array>
 #include <map>
@@ -95,6 +98,14 @@ private:
     void toggleFullscreen();
     Vec2 windowToPixels(int x, int y) const;
     int touchIdFor(SDL_FingerID id, bool create);
+#ifdef __EMSCRIPTEN__
+    // A phone takes the WebGL context away when the app goes to the background or its GPU resets.
+    // Every GL object dies with it, so the renderer goes too and a new one is made on its return.
+    static EM_BOOL contextLost(int eventType, const void* reserved, void* backend);
+    static EM_BOOL contextRestored(int eventType, const void* reserved, void* backend);
+    void remakeRenderer();
+    Runtime* runtime_ = nullptr;  // the attached one, for the renderer made again
+#endif
 
     WindowOptions options_;
 #ifndef __EMSCRIPTEN__

@@ -109,6 +109,10 @@ void SdlSession::startPads() {
 }
 
 SdlBackend::~SdlBackend() {
+#ifdef __EMSCRIPTEN__
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, false, nullptr);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, false, nullptr);
+#endif
     renderer_.reset();
     audio_.reset();
     pads_.clear();
@@ -166,11 +170,46 @@ bool SdlBackend::open(std::string& error) {
     renderer_ = GlRenderer::create(error);
     if (!renderer_)
         return false;
+#ifdef __EMSCRIPTEN__
+    emscripten_set_webglcontextlost_callback("#canvas", this, false, &SdlBackend::contextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, false, &SdlBackend::contextRestored);
+#endif
     Log::info(std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
               (gl.es ? "" : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+EM_BOOL SdlBackend::contextLost(int, const void*, void* data) {
+    auto* backend = static_cast<SdlBackend*>(data);
+    Log::warning("the graphics context was lost; the game waits for it");
+    if (backend->runtime_)
+        backend->runtime_->setRenderer(nullptr);
+    // On a lost context every GL call does nothing, so the renderer's deletes are harmless.
+    backend->renderer_.reset();
+    return EM_TRUE;  // the browser gives a context back only to a page that asks for it
+}
+
+EM_BOOL SdlBackend::contextRestored(int, const void*, void* data) {
+    static_cast<SdlBackend*>(data)->remakeRenderer();
+    return EM_TRUE;
+}
+
+void SdlBackend::remakeRenderer() {
+    std::string error;
+    renderer_ = GlRenderer::create(error);
+    if (!renderer_) {
+        Log::warning("the graphics came back but cannot be drawn on: " + error);
+        return;
+    }
+    if (drawableWidth_ > 0 && drawableHeight_ > 0)
+        renderer_->setViewport(drawableWidth_, drawableHeight_);
+    if (runtime_)
+        runtime_->setRenderer(renderer_.get());
+    Log::info("the graphics context is back; the renderer was made again");
+}
+#endif
 
 void SdlBackend::startAfterFirstFrame() {
     // The first frame needs neither sound nor pads: they start once it is on the screen, so the
@@ -205,6 +244,9 @@ void SdlBackend::attach(Runtime& runtime) {
     runtime.platform().setUrlOpener(std::make_unique<SystemUrlOpener>());
 #endif
     runtime.platform().setVibrator(std::make_unique<SdlVibrator>());
+#ifdef __EMSCRIPTEN__
+    runtime_ = &runtime;
+#endif
     runtime.setRenderer(renderer_.get());
     runtime.setInterpolation(true);
     runtime.setSceneFade(kSceneFadeSeconds);
@@ -219,7 +261,8 @@ void SdlBackend::updateScreenSize(Runtime& runtime) {
     drawableWidth_ = w;
     drawableHeight_ = h;
     runtime.platform().setScreenSize(w, h);
-    renderer_->setViewport(w, h);
+    if (renderer_)
+        renderer_->setViewport(w, h);
 }
 
 void SdlBackend::handleOther(Runtime& runtime, const SDL_Event& e) {
@@ -317,7 +360,7 @@ void SdlBackend::endFrame(Runtime& runtime) {
         web::keepScreenOn(awake);
 #endif
     }
-    if (!options_.screenshotPath.empty()) {
+    if (!options_.screenshotPath.empty() && renderer_) {
         // The back buffer is undefined once presented, so the frame is kept before the swap.
         if (!renderer_->readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_))
             lastFrame_.clear();
@@ -357,6 +400,9 @@ void SdlBackend::finish(Runtime& runtime) {
     // lets go of the devices here.
     runtime.audio().setDevice(nullptr);
     runtime.setRenderer(nullptr);
+#ifdef __EMSCRIPTEN__
+    runtime_ = nullptr;
+#endif
     if (options_.screenshotPath.empty())
         return;
     std::string error;

@@ -74,6 +74,19 @@ void notice(const std::string& text) {
         text.c_str());
 }
 
+bool playerAway() {
+    return EM_ASM_INT({ return Module.tumbleberryPage && Module.tumbleberryPage.away() ? 1 : 0; }) != 0;
+}
+
+void sceneShown(const std::string& name) {
+    EM_ASM(
+        {
+            if (Module.tumbleberryPage)
+                Module.tumbleberryPage.sceneShown(UTF8ToString($0));
+        },
+        name.c_str());
+}
+
 bool SaveWatcher::changed() {
     std::map<std::string, Seen> now;
     struct DirCloser {

@@ -28,6 +28,10 @@ void persistSaves();
 bool savesAvailable();
 // Whether the player most likely has a keyboard: a mouse or touchpad and no touch screen.
 bool keyboardLikely();
+// Whether the player cannot see the game now: the page hidden, a phone upright, the graphics lost.
+bool playerAway();
+// The scene now on the screen: the page keeps its own button off a level's touch zones.
+void sceneShown(const std::string& name);
 // Shows a message over the game (a bad page address, no saves): the page keeps it short.
 void notice(const std::string& text);
 
