@@ -54,9 +54,11 @@ function packPng(path) {
 for (const size of [192, 512]) packPng(join(dir, `icon-${size}.png`));
 copyFileSync(join(here, 'manifest.webmanifest'), join(dir, 'manifest.webmanifest'));
 
-const files = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+// What an offline start needs. The large icon is only for installing, which is done online: it
+// stays out, so a first visit downloads no more than the page needs.
+const files = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png'];
 const digest = createHash('sha256');
-for (const name of files) digest.update(name).update(readFileSync(join(dir, name)));
+for (const name of [...files, 'icon-512.png']) digest.update(name).update(readFileSync(join(dir, name)));
 const version = digest.digest('hex').slice(0, 16);
 const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('{{{ VERSION }}}', version)

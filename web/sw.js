@@ -30,7 +30,7 @@ self.addEventListener('fetch', (event) => {
   const scope = new URL(self.registration.scope);
   const name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
   const file = name === '' ? 'index.html' : name;
-  if (file === null || !FILES.includes(file)) return;
+  if (file === null || !FILES.includes(file)) return;  // the rest is asked of the network
   // (Matched by the cache's name, which, unlike opening it, never makes a cache that is gone.)
   event.respondWith(caches.match(file, { cacheName: CACHE }).then((kept) => kept || fetch(request)));
 });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Options.h"
@@ -26,6 +27,9 @@ namespace {
 
 // Where the page mounts the browser's persistent storage.
 constexpr const char* kDataDirectory = "/data";
+
+// What the storage adds to the name of a save that did not load when it keeps it aside.
+constexpr std::string_view kSetAsideMark = ".unreadable-";
 
 // "--seed=7" is the page address's "seed".
 std::string optionName(const std::string& argument) {
@@ -83,6 +87,7 @@ public:
     // address that the game refuses is left out instead, with a notice naming it, so the game starts
     // with that option's default rather than not at all.
     bool open(std::vector<std::string> arguments, std::string& error) {
+        saves_.changed();  // what the storage held before the game looked at it
         std::vector<std::string> notices = dropRepeatedOptions(arguments);
         // Each pass leaves out one more option, so this ends.
         for (;;) {
@@ -128,7 +133,6 @@ public:
                 text += (text.empty() ? "" : "\n") + notice;
             engine::web::notice(text);
         }
-        saves_.changed();  // what the storage held when the game started
         return true;
     }
 
@@ -146,8 +150,10 @@ public:
             pauseWhileAway();
         const bool going = session_->step();
         tellScene();
-        if (saves_.changed())
+        if (saves_.changed()) {
             engine::web::persistSaves();
+            tellSetAside();
+        }
         if (!firstFrameSeen_ && session_->runtime().time().frameCount() > 0) {
             firstFrameSeen_ = true;
             engine::web::firstFrameDrawn();
@@ -159,6 +165,18 @@ public:
             engine::web::persistSaves();
         engine::web::stopped(session_->stoppedBy());
         return false;
+    }
+
+    // A save that did not load is kept beside its place (the storage's rule): the player hears of it,
+    // as a damaged save in a browser cannot be looked at otherwise.
+    void tellSetAside() {
+        for (const std::string& name : saves_.appeared()) {
+            const size_t at = name.rfind(kSetAsideMark);
+            if (at == std::string::npos)
+                continue;
+            engine::web::notice("A saved file that could not be read (" + name.substr(0, at) +
+                                ") is kept aside as " + name + "; the game goes on with a new one.");
+        }
     }
 
     // The page tells what is around the game (its full-screen button) which scene plays.

@@ -64,7 +64,7 @@ test('saves damaged in the browser\'s storage: what can be read is kept, what ca
     {
       what: 'score.xml holding garbage',
       damage: () => [{ key: '/data/score.xml', text: '<<< not a score at all' }, { key: '/data/levels.jv', text: '3' }],
-      points: 0, unlocked: 3,
+      points: 0, unlocked: 3, setAside: /score\.xml/, saves: true, kept: { '/data/score.xml.unreadable-1': '<<< not a score at all' },
     },
     {
       what: 'score.xml stored as a folder',

@@ -105,6 +105,11 @@ bool SaveWatcher::changed() {
                          int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec)};
         }
     }
+    appeared_.clear();
+    if (!first_)
+        for (const auto& [name, seen] : now)
+            if (!seen_.count(name))
+                appeared_.push_back(name);
     const bool different = !first_ && now != seen_;
     first_ = false;
     seen_ = std::move(now);

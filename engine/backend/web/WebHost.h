@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 
@@ -43,6 +44,8 @@ public:
     explicit SaveWatcher(std::string directory) : directory_(std::move(directory)) {}
     // True when a file appeared, changed or went away since the last call.
     bool changed();
+    // The names that the last call found new.
+    const std::vector<std::string>& appeared() const { return appeared_; }
 
 private:
     struct Seen {
@@ -53,6 +56,7 @@ private:
     };
     std::string directory_;
     std::map<std::string, Seen> seen_;
+    std::vector<std::string> appeared_;
     bool first_ = true;
 };
 
