@@ -21,6 +21,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/common/GameState.h"
 #include "game/run/PlayerMovement.h"
 
 namespace {
@@ -137,8 +138,9 @@ public:
     }
 
     // The player is away from the game: a run pauses as the pause key pauses it.
-    static void pauseWhileAway() {
-        if (game::PlayerMovement* controller = game::PlayerMovement::instance.get())
+    void pauseWhileAway() {
+        if (game::PlayerMovement* controller =
+                game::GameState::of(session_->runtime()).playerMovement.instance.get())
             controller->pauseWhileAway();
     }
 
@@ -257,8 +259,9 @@ EMSCRIPTEN_KEEPALIVE void tumbleberry_set_insets(void* game, int left, int top, 
         static_cast<WebGame*>(game)->setInsets({left, top, right, bottom});
 }
 // The page was hidden, turned upright or lost its graphics: the run pauses as the pause key does.
-EMSCRIPTEN_KEEPALIVE void tumbleberry_pause_while_away(void*) {
-    WebGame::pauseWhileAway();
+EMSCRIPTEN_KEEPALIVE void tumbleberry_pause_while_away(void* game) {
+    if (game)
+        static_cast<WebGame*>(game)->pauseWhileAway();
 }
 }
 

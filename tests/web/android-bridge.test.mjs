@@ -111,6 +111,9 @@ function drawnShare(image, x0, x1, y0, y1) {
   return drawn / all;
 }
 
+const gameScale = (page) => page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
+const inGamePixels = (css, scale) => css.map((v) => Math.round(v * scale)).join(',');
+
 const cssInsets = (page) => page.evaluate(() =>
   ['left', 'top', 'right', 'bottom'].map((side) => getComputedStyle(document.documentElement).getPropertyValue('--inset-' + side).trim()));
 
@@ -118,12 +121,16 @@ test('the system\'s insets reach the page as CSS variables and the game in its o
   // A phone at twice the density, its bars shown (split screen) and a camera on each short side.
   const { context, page, problems } = await openInApp('?scene=Level1', { insets: '160,24,160,48', deviceScaleFactor: 2 });
   assert.deepEqual(await cssInsets(page), ['160px', '24px', '160px', '48px']);
-  assert.equal((await report(page)).safe_insets, '320,48,320,96', 'the game counts its own pixels, twice the page\'s');
+  // The canvas is held to a pixel budget, so the game's pixels a CSS pixel are fewer than the
+  // screen's 2 here (1.5: 1920 x 1080 for a 1280 x 720 page).
+  const scale = await gameScale(page);
+  assert.ok(scale > 1 && scale <= 2, `${scale} game pixels a CSS pixel`);
+  assert.equal((await report(page)).safe_insets, inGamePixels([160, 24, 160, 48], scale), 'the game counts its own pixels');
 
   // The activity passes every change (the bars shown or hidden, the phone turned round).
   await page.evaluate(() => window.tumbleberry.setInsets(40, 0, 88, 0));
   assert.deepEqual(await cssInsets(page), ['40px', '0px', '88px', '0px']);
-  assert.equal((await report(page)).safe_insets, '80,0,176,0');
+  assert.equal((await report(page)).safe_insets, inGamePixels([40, 0, 88, 0], scale));
   // Large insets, for a look at what keeps inside them (build-web/shots/insets-level1.png).
   await page.evaluate(() => window.tumbleberry.setInsets(240, 90, 240, 90));
   await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run under way');
@@ -131,7 +138,7 @@ test('the system\'s insets reach the page as CSS variables and the game in its o
   const png = await page.screenshot({ type: 'png' });
   mkdirSync('build-web/shots', { recursive: true });
   writeFileSync('build-web/shots/insets-level1.png', png);
-  // 2560 x 1440 with 480 pixels covered at each side and 180 at the top: the HUD's top row (the
+  // 2560 x 1440 (the screenshot's pixels) with 480 covered at each side and 180 at the top: the HUD's top row (the
   // points, the progress bar, the sound, home and pause buttons) keeps below and between them.
   const shot = decodePng(png);
   assert.ok(drawnShare(shot, 0, shot.width - 2, 0, 176) < 0.02, 'the HUD draws under the top inset');
@@ -147,7 +154,7 @@ test('the system\'s insets reach the page as CSS variables and the game in its o
     window.tumbleberry.setInsets(0, Infinity, 0, 0);
   });
   assert.deepEqual(await page.evaluate(() => window.tumbleberry.insets), [240, 90, 240, 90]);
-  assert.equal((await report(page)).safe_insets, '480,180,480,180');
+  assert.equal((await report(page)).safe_insets, inGamePixels([240, 90, 240, 90], scale));
   assert.equal(warnings.filter((w) => w.includes('insets')).length, 3);
   await page.evaluate(() => window.tumbleberry.setInsets(0, 0, 0, 0));
   assert.equal((await report(page)).safe_insets, undefined, 'nothing covered, nothing reported');
@@ -157,11 +164,12 @@ test('the system\'s insets reach the page as CSS variables and the game in its o
 
 test('outside the app the page address gives the game its insets, and the page\'s variables follow', async () => {
   for (const [query, css, game] of [
-    ['?insets=200,30,200,30', ['100px', '15px', '100px', '15px'], '200,30,200,30'],
-    ['', ['0px', '0px', '0px', '0px'], undefined],
+    ['?insets=200,30,200,30', [200, 30, 200, 30], '200,30,200,30'],
+    ['', [0, 0, 0, 0], undefined],
   ]) {
     const { context, page, problems } = await openGame(session, query, { deviceScaleFactor: 2 });
-    assert.deepEqual(await cssInsets(page), css, `CSS insets of '${query}'`);
+    const scale = await gameScale(page);
+    assert.deepEqual((await cssInsets(page)).map((v) => Math.round(parseFloat(v) * scale)), css, `CSS insets of '${query}'`);
     assert.equal((await report(page)).safe_insets, game, `game insets of '${query}'`);
     assert.deepEqual(problems, []);
     await context.close();
