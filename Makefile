@@ -43,8 +43,8 @@ balance: build
 bench: build
 	@$(BUILD_DIR)/bin/tb_bench
 
-# The sanitizer build (clang, address and undefined behaviour, with the fuzz targets) and the whole
-# suite run in it. The leak suppressions for system libraries are in scripts/lsan.supp.
+# The sanitizer build (clang, address and undefined behaviour, every step validated, with the fuzz
+# targets) and the whole suite run in it. The leak suppressions for system libraries are in scripts/lsan.supp.
 ASAN_DIR := build-asan
 asan-build:
 	@bash scripts/setup.sh asan

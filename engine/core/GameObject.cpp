@@ -88,6 +88,10 @@ void GameObject::stopSpin() {
 
 Mat4 GameObject::localMatrix() const {
     settleTurns();
+    return composedLocalMatrix();
+}
+
+Mat4 GameObject::composedLocalMatrix() const {
     // Unturned and unscaled (the runner and its model, which move every step): the turn and the scale
     // below would multiply the translation by ones and add zeros, which leave a finite one as it is,
     // so it is made as the translation makes it and no more.
@@ -105,6 +109,80 @@ Mat4 GameObject::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
+}
+
+// --- validation ----------------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+Mat4 GameObject::worldMatrixFromScratch() const {
+    return parent_ ? parent_->worldMatrixFromScratch() * composedLocalMatrix() : composedLocalMatrix();
+}
+
+Quat GameObject::rotationFromScratch() const {
+    return parent_ ? parent_->rotationFromScratch() * localRotation_ : localRotation_;
+}
+
+bool GameObject::validate(std::string& problem) const {
+    const auto fail = [&](const char* what) {
+        problem = "'" + name_ + "': " + what;
+        return false;
+    };
+    // What is kept was made from the rotation with every turn made: none may wait while it holds.
+    const bool turnsWaiting =
+        pendingTurns_ > 0 || (spinning() && scene_->spins_.framesWaiting(spinSlot_) > 0);
+    if (cache_ & kWorldKept) {
+        if (turnsWaiting)
+            return fail("a matrix is kept while turns wait to be made");
+        const Mat4 world = worldMatrixFromScratch();
+        if (!sameBits(world, world_))
+            return fail("the kept matrix is not the one its transform makes");
+        const bool shift = world[0] == Vec4(1, 0, 0, 0) && world[1] == Vec4(0, 1, 0, 0) &&
+                           world[2] == Vec4(0, 0, 1, 0) && world[3].w == 1;
+        const bool identity = shift && world[3] == Vec4(0, 0, 0, 1);
+        if (shift != ((cache_ & kWorldShift) != 0) || identity != ((cache_ & kWorldIdentity) != 0))
+            return fail("the kept matrix is marked as a shift or the identity wrongly");
+        if ((cache_ & kInverseKept) && !sameBits(glm::inverse(world), worldInverse_))
+            return fail("the kept inverse is not the matrix's");
+        if ((cache_ & kDeterminantKept) && !sameBits(glm::determinant(world), worldDeterminant_))
+            return fail("the kept determinant is not the matrix's");
+        if (cache_ & kRotationKept) {
+            const Quat rotation = rotationFromScratch();
+            if (!sameBits(rotation, worldRotation_))
+                return fail("the kept rotation is not the one its parents make");
+            if ((rotation == identityRotation()) != ((cache_ & kRotationIdentity) != 0))
+                return fail("the kept rotation is marked as the identity wrongly");
+        }
+    } else if (cache_ & ~kPositionKept) {
+        return fail("something is kept beside no kept matrix");
+    }
+    if (cache_ & kPositionKept) {
+        const Vec3 position =
+            parent_ ? Vec3(parent_->worldMatrixFromScratch() * Vec4(localPosition_, 1)) : localPosition_;
+        if (!sameBits(position, worldPosition_))
+            return fail("the kept position is not the one its parents make");
+    }
+    uint64_t below = 0;
+    for (const auto& c : components_)
+        if (const auto* collider = Component::as<Collider>(c.get()))
+            below += collider->world_ && collider->enabled() ? 1 : 0;
+    for (const GameObject* child : children_) {
+        if (child->parent_ != this)
+            return fail("a child names another parent");
+        below += child->collidersBelow_;
+    }
+    if (below != collidersBelow_)
+        return fail("the count of colliders below it is off");
+    if (activeInHierarchy_ != (activeSelf_ && (!parent_ || parent_->activeInHierarchy_)))
+        return fail("its activity in the hierarchy is not what its own and its parent's make");
+    return true;
 }
 
 void GameObject::rememberPoseBeforeStep() {

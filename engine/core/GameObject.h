@@ -159,6 +159,12 @@ public:
     // written where there are some lists the object, once, in the physics' moved list
     // (PhysicsWorld::step).
     uint32_t collidersBelow() const { return collidersBelow_; }
+    // Listed in the physics' moved list since its last step.
+    bool movedSinceStep() const { return moved_ != 0; }
+
+    // Recomputes what the object keeps (its matrices, position and rotation, its count of colliders
+    // below, its activity) from scratch and compares; false, with what is off, when one is.
+    bool validate(std::string& problem) const;
 
     // --- drawing between fixed steps -------------------------------------------------------------
     // Motion made in fixed steps of 0.02 s would judder on a 60 Hz screen (one frame in six shows no
@@ -276,6 +282,10 @@ private:
     // Kept beside the matrix: whether a world position can be taken into this object's space.
     float worldDeterminant() const;
     Vec3 worldPositionNow() const;
+    // The local matrix of the transform as it stands, its turns made or not.
+    Mat4 composedLocalMatrix() const;
+    Mat4 worldMatrixFromScratch() const;
+    Quat rotationFromScratch() const;
     const Mat4& worldMatrixNow() const;
     const Mat4& inverseNow() const;
     void turnInPlaceSlowly(Quat worldTurn);

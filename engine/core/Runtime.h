@@ -99,9 +99,19 @@ public:
     virtual ~AppState() = default;
 };
 
+// A TB_VALIDATE build (the sanitizer preset, the soak) validates every step.
+#if defined(TB_VALIDATE)
+inline constexpr bool kValidateEveryStep = true;
+#else
+inline constexpr bool kValidateEveryStep = false;
+#endif
+
 struct RuntimeOptions {
     int maxFixedStepsPerFrame = 10;
     unsigned seed = 1;
+    // After every fixed step and at the end of every frame, every incremental structure is checked
+    // against one recomputed from scratch (validate); a fault stops a debug build.
+    bool validateEveryStep = kValidateEveryStep;
 };
 
 class Runtime {
@@ -197,6 +207,11 @@ public:
         appState_.reset();
     }
 
+    // Recomputes every incremental structure from scratch and compares: the behaviour walks, each
+    // object's kept matrices and counts, the spins and the physics' broad phase. False, with what is
+    // off in `problem`, when one is. Between the steps of a frame.
+    bool validate(std::string& problem) const;
+
     // Where the scenes' objects and components are kept (BlockPool.h).
     const BlockPool::Hold& blocks() const { return blocks_; }
 
@@ -237,6 +252,9 @@ private:
     void unloadScene();
     void replaceScene(int buildIndex);
     void compactBehaviours();
+    bool validateWalks(std::string& problem) const;
+    // validate() as a checked invariant, where the options ask for it.
+    void validateHere(const char* where);
 
     RuntimeOptions options_;
     // Declared before everything the scene holds, so it is destroyed after it.

@@ -46,6 +46,11 @@ public:
     // The rotation is set anew: the frames counted so far are no longer turns of it.
     void dropFrames(uint32_t slot);
     const Quat& turnOf(uint32_t slot) const { return records_[slot].turn; }
+    // The frames counted and not taken yet, read without taking them.
+    uint64_t framesWaiting(uint32_t slot) const {
+        const Record& r = records_[slot];
+        return frames_ > r.from ? frames_ - r.from : 0;
+    }
 
     // Recomputes every slot, mark and count from the records and compares; false, with a log
     // line, when one is off.

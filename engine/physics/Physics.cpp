@@ -325,6 +325,13 @@ struct PhysicsWorld::Entry {
     }
 
     void refreshLoose() {
+        looseBoxNow(looseMin, looseMax);
+        looseKnown = true;
+        placeMoved = false;
+        looseCenter = collider->center();
+        looseDimensions = dimensions();
+    }
+    void looseBoxNow(Vec3& min, Vec3& max) const {
         const GameObject& o = *object;
         const Vec3 p = o.position();
         // No world scale along the parents stretches further than the product of their largest.
@@ -339,17 +346,13 @@ struct PhysicsWorld::Entry {
         const float room =
             r + 1e-4f * (1 + r + std::max(std::abs(p.x), std::max(std::abs(p.y), std::abs(p.z))));
         if (std::isfinite(room) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
-            looseMin = p - Vec3(room);
-            looseMax = p + Vec3(room);
+            min = p - Vec3(room);
+            max = p + Vec3(room);
         } else {
             // Nothing to go by: every pair with it is worked out exactly.
-            looseMin = Vec3(-std::numeric_limits<float>::infinity());
-            looseMax = Vec3(std::numeric_limits<float>::infinity());
+            min = Vec3(-std::numeric_limits<float>::infinity());
+            max = Vec3(std::numeric_limits<float>::infinity());
         }
-        looseKnown = true;
-        placeMoved = false;
-        looseCenter = collider->center();
-        looseDimensions = dimensions();
     }
 
     // The exact bounds of a moving collider, whose placement changes nearly every step. A box on an
@@ -788,6 +791,137 @@ void PhysicsWorld::step(float dt) {
             dispatch(*b, begin.b, begin.a, begin.bBody, trigger);
     }
     begins.clear();
+}
+
+// --- validation ----------------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Listed as moved, or under an object that is: what the world keeps of it waits for the next step.
+bool movedSinceStep(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->movedSinceStep())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::validate(std::string& problem) const {
+    const auto fail = [&](std::string what) {
+        problem = "physics: " + std::move(what);
+        return false;
+    };
+    const StepBuffers& buf = *buffers_;
+    size_t left = 0;
+    for (size_t j = 0; j < entries_.size(); ++j) {
+        const Collider* c = entries_[j]->collider;
+        if (!c) {
+            ++left;
+            continue;
+        }
+        if (c->world_ != this || c->slot_ != j)
+            return fail("collider " + std::to_string(j) + " names another slot or world");
+    }
+    if (left != left_)
+        return fail("the count of colliders that left is off");
+
+    // The moved list: each object once, each marked.
+    for (size_t k = 0; k < moved_.size(); ++k)
+        if (!moved_[k]->movedSinceStep() || std::find(moved_.begin(), moved_.begin() + ptrdiff_t(k),
+                                                      moved_[k]) != moved_.begin() + ptrdiff_t(k))
+            return fail("an object is in the moved list unmarked or twice");
+
+    // The colliders with a body, found again from the bodies up every collider's parents.
+    if (withBodyBodies_ == bodiesVersion_) {
+        std::vector<size_t> withBody;
+        for (size_t j = 0; j < entries_.size(); ++j) {
+            const Collider* c = entries_[j]->collider;
+            if (!c)
+                continue;
+            bool found = false;
+            for (const GameObject* o = &c->gameObject(); o && !found; o = o->parent())
+                for (const Rigidbody* body : bodies_)
+                    found = found || &body->gameObject() == o;
+            if (found)
+                withBody.push_back(j);
+        }
+        std::vector<size_t> kept;
+        for (size_t j : buf.withBody)
+            if (entries_[j]->collider)
+                kept.push_back(j);
+        if (kept != withBody)
+            return fail("the colliders with a body are not those up whose parents a body sits");
+    }
+
+    // The broad phase: the listed entries, sorted by where their loose boxes start, with the reach
+    // of each run of them.
+    if (buf.order.size() != buf.starts.size() || buf.order.size() != buf.ends.size())
+        return fail("the broad phase's lists differ in length");
+    size_t listed = 0;
+    for (size_t j = 0; j < buf.listed.size(); ++j)
+        listed += buf.listed[j] ? 1 : 0;
+    if (listed != buf.order.size())
+        return fail("the broad phase holds other entries than those marked as listed");
+    for (size_t k = 0; k < buf.order.size(); ++k) {
+        const size_t j = buf.order[k];
+        if (j >= entries_.size() || !buf.listed[j])
+            return fail("the broad phase holds an entry not marked as listed");
+        const Entry& e = *entries_[j];
+        if (!sameBits(buf.starts[k], e.looseMin.z) || !sameBits(buf.ends[k], e.looseMax.z))
+            return fail("the broad phase's bounds are not its entries'");
+        if (k > 0 && buf.starts[k] < buf.starts[k - 1])
+            return fail("the broad phase is out of order");
+        if (buf.reachFrom == ~size_t(0) && k < buf.reach.size()) {
+            const float reach = k == 0 ? buf.ends[0] : std::max(buf.reach[k - 1], buf.ends[k]);
+            if (!sameBits(reach, buf.reach[k]))
+                return fail("the broad phase's reach is not the furthest end before it");
+        }
+        // Unless it changed since the step, its loose box is the one its placement makes now.
+        const Collider* c = e.collider;
+        if (!c || c->noted_ || movedSinceStep(*e.object) || e.placeMoved)
+            continue;
+        Vec3 min, max;
+        e.looseBoxNow(min, max);
+        if (!sameBits(min, e.looseMin) || !sameBits(max, e.looseMax))
+            return fail("the loose box of '" + e.object->name() + "' is not the one its placement makes");
+    }
+    if (buf.listedFor != ~size_t(0)) {
+        for (size_t j = 0; j < entries_.size(); ++j) {
+            const Collider* c = entries_[j]->collider;
+            if (!c || c->noted_)
+                continue;
+            if ((buf.listed[j] != 0) != (c->enabled() && j != buf.listedFor))
+                return fail("collider " + std::to_string(j) + " is listed or left out wrongly");
+        }
+    }
+
+    // The exact shapes kept, unless their objects moved since.
+    for (const auto& entry : entries_) {
+        const Entry& e = *entry;
+        if (!e.collider || !e.shapeKnown || e.collider->noted_ || movedSinceStep(*e.object))
+            continue;
+        const Shape now = Shape::of(*e.collider);
+        if (!sameBits(now.min, e.shape.min) || !sameBits(now.max, e.shape.max) ||
+            !sameBits(now.center, e.shape.center) || !sameBits(now.radius, e.shape.radius))
+            return fail("the kept shape of '" + e.object->name() + "' is not the one it has");
+    }
+
+    // The pairs touching: sorted, once each, between colliders still there.
+    for (size_t k = 0; k < touching_.size(); ++k) {
+        const Pair& p = touching_[k];
+        if (k > 0 && !(touching_[k - 1] < p))
+            return fail("the touching pairs are out of order or repeated");
+        for (const Collider* c : {p.first, p.second})
+            if (c->world_ != this)
+                return fail("a touching pair holds a collider that left");
+    }
+    return true;
 }
 
 void PhysicsWorld::dispatch(Collider& self, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,

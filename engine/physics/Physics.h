@@ -172,6 +172,10 @@ public:
     size_t touchingCount() const { return touching_.size(); }
     // Whether the two colliders overlap now (ignoring whether they are enabled).
     bool overlaps(const Collider& a, const Collider& b) const;
+    // Recomputes what the world keeps from step to step (its records of colliders, the moved list,
+    // the colliders with a body, the broad phase, the kept bounds, the touching pairs) from scratch
+    // and compares; false, with what is off, when one is. Between steps.
+    bool validate(std::string& problem) const;
 
 private:
     friend class Collider;
