@@ -634,9 +634,26 @@ void PhysicsWorld::step(float dt) {
         takeOutLeft();
     takeMoved();
     integrate(dt);
-
+    findMoving();
     StepBuffers& buf = *buffers_;
+    buf.now.clear();
+    buf.begins.clear();
+    if (!buf.moving.empty())
+        updateBroadPhase();
+    for (size_t i : buf.moving)
+        findContactsOf(i);
+    // Every pair is met once, from one side only, so sorting leaves no repeats.
+    std::sort(buf.now.begin(), buf.now.end());
+    touching_.swap(buf.now);
+    tellBegins();
+}
 
+static bool takesPart(const Collider& c) {
+    return c.enabled() && c.gameObject().activeInHierarchy();
+}
+
+void PhysicsWorld::findMoving() {
+    StepBuffers& buf = *buffers_;
     // Which object carries which body, so each collider finds its body by walking up a few parents.
     if (buf.bodyOfVersion != bodiesVersion_) {
         buf.bodyOf.clear();
@@ -649,10 +666,6 @@ void PhysicsWorld::step(float dt) {
             buf.bodyBits |= StepBuffers::bitOf(entry.first);
         buf.bodyOfVersion = bodiesVersion_;
     }
-    const auto takesPart = [](const Collider& c) {
-        return c.enabled() && c.gameObject().activeInHierarchy();
-    };
-
     // The moving side of every pair: the colliders with a body, in registration order.
     if (withBodyBodies_ != bodiesVersion_) {
         buf.withBody.clear();
@@ -668,111 +681,114 @@ void PhysicsWorld::step(float dt) {
     for (size_t k : buf.withBody)
         if (takesPart(*entries_[k]->collider))
             buf.moving.push_back(k);
+}
 
-    // Only pairs with a moving side, so static scenery is never tested against itself, and only with
-    // the colliders whose loose boxes lie along the track where the moving one is. The rest are looked
-    // at again only when they tell the world they changed (or the colliders or the first moving one
-    // do), so a step over a settled track touches none of them.
-    buf.now.clear();
-    std::vector<Begin>& begins = buf.begins;
-    begins.clear();
-    if (!buf.moving.empty()) {
-        const size_t n = entries_.size();
-        // A pair of two colliders with bodies is looked at from the first one's side, so the box of
-        // the first collider that moves is never looked at.
-        const size_t lone = buf.moving.front();
-        const bool everyOne = buf.listedFor != lone;
-        buf.listedFor = lone;
-        if (everyOne) {
-            std::fill(buf.listed.begin(), buf.listed.end(), uint8_t(0));
-            buf.order.clear();
-            buf.starts.clear();
-            buf.ends.clear();
-            buf.reachFrom = 0;
-        }
-        const auto revisit = [&](size_t j) {
-            Entry& e = *entries_[j];
-            e.collider->noted_ = false;
-            // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
-            const bool listed = e.collider->enabled() && j != lone;
-            const bool was = buf.listed[j] != 0;
-            bool moved = false;
-            if (listed && !e.looseHolds()) {
-                e.refreshLoose();
-                moved = true;
-            }
-            if (was && (moved || !listed))
-                buf.unlist(j);
-            if (listed && (moved || !was))
-                buf.list(j, e.looseMin.z, e.looseMax.z);
-            buf.listed[j] = listed;
-        };
-        if (everyOne) {
-            for (size_t j = 0; j < n; ++j)
-                revisit(j);
-        } else {
-            // Only what was noted as changed: each one noted is still registered (a collider that
-            // leaves is struck off), and its place among them is its slot.
-            for (Collider* c : changed_)
-                revisit(c->slot_);
-        }
-        changed_.clear();
-        if (buf.reachFrom != ~size_t(0))
-            buf.settleReach();
+// Only pairs with a moving side, so static scenery is never tested against itself, and only with
+// the colliders whose loose boxes lie along the track where the moving one is. The rest are looked
+// at again only when they tell the world they changed (or the colliders or the first moving one
+// do), so a step over a settled track touches none of them.
+void PhysicsWorld::updateBroadPhase() {
+    StepBuffers& buf = *buffers_;
+    // A pair of two colliders with bodies is looked at from the first one's side, so the box of
+    // the first collider that moves is never looked at.
+    const size_t lone = buf.moving.front();
+    const bool everyOne = buf.listedFor != lone;
+    buf.listedFor = lone;
+    if (everyOne) {
+        std::fill(buf.listed.begin(), buf.listed.end(), uint8_t(0));
+        buf.order.clear();
+        buf.starts.clear();
+        buf.ends.clear();
+        buf.reachFrom = 0;
+        for (size_t j = 0; j < entries_.size(); ++j)
+            revisit(j, lone);
+    } else {
+        // Only what was noted as changed: each one noted is still registered (a collider that
+        // leaves is struck off), and its place among them is its slot.
+        for (Collider* c : changed_)
+            revisit(c->slot_, lone);
     }
-    for (size_t i : buf.moving) {
-        Entry& ea = *entries_[i];
-        const Shape a = ea.exactMoving();
-        // Every box that starts before this one ends, from the first whose run reaches past where this
-        // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
-        const size_t last =
-            size_t(std::lower_bound(buf.starts.begin(), buf.starts.end(), a.max.z) - buf.starts.begin());
-        const size_t first = size_t(std::partition_point(buf.reach.begin(), buf.reach.end(),
-                                                         [&](float r) { return !(a.min.z < r); }) -
-                                    buf.reach.begin());
-        buf.near.clear();
-        for (size_t k = first; k < last; ++k) {
-            const size_t j = buf.order[k];
-            const Entry& e = *entries_[j];
-            if (j != i && boxesOverlap(a.min, a.max, e.looseMin, e.looseMax))
-                buf.near.push_back(j);
-        }
-        std::sort(buf.near.begin(), buf.near.end());
-        for (size_t j : buf.near) {
-            Entry& eb = *entries_[j];
-            if (!takesPart(*eb.collider))
-                continue;
-            Rigidbody* bBody = eb.bodyIn(buf, bodiesVersion_);
-            if (bBody && j < i)
-                continue;  // that pair was looked at from j's side
-            if (bBody == a.body)
-                continue;  // parts of one body never touch each other
-            if (!eb.shapeHolds() && eb.uprightMisses(a))
-                continue;
-            const Shape& b = eb.exact();
-            if (!shapesOverlap(a, b))
-                continue;
-            const Pair key = std::minmax<const Collider*>(a.collider, b.collider);
-            buf.now.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
-                GameObject& ao = a.collider->gameObject();
-                GameObject& bo = b.collider->gameObject();
-                Begin begin{
-                    ao.componentRef<Collider>(*a.collider), bo.componentRef<Collider>(*b.collider), {}, {}};
-                if (&a.body->gameObject() != &ao)
-                    begin.aBody = a.body->gameObject().ref();
-                if (b.body && &b.body->gameObject() != &bo)
-                    begin.bBody = b.body->gameObject().ref();
-                begins.push_back(std::move(begin));
-            }
-        }
-    }
-    // Every pair is met once above, from one side only, so sorting leaves no repeats.
-    std::sort(buf.now.begin(), buf.now.end());
-    touching_.swap(buf.now);
+    changed_.clear();
+    if (buf.reachFrom != ~size_t(0))
+        buf.settleReach();
+}
 
-    // Callbacks may switch colliders off, move, reparent, instantiate or queue destructions; every
-    // begin is checked again before it is told, and nothing above is looked at once they run.
+void PhysicsWorld::revisit(size_t j, size_t lone) {
+    StepBuffers& buf = *buffers_;
+    Entry& e = *entries_[j];
+    e.collider->noted_ = false;
+    // Switched off (a pickup flying away once taken): out of every pair, wherever it is.
+    const bool listed = e.collider->enabled() && j != lone;
+    const bool was = buf.listed[j] != 0;
+    bool moved = false;
+    if (listed && !e.looseHolds()) {
+        e.refreshLoose();
+        moved = true;
+    }
+    if (was && (moved || !listed))
+        buf.unlist(j);
+    if (listed && (moved || !was))
+        buf.list(j, e.looseMin.z, e.looseMax.z);
+    buf.listed[j] = listed;
+}
+
+void PhysicsWorld::findNear(size_t i, const Vec3& min, const Vec3& max) {
+    StepBuffers& buf = *buffers_;
+    // Every box that starts before this one ends, from the first whose run reaches past where this
+    // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
+    const size_t last =
+        size_t(std::lower_bound(buf.starts.begin(), buf.starts.end(), max.z) - buf.starts.begin());
+    const size_t first = size_t(
+        std::partition_point(buf.reach.begin(), buf.reach.end(), [&](float r) { return !(min.z < r); }) -
+        buf.reach.begin());
+    buf.near.clear();
+    for (size_t k = first; k < last; ++k) {
+        const size_t j = buf.order[k];
+        const Entry& e = *entries_[j];
+        if (j != i && boxesOverlap(min, max, e.looseMin, e.looseMax))
+            buf.near.push_back(j);
+    }
+    std::sort(buf.near.begin(), buf.near.end());
+}
+
+void PhysicsWorld::findContactsOf(size_t i) {
+    StepBuffers& buf = *buffers_;
+    const Shape a = entries_[i]->exactMoving();
+    findNear(i, a.min, a.max);
+    for (size_t j : buf.near) {
+        Entry& eb = *entries_[j];
+        if (!takesPart(*eb.collider))
+            continue;
+        Rigidbody* bBody = eb.bodyIn(buf, bodiesVersion_);
+        if (bBody && j < i)
+            continue;  // that pair was looked at from j's side
+        if (bBody == a.body)
+            continue;  // parts of one body never touch each other
+        if (!eb.shapeHolds() && eb.uprightMisses(a))
+            continue;
+        const Shape& b = eb.exact();
+        if (!shapesOverlap(a, b))
+            continue;
+        const Pair key = std::minmax<const Collider*>(a.collider, b.collider);
+        buf.now.push_back(key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
+            GameObject& ao = a.collider->gameObject();
+            GameObject& bo = b.collider->gameObject();
+            Begin begin{
+                ao.componentRef<Collider>(*a.collider), bo.componentRef<Collider>(*b.collider), {}, {}};
+            if (&a.body->gameObject() != &ao)
+                begin.aBody = a.body->gameObject().ref();
+            if (b.body && &b.body->gameObject() != &bo)
+                begin.bBody = b.body->gameObject().ref();
+            buf.begins.push_back(std::move(begin));
+        }
+    }
+}
+
+// Callbacks may switch colliders off, move, reparent, instantiate or queue destructions; every
+// begin is checked again before it is told, and nothing the step found is looked at once they run.
+void PhysicsWorld::tellBegins() {
+    std::vector<Begin>& begins = buffers_->begins;
     for (const Begin& begin : begins) {
         Collider* a = begin.a.get();
         Collider* b = begin.b.get();

@@ -182,8 +182,21 @@ private:
     // What the world keeps of one collider from step to step (see Physics.cpp).
     struct Entry;
     void integrate(float dt);
+    // The step, in order: takeOutLeft, takeMoved, integrate, findMoving, updateBroadPhase,
+    // findContactsOf each moving collider, tellBegins.
     // Walks the moved list: the colliders of each object listed, and below it, are looked at again.
     void takeMoved();
+    // The colliders with a body that take part this step, in registration order.
+    void findMoving();
+    // Lists, moves and unlists in the broad phase what changed since the last step.
+    void updateBroadPhase();
+    void revisit(size_t slot, size_t firstMoving);
+    // The listed colliders whose loose boxes meet that box, in registration order (into `near`).
+    void findNear(size_t slot, const Vec3& min, const Vec3& max);
+    // The pairs of a moving collider that touch now, and the contacts among them that begin.
+    void findContactsOf(size_t slot);
+    // Tells both sides of each contact that began.
+    void tellBegins();
     void markMoved(const GameObject& object, bool placed);
     // A collider switched on again: where it stands is not known.
     void placeUnknown(const Collider& collider);
