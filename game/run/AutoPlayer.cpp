@@ -72,20 +72,9 @@ AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cel
 }
 
 void AutoPlayer::feed(engine::Runtime& runtime) {
-    using Lane = AutoPlayer::Lane;
     engine::Input& in = runtime.input();
-    // Every press is released in the next frame, so the following press is a fresh one.
-    if (pendingRelease_ == kAxis) {
-        in.setAxis(engine::Axis::Horizontal, 0);
-        pendingRelease_ = kNone;
+    if (releasePending(in))
         return;
-    }
-    if (pendingRelease_ == kSubmit) {
-        in.setSubmit(false);
-        pendingRelease_ = kNone;
-        return;
-    }
-
     const GameState& state = GameState::of(runtime);
     PlayerMovement* pm = state.playerMovement.instance.get();
     if (!pm || !pm->allowButton || pm->pause || pm->isFinish || state.playerMovement.dead)
@@ -93,38 +82,58 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     RunScript* rs = pm->runScript.get();
     if (!rs || !rs->player || !rs->playerCell || pm->PlayerPath.empty())
         return;
+    readLanes(*pm);
+    Look look;
+    look.runSpeed = rs->cellSpacing * rs->playerRunSpeed;
+    look.horizon = look.runSpeed * kLookAheadSeconds;
+    look.playerZ = rs->player->position().z;
+    look.now = runtime.time().time();
+    look.energy = state.score.Energy;
+    look.lowEnergy = state.score.Energy <= kLowEnergy;
+    look.shootsArmoured = state.score.ShootSpeedIndex >= 1;
+    look.shieldUp = state.playerMovement.IsBlanaActive;
+    look.shieldEnds = state.playerMovement.endProtect;
+    lookAhead(*rs, look);
+    choose(in, pm->currentPathIndex);
+}
 
-    const int laneCount = int(pm->PlayerPath.size());
+bool AutoPlayer::releasePending(engine::Input& in) {
+    // Every press is released in the next frame, so the following press is a fresh one.
+    if (pendingRelease_ == kAxis)
+        in.setAxis(engine::Axis::Horizontal, 0);
+    else if (pendingRelease_ == kSubmit)
+        in.setSubmit(false);
+    else
+        return false;
+    pendingRelease_ = kNone;
+    return true;
+}
+
+void AutoPlayer::readLanes(const PlayerMovement& pm) {
     laneX_.clear();
-    for (const auto& anchor : pm->PlayerPath)
+    for (const auto& anchor : pm.PlayerPath)
         laneX_.push_back(anchor ? anchor->position().x : 0.0f);
-    const std::vector<float>& laneX = laneX_;
-    if (laneX != laneLayoutX_) {
-        laneLayoutX_ = laneX;
+    if (laneX_ != laneLayoutX_) {
+        laneLayoutX_ = laneX_;
         ++laneLayout_;
     }
-    auto laneOf = [&](float x) {
-        int best = 0;
-        for (int i = 1; i < laneCount; ++i)
-            if (std::fabs(x - laneX[size_t(i)]) < std::fabs(x - laneX[size_t(best)]))
-                best = i;
-        return best;
-    };
+}
 
-    const float runSpeed = rs->cellSpacing * rs->playerRunSpeed;
-    const float horizon = runSpeed * kLookAheadSeconds;
-    const float playerZ = rs->player->position().z;
-    const double now = runtime.time().time();
-    const bool lowEnergy = state.score.Energy <= kLowEnergy;
-    const bool shootsArmoured = state.score.ShootSpeedIndex >= 1;
+int AutoPlayer::laneOf(float x) const {
+    int best = 0;
+    for (int i = 1; i < int(laneX_.size()); ++i)
+        if (std::fabs(x - laneX_[size_t(i)]) < std::fabs(x - laneX_[size_t(best)]))
+            best = i;
+    return best;
+}
 
-    lanes_.assign(static_cast<size_t>(laneCount), Lane{});
-    std::vector<Lane>& lanes = lanes_;
+void AutoPlayer::lookAhead(const RunScript& rs, const Look& look) {
+    lanes_.assign(laneX_.size(), Lane{});
     const long feed = ++feeds_;
     // The segments come in the order of the last look ahead: each is looked for first where the one
     // before it was found.
     size_t next = 0;
-    for (const std::shared_ptr<RunScript::Cell>* cell = &rs->playerCell; *cell; cell = &(*cell)->NextCell) {
+    for (const std::shared_ptr<RunScript::Cell>* cell = &rs.playerCell; *cell; cell = &(*cell)->NextCell) {
         SegmentView* found = next < segments_.size() ? &segments_[next] : nullptr;
         if (!found || found->address != cell->get() || found->cell.expired())
             found = &viewOf(*cell);
@@ -132,68 +141,66 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
         next = size_t(found - segments_.data()) + 1;
         view.seenInFeed = feed;
         // Every object of the segment lies between these, so none would pass the test below.
-        if (view.farZ - playerZ < -0.7f || view.nearZ - playerZ > horizon)
+        if (view.farZ - look.playerZ < -0.7f || view.nearZ - look.playerZ > look.horizon)
             continue;
         for (Sighting& sighting : view.objects) {
             // Where it stood is at hand; whether it is still there only matters within reach.
-            const engine::Vec3 at = sighting.at;
-            const float dz = at.z - playerZ;
-            if (dz < -0.7f || dz > horizon)
+            const float dz = sighting.at.z - look.playerZ;
+            if (dz < -0.7f || dz > look.horizon)
                 continue;
             const engine::GameObject* o = sighting.object.get();
             if (!o || !live(*o))
                 continue;
             if (sighting.laneLayout != laneLayout_) {
-                sighting.lane = laneOf(at.x);
+                sighting.lane = laneOf(sighting.at.x);
                 sighting.laneLayout = laneLayout_;
             }
-            Lane& lane = lanes[size_t(sighting.lane)];
-            const Seen tag = sighting.kind;
-            const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
-            if (tag == Seen::Pillar) {
-                lane.danger = std::min(lane.danger, dz);
-            } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
-                // The shield has to last until the obstacle is reached.
-                const bool shielded =
-                    state.playerMovement.IsBlanaActive &&
-                    state.playerMovement.endProtect - now > std::max(0.0f, dz) / runSpeed + 0.3;
-                if (shielded) {
-                    lane.value += 1.5f * weight;  // knocked away for points
-                } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && shootsArmoured)) {
-                    lane.shootable = std::min(lane.shootable, dz);
-                    if (dz < kTooCloseToShoot)
-                        lane.danger = std::min(lane.danger, dz);
-                } else {
-                    lane.danger = std::min(lane.danger, dz);
-                }
-            } else if (tag == Seen::Bomb) {
-                if (state.playerMovement.IsBlanaActive)
-                    continue;
-                if (lowEnergy)
-                    lane.danger = std::min(lane.danger, dz);
-                else
-                    lane.value -= 3 * weight;
-            } else if (tag == Seen::Oxygen) {
-                lane.value += (lowEnergy ? 8.0f : state.score.Energy < 30 ? 3.0f : 0.5f) * weight;
-            } else if (tag == Seen::Shield) {
-                lane.value += 3 * weight;
-            } else if (tag == Seen::Points) {
-                lane.value += 2 * weight;
-            }
+            weigh(lanes_[size_t(sighting.lane)], sighting.kind, dz, look);
         }
     }
-
     // Segments left behind (or of a level played before) are let go.
     std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
+}
 
-    const int current = pm->currentPathIndex;
-    auto safe = [&](int l) { return l >= 0 && l < laneCount && !std::isfinite(lanes[size_t(l)].danger); };
-    auto step = [&](int direction) {
-        in.setAxis(engine::Axis::Horizontal, float(direction));
-        pendingRelease_ = kAxis;
+void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {
+    const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
+    if (tag == Seen::Pillar) {
+        lane.danger = std::min(lane.danger, dz);
+    } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
+        // The shield has to last until the obstacle is reached.
+        const bool shielded =
+            look.shieldUp && look.shieldEnds - look.now > std::max(0.0f, dz) / look.runSpeed + 0.3;
+        if (shielded) {
+            lane.value += 1.5f * weight;  // knocked away for points
+        } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && look.shootsArmoured)) {
+            lane.shootable = std::min(lane.shootable, dz);
+            if (dz < kTooCloseToShoot)
+                lane.danger = std::min(lane.danger, dz);
+        } else {
+            lane.danger = std::min(lane.danger, dz);
+        }
+    } else if (tag == Seen::Bomb) {
+        if (look.shieldUp)
+            return;
+        if (look.lowEnergy)
+            lane.danger = std::min(lane.danger, dz);
+        else
+            lane.value -= 3 * weight;
+    } else if (tag == Seen::Oxygen) {
+        lane.value += (look.lowEnergy ? 8.0f : look.energy < 30 ? 3.0f : 0.5f) * weight;
+    } else if (tag == Seen::Shield) {
+        lane.value += 3 * weight;
+    } else if (tag == Seen::Points) {
+        lane.value += 2 * weight;
+    }
+}
+
+void AutoPlayer::choose(engine::Input& in, int current) {
+    const int laneCount = int(lanes_.size());
+    const auto safe = [&](int l) {
+        return l >= 0 && l < laneCount && !std::isfinite(lanes_[size_t(l)].danger);
     };
-
-    const Lane& here = lanes[size_t(current)];
+    const Lane& here = lanes_[size_t(current)];
     const bool threatened = std::isfinite(here.danger);
     if (!threatened && here.shootable < kShootRange) {
         in.setSubmit(true);
@@ -207,17 +214,18 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
         const int l = current + direction;
         if (!safe(l))
             continue;
-        float score = lanes[size_t(l)].value;
+        float score = lanes_[size_t(l)].value;
         // Further lanes beyond a clear neighbour count a little: the middle keeps options open.
         if (safe(l + direction))
-            score += 0.25f * lanes[size_t(l + direction)].value;
+            score += 0.25f * lanes_[size_t(l + direction)].value;
         if (score > bestScore) {
             bestScore = score;
             best = direction;
         }
     }
     if (best != 0) {
-        step(best);
+        in.setAxis(engine::Axis::Horizontal, float(best));
+        pendingRelease_ = kAxis;
         return;
     }
     if (threatened && here.shootable < kShootRange) {

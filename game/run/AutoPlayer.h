@@ -18,10 +18,13 @@
 #include "game/run/TrackKinds.h"
 
 namespace engine {
+class Input;
 class Runtime;
-}
+}  // namespace engine
 
 namespace game {
+
+class PlayerMovement;
 
 class AutoPlayer {
 public:
@@ -62,6 +65,25 @@ private:
         long seenInFeed = 0;
     };
     SegmentView& viewOf(const std::shared_ptr<RunScript::Cell>& cell);
+
+    // A frame's feed, in order: a press of the last frame is released (and nothing else happens),
+    // the lanes are read, the look ahead weighs what lies in each, and one press is chosen.
+    // What the look ahead goes by, read once a frame.
+    struct Look {
+        float runSpeed = 0, horizon = 0, playerZ = 0;
+        double now = 0;
+        int energy = 0;
+        bool lowEnergy = false, shootsArmoured = false;
+        bool shieldUp = false;
+        float shieldEnds = 0;  // game time
+    };
+    bool releasePending(engine::Input& in);
+    void readLanes(const PlayerMovement& pm);
+    // The lane nearest that x.
+    int laneOf(float x) const;
+    void lookAhead(const RunScript& rs, const Look& look);
+    static void weigh(Lane& lane, Seen kind, float dz, const Look& look);
+    void choose(engine::Input& in, int currentLane);
 
     // Kept from frame to frame so a frame's look ahead does not allocate.
     std::vector<float> laneX_;
