@@ -225,9 +225,45 @@ UiButton* Ui::findButton(std::string_view name) const {
     return nullptr;
 }
 
+// What one widget phase finds: the hit list, made at the first test (a frame with no pointer over
+// the screen and no finger on it needs none), and the clicks, delivered last. Nothing runs between
+// the hit tests, so one list serves them all.
+struct Ui::FrameHits {
+    const Ui& ui;
+    std::optional<std::vector<Target>> targets;
+    std::vector<Ref<GameObject>> clicks;
+
+    UiButton* at(Vec2 where) {
+        if (!targets)
+            targets = ui.hitTargets();
+        return Ui::hit(*targets, where);
+    }
+    // A press that began on `pressed` and ends at `where` clicks it if it is still the button there.
+    void releasedOn(const Ref<GameObject>& pressed, Vec2 where) {
+        GameObject* target = pressed.get();
+        if (!target)
+            return;
+        UiButton* b = at(where);
+        if (!b || &b->gameObject() != target || !b->interactable)
+            return;
+        // One click per button per frame: a mouse reported both as pointer and as touch counts once.
+        for (const auto& c : clicks)
+            if (c.get() == target)
+                return;
+        clicks.push_back(pressed);
+    }
+};
+
+namespace {
+
+Ref<GameObject> objectOf(UiButton* b) {
+    return b ? b->gameObject().ref() : Ref<GameObject>();
+}
+
+}  // namespace
+
 void Ui::update() {
-    Scene* scene = runtime_.activeScene();
-    if (!scene) {
+    if (!runtime_.activeScene()) {
         pendingPresses_.clear();
         pressedObject_.reset();
         touchPressedObject_.reset();
@@ -245,32 +281,20 @@ void Ui::update() {
         lastAxes_ = {in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
         return;
     }
-    // Nothing runs between the hit tests below, so one list serves them all; clicks are delivered last.
-    // It is made at the first test: a frame with no pointer over the screen and no finger on it needs none.
-    std::optional<std::vector<Target>> targets;
-    auto hit = [this, &targets](Vec2 at) {
-        if (!targets)
-            targets = hitTargets();
-        return Ui::hit(*targets, at);
-    };
-    auto buttonObject = [](UiButton* b) { return b ? b->gameObject().ref() : Ref<GameObject>(); };
+    FrameHits hits{*this, {}, {}};
+    followPointer(in, hits);
+    followTouch(in, screenHeight, hits);
+    updateHover(in, screenHeight, hits);
+    takePresses(hits);
+    for (const auto& ref : hits.clicks) {
+        // An earlier click of this frame may have closed the panel this button is on.
+        GameObject* o = ref.get();
+        if (o && o->activeInHierarchy())
+            sendMessage(*o, "OnClick");
+    }
+}
 
-    std::vector<Ref<GameObject>> clicks;
-    auto releasedOn = [&](const Ref<GameObject>& pressed, Vec2 where) {
-        GameObject* target = pressed.get();
-        if (!target)
-            return;
-        UiButton* b = hit(where);
-        if (!b || &b->gameObject() != target || !b->interactable)
-            return;
-        // One click per button per frame: a mouse reported both as pointer and as touch counts once.
-        for (const auto& c : clicks)
-            if (c.get() == target)
-                return;
-        clicks.push_back(pressed);
-    };
-
-    // The pointer.
+void Ui::followPointer(const Input& in, FrameHits& hits) {
     const Vec2 pointer = in.pointerPosition();
     const Vec2 axes{in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
     if (in.pointerPressed() || pointer != lastPointer_)
@@ -282,13 +306,15 @@ void Ui::update() {
     lastAxes_ = axes;
     lastPointer_ = pointer;
     if (in.pointerPressed())
-        pressedObject_ = buttonObject(hit(pointer));
+        pressedObject_ = objectOf(hits.at(pointer));
     if (in.pointerReleased()) {
-        releasedOn(pressedObject_, pointer);
+        hits.releasedOn(pressedObject_, pointer);
         pressedObject_.reset();
     }
+}
 
-    // Touches: one finger's tap is followed at a time, the first to come down.
+void Ui::followTouch(const Input& in, float screenHeight, FrameHits& hits) {
+    // One finger's tap is followed at a time, the first to come down.
     const Touch* tracked = nullptr;
     if (touchFinger_ >= 0) {
         for (const Touch& t : in.touches())
@@ -305,18 +331,20 @@ void Ui::update() {
                 continue;
             tracked = &t;
             touchFinger_ = t.fingerId;
-            touchPressedObject_ = buttonObject(hit(touchToTopLeft(t, screenHeight)));
+            touchPressedObject_ = objectOf(hits.at(touchToTopLeft(t, screenHeight)));
             break;
         }
     }
     if (tracked && (tracked->phase == TouchPhase::Ended || tracked->phase == TouchPhase::Canceled)) {
         if (tracked->phase == TouchPhase::Ended)
-            releasedOn(touchPressedObject_, touchToTopLeft(*tracked, screenHeight));
+            hits.releasedOn(touchPressedObject_, touchToTopLeft(*tracked, screenHeight));
         touchFinger_ = -1;
         touchPressedObject_.reset();
     }
+}
 
-    // Hover: what the pointer and the fingers on the glass are over.
+void Ui::updateHover(const Input& in, float screenHeight, FrameHits& hits) {
+    // What the pointer and the fingers on the glass are over.
     for (const Ref<UiButton>& b : pointedAt_)
         if (b)
             b->pointerOver_ = false;
@@ -328,12 +356,14 @@ void Ui::update() {
         pointedAt_.push_back(b->gameObject().componentRef(*b));
     };
     if (pointerKnown_)
-        pointAt(hit(pointer));
+        pointAt(hits.at(in.pointerPosition()));
     for (const Touch& t : in.touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-            pointAt(hit(touchToTopLeft(t, screenHeight)));
+            pointAt(hits.at(touchToTopLeft(t, screenHeight)));
+}
 
-    // Scripted presses; one queued while these are delivered waits for the next frame.
+void Ui::takePresses(FrameHits& hits) {
+    // One queued while these are delivered waits for the next frame.
     std::vector<std::string> presses;
     presses.swap(pendingPresses_);
     for (const std::string& name : presses) {
@@ -343,15 +373,8 @@ void Ui::update() {
         } else if (!b->interactable) {
             Log::warning("press: button '" + name + "' is not interactable");
         } else {
-            clicks.push_back(buttonObject(b));
+            hits.clicks.push_back(objectOf(b));
         }
-    }
-
-    for (const auto& ref : clicks) {
-        // An earlier click of this frame may have closed the panel this button is on.
-        GameObject* o = ref.get();
-        if (o && o->activeInHierarchy())
-            sendMessage(*o, "OnClick");
     }
 }
 

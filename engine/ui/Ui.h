@@ -20,6 +20,7 @@
 namespace engine {
 
 class GameObject;
+class Input;
 class Runtime;
 
 class Canvas : public Component {
@@ -139,6 +140,13 @@ private:
     // The active outermost canvases of the active scene, in drawing order.
     std::vector<GameObject*> rootCanvases() const;
     static UiButton* hit(const std::vector<Target>& targets, Vec2 screenTopLeft);
+    // The widget phase, in order: the pointer's press and release, the followed finger's tap, the
+    // hover, the scripted presses; then the clicks they made are delivered.
+    struct FrameHits;
+    void followPointer(const Input& in, FrameHits& hits);
+    void followTouch(const Input& in, float screenHeight, FrameHits& hits);
+    void updateHover(const Input& in, float screenHeight, FrameHits& hits);
+    void takePresses(FrameHits& hits);
 
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;  // every canvas component alive, in no particular order
