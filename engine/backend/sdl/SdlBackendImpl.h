@@ -84,6 +84,13 @@ private:
     };
 
     bool applyInput(Runtime& runtime, const SDL_Event& e);
+    // applyInput by the kind of event; each returns false when the event waits for the next frame.
+    bool applyKey(Runtime& runtime, const SDL_KeyboardEvent& e, bool down);
+    bool applyMouseButton(Runtime& runtime, const SDL_MouseButtonEvent& e, bool down);
+    bool applyMouseMotion(Runtime& runtime, const SDL_MouseMotionEvent& e);
+    bool applyFinger(Runtime& runtime, const SDL_TouchFingerEvent& e, TouchPhase phase);
+    bool applyPadButton(Runtime& runtime, const SDL_ControllerButtonEvent& e, bool down);
+    bool applyPadAxis(Runtime& runtime, const SDL_ControllerAxisEvent& e);
     // A press that asks the game to move sideways: the input latency is measured from these.
     static bool steers(const SDL_Event& e);
     void handleOther(Runtime& runtime, const SDL_Event& e);

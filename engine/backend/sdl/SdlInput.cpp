@@ -197,126 +197,144 @@ bool SdlBackend::steers(const SDL_Event& e) {
 }
 
 bool SdlBackend::applyInput(Runtime& runtime, const SDL_Event& e) {
-    Input& input = runtime.input();
-    const bool phone = !options_.tv;
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            Key key;
-            if (e.key.repeat || !mapKey(e.key.keysym.sym, key))
-                return true;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (input.getKey(key) == down)
-                return true;
-            if (changed_.keys[size_t(key)])
-                return false;
-            changed_.keys[size_t(key)] = true;
-            input.setKey(key, down);
-            if (down && key == Key::F11)
-                toggleFullscreen();
-            return true;
-        }
+        case SDL_KEYUP:
+            return applyKey(runtime, e.key, e.type == SDL_KEYDOWN);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT)
-                return true;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (input.pointerHeld() == down)
-                return true;
-            if (changed_.pointer)
-                return false;
-            const Vec2 p = windowToPixels(e.button.x, e.button.y);
-            // A touchscreen already reports its fingers; its copy as a mouse only moves the pointer.
-            const bool realMouse = e.button.which != SDL_TOUCH_MOUSEID;
-            if (phone && realMouse &&
-                !applyTouch(runtime, 0, down ? TouchPhase::Began : TouchPhase::Ended, p))
-                return false;
-            changed_.pointer = true;
-            input.setPointer(p);
-            input.setPointerButton(down);
-            return true;
-        }
-        case SDL_MOUSEMOTION: {
-            const Vec2 p = windowToPixels(e.motion.x, e.motion.y);
-            if (phone && e.motion.which != SDL_TOUCH_MOUSEID && input.pointerHeld() &&
-                !applyTouch(runtime, 0, TouchPhase::Moved, p))
-                return false;
-            input.setPointer(p);
-            return true;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return applyMouseButton(runtime, e.button, e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEMOTION:
+            return applyMouseMotion(runtime, e.motion);
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            const bool begin = e.type == SDL_FINGERDOWN;
-            const int finger = touchIdFor(e.tfinger.fingerId, begin);
-            if (finger < 0)
-                return true;
-            const Vec2 p(e.tfinger.x * float(drawableWidth_), e.tfinger.y * float(drawableHeight_));
-            const TouchPhase phase = begin                    ? TouchPhase::Began
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
-            if (!applyTouch(runtime, finger, phase, p))
-                return false;
-            if (phase == TouchPhase::Ended)
-                fingerIds_.erase(e.tfinger.fingerId);
-            return true;
+            return applyFinger(runtime, e.tfinger, phase);
         }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            auto it = pads_.find(e.cbutton.which);
-            if (it == pads_.end())
-                return true;
-            Pad& pad = it->second;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    pad.left = down;
-                    updatePadAxes(runtime);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    pad.right = down;
-                    updatePadAxes(runtime);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    pad.up = down;
-                    updatePadAxes(runtime);
-                    return true;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    pad.down = down;
-                    updatePadAxes(runtime);
-                    return true;
-                default:
-                    break;
-            }
-            const int number = padNumber(e.cbutton.button);
-            if (number < 0)
-                return true;
-            bool anyHeld = down;
-            for (const auto& [id, other] : pads_)
-                if (id != e.cbutton.which)
-                    anyHeld = anyHeld || other.buttons[size_t(number)];
-            if (anyHeld != input.getPadButton(number) && changed_.pad[size_t(number)])
-                return false;
-            pad.buttons[size_t(number)] = down;
-            syncPadButton(runtime, number);
-            return true;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            auto it = pads_.find(e.caxis.which);
-            if (it == pads_.end())
-                return true;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                it->second.stickX = e.caxis.value;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                it->second.stickY = e.caxis.value;
-            else
-                return true;
-            updatePadAxes(runtime);
-            return true;
-        }
+        case SDL_CONTROLLERBUTTONUP:
+            return applyPadButton(runtime, e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
+        case SDL_CONTROLLERAXISMOTION:
+            return applyPadAxis(runtime, e.caxis);
         default:
             return true;
     }
+}
+
+bool SdlBackend::applyKey(Runtime& runtime, const SDL_KeyboardEvent& e, bool down) {
+    Input& input = runtime.input();
+    Key key;
+    if (e.repeat || !mapKey(e.keysym.sym, key))
+        return true;
+    if (input.getKey(key) == down)
+        return true;
+    if (changed_.keys[size_t(key)])
+        return false;
+    changed_.keys[size_t(key)] = true;
+    input.setKey(key, down);
+    if (down && key == Key::F11)
+        toggleFullscreen();
+    return true;
+}
+
+bool SdlBackend::applyMouseButton(Runtime& runtime, const SDL_MouseButtonEvent& e, bool down) {
+    Input& input = runtime.input();
+    if (e.button != SDL_BUTTON_LEFT)
+        return true;
+    if (input.pointerHeld() == down)
+        return true;
+    if (changed_.pointer)
+        return false;
+    const Vec2 p = windowToPixels(e.x, e.y);
+    // A touchscreen already reports its fingers; its copy as a mouse only moves the pointer.
+    const bool realMouse = e.which != SDL_TOUCH_MOUSEID;
+    if (!options_.tv && realMouse && !applyTouch(runtime, 0, down ? TouchPhase::Began : TouchPhase::Ended, p))
+        return false;
+    changed_.pointer = true;
+    input.setPointer(p);
+    input.setPointerButton(down);
+    return true;
+}
+
+bool SdlBackend::applyMouseMotion(Runtime& runtime, const SDL_MouseMotionEvent& e) {
+    Input& input = runtime.input();
+    const Vec2 p = windowToPixels(e.x, e.y);
+    if (!options_.tv && e.which != SDL_TOUCH_MOUSEID && input.pointerHeld() &&
+        !applyTouch(runtime, 0, TouchPhase::Moved, p))
+        return false;
+    input.setPointer(p);
+    return true;
+}
+
+bool SdlBackend::applyFinger(Runtime& runtime, const SDL_TouchFingerEvent& e, TouchPhase phase) {
+    const int finger = touchIdFor(e.fingerId, phase == TouchPhase::Began);
+    if (finger < 0)
+        return true;
+    const Vec2 p(e.x * float(drawableWidth_), e.y * float(drawableHeight_));
+    if (!applyTouch(runtime, finger, phase, p))
+        return false;
+    if (phase == TouchPhase::Ended)
+        fingerIds_.erase(e.fingerId);
+    return true;
+}
+
+bool SdlBackend::applyPadButton(Runtime& runtime, const SDL_ControllerButtonEvent& e, bool down) {
+    auto it = pads_.find(e.which);
+    if (it == pads_.end())
+        return true;
+    Pad& pad = it->second;
+    // The d-pad steers as the stick does.
+    bool* direction = nullptr;
+    switch (e.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            direction = &pad.left;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            direction = &pad.right;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            direction = &pad.up;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            direction = &pad.down;
+            break;
+        default:
+            break;
+    }
+    if (direction) {
+        *direction = down;
+        updatePadAxes(runtime);
+        return true;
+    }
+    const int number = padNumber(e.button);
+    if (number < 0)
+        return true;
+    bool anyHeld = down;
+    for (const auto& [id, other] : pads_)
+        if (id != e.which)
+            anyHeld = anyHeld || other.buttons[size_t(number)];
+    if (anyHeld != runtime.input().getPadButton(number) && changed_.pad[size_t(number)])
+        return false;
+    pad.buttons[size_t(number)] = down;
+    syncPadButton(runtime, number);
+    return true;
+}
+
+bool SdlBackend::applyPadAxis(Runtime& runtime, const SDL_ControllerAxisEvent& e) {
+    auto it = pads_.find(e.which);
+    if (it == pads_.end())
+        return true;
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        it->second.stickX = e.value;
+    else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        it->second.stickY = e.value;
+    else
+        return true;
+    updatePadAxes(runtime);
+    return true;
 }
 
 void SdlBackend::syncPadButton(Runtime& runtime, int number) {
