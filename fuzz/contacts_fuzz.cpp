@@ -32,7 +32,11 @@ public:
     unsigned next(unsigned count) { return count ? (at_ < size_ ? data_[at_++] : 0u) % count : 0u; }
     // A coordinate on a grid of sixteenths, so edges often meet exactly.
     float coordinate() { return float(int(next(129)) - 64) / 16.0f; }
-    Vec3 point() { return {coordinate(), coordinate(), coordinate()}; }
+    Vec3 point() {
+        const float x = coordinate();
+        const float y = coordinate();
+        return {x, y, coordinate()};
+    }
     Quat turn() {
         static const Vec3 axes[] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {1, 1, 0}, {0.3f, 1, -0.7f}};
         return glm::angleAxis(glm::radians(15.0f * float(next(24))), glm::normalize(axes[next(5)]));
@@ -40,7 +44,9 @@ public:
     Vec3 scale() {
         static const float scales[] = {1, 1, 0.5f, 2, 0, -1, 1.25f};
         const float s = scales[next(7)];
-        return next(4) == 0 ? Vec3(s, scales[next(7)], s) : Vec3(s);
+        if (next(4) != 0)
+            return Vec3(s);
+        return Vec3(s, scales[next(7)], s);
     }
 
 private:
@@ -66,7 +72,9 @@ struct Journal {
 class Listener : public Behaviour {
 public:
     Journal* journal = nullptr;
-    void OnTriggerEnter(Collider& other) override { journal->heard.emplace_back(&gameObject(), &other, true); }
+    void OnTriggerEnter(Collider& other) override {
+        journal->heard.emplace_back(&gameObject(), &other, true);
+    }
     void OnCollisionEnter(const Collision& c) override {
         journal->heard.emplace_back(&gameObject(), c.collider, false);
     }
@@ -151,7 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Collider* collider = nullptr;
             if (in.next(2)) {
                 auto& box = o.addComponent<BoxCollider>();
-                box.setSize(Vec3(0.25f + float(in.next(8)) / 4, 0.25f + float(in.next(8)) / 4, 0.25f + float(in.next(8)) / 4));
+                // One choice after another: the order of a call's arguments is the compiler's.
+                const float x = 0.25f + float(in.next(8)) / 4;
+                const float y = 0.25f + float(in.next(8)) / 4;
+                box.setSize(Vec3(x, y, 0.25f + float(in.next(8)) / 4));
                 collider = &box;
             } else {
                 auto& sphere = o.addComponent<SphereCollider>();
@@ -183,11 +194,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!o)
                 continue;
             switch (in.next(12)) {
-                case 0: o->setPosition(in.point()); break;
-                case 1: o->setLocalPosition(o->localPosition() + in.point() * 0.25f); break;
-                case 2: o->setRotation(in.turn()); break;
-                case 3: o->turnInPlace(in.turn()); break;
-                case 4: o->setLocalScale(in.scale()); break;
+                case 0:
+                    o->setPosition(in.point());
+                    break;
+                case 1:
+                    o->setLocalPosition(o->localPosition() + in.point() * 0.25f);
+                    break;
+                case 2:
+                    o->setRotation(in.turn());
+                    break;
+                case 3:
+                    o->turnInPlace(in.turn());
+                    break;
+                case 4:
+                    o->setLocalScale(in.scale());
+                    break;
                 case 5: {
                     GameObject* parent = scene.objects[in.next(unsigned(scene.objects.size()))].get();
                     o->setParent(in.next(4) == 0 ? nullptr : parent, in.next(2) == 0);
@@ -197,9 +218,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (Collider* c = o->getComponent<Collider>())
                         c->setEnabled(!c->enabled());
                     break;
-                case 7: o->setActive(!o->activeSelf()); break;
-                case 8: o->startSpin(in.next(2) ? &upright : &tipped); break;
-                case 9: o->stopSpin(); break;
+                case 7:
+                    o->setActive(!o->activeSelf());
+                    break;
+                case 8:
+                    o->startSpin(in.next(2) ? &upright : &tipped);
+                    break;
+                case 9:
+                    o->stopSpin();
+                    break;
                 case 10:
                     if (Rigidbody* body = o->getComponent<Rigidbody>())
                         body->velocity = in.point();
@@ -213,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         journal.heard.clear();
         const long steps = runtime.time().fixedStepCount();
         runtime.frame(frame);
-        fuzz::require(runtime.time().fixedStepCount() == steps + 1, "a frame of one step's length makes one step");
+        fuzz::require(runtime.time().fixedStepCount() == steps + 1,
+                      "a frame of one step's length makes one step");
 
         const std::set<Pair>& now = scene.touching;
         std::vector<Heard> expected;
@@ -232,10 +260,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // What was destroyed at the end of the frame touches nothing any more.
         before.clear();
         for (const Pair& p : now)
-            if (std::any_of(scene.colliders.begin(), scene.colliders.end(), [&](const Ref<Collider>& c) { return c.get() == p.first; }) &&
-                std::any_of(scene.colliders.begin(), scene.colliders.end(), [&](const Ref<Collider>& c) { return c.get() == p.second; }))
+            if (std::any_of(scene.colliders.begin(), scene.colliders.end(),
+                            [&](const Ref<Collider>& c) { return c.get() == p.first; }) &&
+                std::any_of(scene.colliders.begin(), scene.colliders.end(),
+                            [&](const Ref<Collider>& c) { return c.get() == p.second; }))
                 before.insert(p);
-        fuzz::require(world.touchingCount() == before.size(), "the pairs kept touching are every pair's that touch");
+        fuzz::require(world.touchingCount() == before.size(),
+                      "the pairs kept touching are every pair's that touch");
     }
     return 0;
 }

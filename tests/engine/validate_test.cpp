@@ -55,7 +55,9 @@ TEST(Validation, EveryKeptStructureMatchesOneMadeFromScratchThroughALevelsWorklo
         // The first is destroyed half way through; the rest take turns.
         GameObject* p = pickups[1 + size_t(frame) % (pickups.size() - 1)];
         switch (frame % 10) {
-            case 1: (void)p->localToWorldMatrix(); break;  // read, so its kept matrix must follow the spin
+            case 1:
+                (void)p->localToWorldMatrix();
+                break;  // read, so its kept matrix must follow the spin
             case 3:
                 // Taken: switched off and flying beside the runner.
                 if (auto* c = p->getComponent<Collider>(); c && c->enabled()) {
@@ -63,14 +65,18 @@ TEST(Validation, EveryKeptStructureMatchesOneMadeFromScratchThroughALevelsWorklo
                     p->setParent(runner, true);
                 }
                 break;
-            case 5: p->setLocalPosition(p->localPosition() + Vec3(0, 0.1f, 0.3f)); break;
+            case 5:
+                p->setLocalPosition(p->localPosition() + Vec3(0, 0.1f, 0.3f));
+                break;
             case 7:
                 if (auto* c = p->getComponent<Collider>(); c && !c->enabled() && p->parent() == runner) {
                     p->setParent(track, true);
                     c->setEnabled(true);
                 }
                 break;
-            case 9: p->setActive(!p->activeSelf()); break;
+            case 9:
+                p->setActive(!p->activeSelf());
+                break;
         }
         if (frame == 60)
             runtime.destroy(*pickups[0]);
