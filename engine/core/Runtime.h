@@ -3,6 +3,9 @@
 // The runtime: owns the time model, the loaded scene, the build list and every facility behaviours
 // call on (input, GUI, widgets, tweens, physics, audio, platform). A backend feeds it input and real
 // time, and renders what it holds; the same runtime runs headless and in a window.
+// Its code is split by concern: RuntimeScenes.cpp (scenes and the lifecycle of their objects and
+// behaviours), RuntimeFrame.cpp (the frame loop), RuntimeRoutines.cpp (routines and timers),
+// RuntimeValidation.cpp (validate), Runtime.cpp (the rest: facilities, random numbers, actions).
 //
 // One frame (Runtime::frame), in this order; this is the one place it is written down:
 //   1. read input: the backend, before the call (a second change of one input waits for the next
