@@ -917,10 +917,12 @@ bool PhysicsWorld::validate(std::string& problem) const {
         }
     }
 
-    // The exact shapes kept, unless their objects moved since.
+    // The exact shapes kept, unless their objects moved since. A switched-off collider's are not
+    // followed: they are dropped when it is switched on again.
     for (const auto& entry : entries_) {
         const Entry& e = *entry;
-        if (!e.collider || !e.shapeKnown || e.collider->noted_ || movedSinceStep(*e.object))
+        if (!e.collider || !e.collider->enabled() || !e.shapeKnown || e.collider->noted_ ||
+            movedSinceStep(*e.object))
             continue;
         const Shape now = Shape::of(*e.collider);
         if (!sameBits(now.min, e.shape.min) || !sameBits(now.max, e.shape.max) ||
