@@ -829,8 +829,16 @@ bool movedSinceStep(const GameObject& object) {
 }  // namespace
 
 bool PhysicsWorld::validate(std::string& problem) const {
+    std::string what;
+    if (validateRecords(what) && validateBroadPhase(what) && validateKept(what))
+        return true;
+    problem = "physics: " + what;
+    return false;
+}
+
+bool PhysicsWorld::validateRecords(std::string& problem) const {
     const auto fail = [&](std::string what) {
-        problem = "physics: " + std::move(what);
+        problem = std::move(what);
         return false;
     };
     const StepBuffers& buf = *buffers_;
@@ -874,6 +882,15 @@ bool PhysicsWorld::validate(std::string& problem) const {
         if (kept != withBody)
             return fail("the colliders with a body are not those up whose parents a body sits");
     }
+    return true;
+}
+
+bool PhysicsWorld::validateBroadPhase(std::string& problem) const {
+    const auto fail = [&](std::string what) {
+        problem = std::move(what);
+        return false;
+    };
+    const StepBuffers& buf = *buffers_;
 
     // The broad phase: the listed entries, sorted by where their loose boxes start, with the reach
     // of each run of them.
@@ -916,6 +933,14 @@ bool PhysicsWorld::validate(std::string& problem) const {
                 return fail("collider " + std::to_string(j) + " is listed or left out wrongly");
         }
     }
+    return true;
+}
+
+bool PhysicsWorld::validateKept(std::string& problem) const {
+    const auto fail = [&](std::string what) {
+        problem = std::move(what);
+        return false;
+    };
 
     // The exact shapes kept, unless their objects moved since. A switched-off collider's are not
     // followed: they are dropped when it is switched on again.

@@ -197,6 +197,11 @@ private:
     void findContactsOf(size_t slot);
     // Tells both sides of each contact that began.
     void tellBegins();
+    // validate, in parts: the records of colliders, the moved list and the colliders with a body;
+    // the broad phase; the kept shapes and the touching pairs.
+    bool validateRecords(std::string& problem) const;
+    bool validateBroadPhase(std::string& problem) const;
+    bool validateKept(std::string& problem) const;
     void markMoved(const GameObject& object, bool placed);
     // A collider switched on again: where it stands is not known.
     void placeUnknown(const Collider& collider);
