@@ -713,7 +713,7 @@ void PhysicsWorld::updateBroadPhase() {
         buf.settleReach();
 }
 
-void PhysicsWorld::revisit(size_t j, size_t lone) {
+inline void PhysicsWorld::revisit(size_t j, size_t lone) {
     StepBuffers& buf = *buffers_;
     Entry& e = *entries_[j];
     e.collider->noted_ = false;
@@ -732,7 +732,7 @@ void PhysicsWorld::revisit(size_t j, size_t lone) {
     buf.listed[j] = listed;
 }
 
-void PhysicsWorld::findNear(size_t i, const Vec3& min, const Vec3& max) {
+inline void PhysicsWorld::findNear(size_t i, const Vec3& min, const Vec3& max) {
     StepBuffers& buf = *buffers_;
     // Every box that starts before this one ends, from the first whose run reaches past where this
     // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
@@ -751,7 +751,7 @@ void PhysicsWorld::findNear(size_t i, const Vec3& min, const Vec3& max) {
     std::sort(buf.near.begin(), buf.near.end());
 }
 
-void PhysicsWorld::findContactsOf(size_t i) {
+inline void PhysicsWorld::findContactsOf(size_t i) {
     StepBuffers& buf = *buffers_;
     const Shape a = entries_[i]->exactMoving();
     findNear(i, a.min, a.max);

@@ -190,11 +190,12 @@ private:
     void findMoving();
     // Lists, moves and unlists in the broad phase what changed since the last step.
     void updateBroadPhase();
-    void revisit(size_t slot, size_t firstMoving);
+    // The parts called per collider are kept in line: the step runs 50 times a second.
+    [[gnu::always_inline]] inline void revisit(size_t slot, size_t firstMoving);
     // The listed colliders whose loose boxes meet that box, in registration order (into `near`).
-    void findNear(size_t slot, const Vec3& min, const Vec3& max);
+    [[gnu::always_inline]] inline void findNear(size_t slot, const Vec3& min, const Vec3& max);
     // The pairs of a moving collider that touch now, and the contacts among them that begin.
-    void findContactsOf(size_t slot);
+    [[gnu::always_inline]] inline void findContactsOf(size_t slot);
     // Tells both sides of each contact that began.
     void tellBegins();
     // validate, in parts: the records of colliders, the moved list and the colliders with a body;

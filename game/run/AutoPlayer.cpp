@@ -119,7 +119,7 @@ void AutoPlayer::readLanes(const PlayerMovement& pm) {
     }
 }
 
-int AutoPlayer::laneOf(float x) const {
+inline int AutoPlayer::laneOf(float x) const {
     int best = 0;
     for (int i = 1; i < int(laneX_.size()); ++i)
         if (std::fabs(x - laneX_[size_t(i)]) < std::fabs(x - laneX_[size_t(best)]))
@@ -162,7 +162,7 @@ void AutoPlayer::lookAhead(const RunScript& rs, const Look& look) {
     std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
 }
 
-void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {
+inline void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {
     const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
     if (tag == Seen::Pillar) {
         lane.danger = std::min(lane.danger, dz);

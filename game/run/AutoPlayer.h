@@ -80,9 +80,10 @@ private:
     bool releasePending(engine::Input& in);
     void readLanes(const PlayerMovement& pm);
     // The lane nearest that x.
-    int laneOf(float x) const;
+    [[gnu::always_inline]] inline int laneOf(float x) const;
     void lookAhead(const RunScript& rs, const Look& look);
-    static void weigh(Lane& lane, Seen kind, float dz, const Look& look);
+    // Called for every sighting in reach every frame: kept in line.
+    [[gnu::always_inline]] inline static void weigh(Lane& lane, Seen kind, float dz, const Look& look);
     void choose(engine::Input& in, int currentLane);
 
     // Kept from frame to frame so a frame's look ahead does not allocate.
