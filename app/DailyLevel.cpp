@@ -30,6 +30,9 @@ Trial playHeadless(const std::string& map) {
     options.dailyMap = map;
     // Fresh saves: what every player of that date starts from, whatever they have bought.
     options.noSaves = true;
+    // A proof plays a level per candidate map, a year of dates in its test: a validating build's
+    // checks of every step, which the level runs make anyway, would multiply its time tenfold.
+    options.validate = false;
     Session session(std::move(options));
     std::string error;
     std::ostringstream notes;

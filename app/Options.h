@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 
 namespace app {
@@ -21,6 +22,8 @@ struct MapOption {
 
 struct Options {
     bool headless = false;
+    // In a validating build (TB_VALIDATE), the runtime checks its incremental structures every step.
+    bool validate = engine::kValidateEveryStep;
     std::optional<std::string> dataDir;  // unset: the per-user app data directory
     std::string scene = "Menu";
     bool sceneGiven = false;

@@ -334,6 +334,7 @@ bool Session::open(std::string& error, std::ostream& notes) {
     engine::RuntimeOptions runtimeOptions;
     if (options_.seed)
         runtimeOptions.seed = *options_.seed;
+    runtimeOptions.validateEveryStep = options_.validate;
     runtime_ = std::make_unique<engine::Runtime>(runtimeOptions);
     registrar_(*runtime_, contentOptions);
     if (runtime_->buildIndexOf(options_.scene) < 0) {

@@ -122,12 +122,18 @@ bool sameBits(const T& a, const T& b) {
 
 }  // namespace
 
-Mat4 GameObject::worldMatrixFromScratch() const {
-    return parent_ ? parent_->worldMatrixFromScratch() * composedLocalMatrix() : composedLocalMatrix();
+// What the object keeps is made from its parent's kept matrix, and a parent's kept matrix is checked
+// where the parent is: so each object is checked against its parent's, which keeps the check of a
+// scene linear in its objects.
+Mat4 GameObject::worldMatrixFromParent() const {
+    return parent_ ? parent_->world_ * composedLocalMatrix() : composedLocalMatrix();
 }
 
 Quat GameObject::rotationFromScratch() const {
-    return parent_ ? parent_->rotationFromScratch() * localRotation_ : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    return ((parent_->cache_ & kRotationKept) ? parent_->worldRotation_ : parent_->rotationFromScratch()) *
+           localRotation_;
 }
 
 bool GameObject::validate(std::string& problem) const {
@@ -138,10 +144,12 @@ bool GameObject::validate(std::string& problem) const {
     // What is kept was made from the rotation with every turn made: none may wait while it holds.
     const bool turnsWaiting =
         pendingTurns_ > 0 || (spinning() && scene_->spins_.framesWaiting(spinSlot_) > 0);
+    if ((cache_ & (kWorldKept | kPositionKept)) && parent_ && !(parent_->cache_ & kWorldKept))
+        return fail("something is kept while its parent's matrix is not");
     if (cache_ & kWorldKept) {
         if (turnsWaiting)
             return fail("a matrix is kept while turns wait to be made");
-        const Mat4 world = worldMatrixFromScratch();
+        const Mat4 world = worldMatrixFromParent();
         if (!sameBits(world, world_))
             return fail("the kept matrix is not the one its transform makes");
         const bool shift = world[0] == Vec4(1, 0, 0, 0) && world[1] == Vec4(0, 1, 0, 0) &&
@@ -164,8 +172,7 @@ bool GameObject::validate(std::string& problem) const {
         return fail("something is kept beside no kept matrix");
     }
     if (cache_ & kPositionKept) {
-        const Vec3 position =
-            parent_ ? Vec3(parent_->worldMatrixFromScratch() * Vec4(localPosition_, 1)) : localPosition_;
+        const Vec3 position = parent_ ? Vec3(parent_->world_ * Vec4(localPosition_, 1)) : localPosition_;
         if (!sameBits(position, worldPosition_))
             return fail("the kept position is not the one its parents make");
     }

@@ -284,7 +284,7 @@ private:
     Vec3 worldPositionNow() const;
     // The local matrix of the transform as it stands, its turns made or not.
     Mat4 composedLocalMatrix() const;
-    Mat4 worldMatrixFromScratch() const;
+    Mat4 worldMatrixFromParent() const;
     Quat rotationFromScratch() const;
     const Mat4& worldMatrixNow() const;
     const Mat4& inverseNow() const;

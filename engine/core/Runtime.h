@@ -112,8 +112,8 @@ inline constexpr bool kValidateEveryStep = false;
 struct RuntimeOptions {
     int maxFixedStepsPerFrame = 10;
     unsigned seed = 1;
-    // After every fixed step and at the end of every frame, every incremental structure is checked
-    // against one recomputed from scratch (validate); a fault stops a debug build.
+    // After every fixed step, every incremental structure is checked against one recomputed from
+    // scratch (validate); a fault stops a debug build.
     bool validateEveryStep = kValidateEveryStep;
 };
 

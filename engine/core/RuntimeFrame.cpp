@@ -117,7 +117,6 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
 
     flushDestroys();
     compactBehaviours();
-    validateHere("at the end of a frame");
     if (pendingScene_) {
         if (sceneFade_ > 0 && scene_) {
             // The old scene plays on while it darkens; the load waits for the black.

@@ -45,20 +45,24 @@ bool Runtime::validateWalks(std::string& problem) const {
     // Each walk is the behaviours that define its hook, in creation order, each knowing its place.
     constexpr uint32_t kWalkHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookOnGUI};
     for (int walk = 0; walk < 3; ++walk) {
-        std::vector<const Behaviour*> expected, kept;
-        for (const Behaviour* b : behaviours_)
-            if (b && (b->hooks_ & kWalkHooks[walk]))
-                expected.push_back(b);
         const std::vector<Behaviour*>& list = walks_[walk];
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i])
+        size_t at = 0;  // in `list`, side by side with the behaviours that define the hook
+        for (const Behaviour* b : behaviours_) {
+            if (!b || !(b->hooks_ & kWalkHooks[walk]))
                 continue;
-            if (list[i]->walkSlots_[walk] != i)
+            while (at < list.size() && !list[at])
+                ++at;
+            if (at == list.size() || list[at] != b)
+                return fail("walk " + std::to_string(walk) +
+                            " is not its hook's behaviours in creation order");
+            if (b->walkSlots_[walk] != at)
                 return fail("a behaviour names another place in walk " + std::to_string(walk));
-            kept.push_back(list[i]);
+            ++at;
         }
-        if (kept != expected)
-            return fail("walk " + std::to_string(walk) + " is not its hook's behaviours in creation order");
+        while (at < list.size() && !list[at])
+            ++at;
+        if (at != list.size())
+            return fail("walk " + std::to_string(walk) + " holds more than its hook's behaviours");
     }
     // Every behaviour of the scene's objects is in the list, and nothing else.
     size_t count = 0;

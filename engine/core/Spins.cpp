@@ -91,13 +91,16 @@ bool Spins::validate() const {
         const Quat turn = r.turnOf(frameSeconds_);
         if (std::memcmp(&turn, &r.turn, sizeof turn) != 0)
             fail("slot " + std::to_string(i) + " keeps the turn of another frame time");
-        const auto n = std::count(read_.begin(), read_.end(), r.object);
-        if (n != (r.read ? 1 : 0))
-            fail("slot " + std::to_string(i) + " is marked as read " + std::to_string(n) + " times");
         marked += r.read ? 1 : 0;
     }
+    // Each object listed as read spins and is marked so; as many are listed as marked, so none is
+    // listed twice.
+    for (const GameObject* o : read_)
+        if (o->spinSlot_ >= records_.size() || records_[o->spinSlot_].object != o ||
+            !records_[o->spinSlot_].read)
+            fail("an object listed as read does not spin or is not marked");
     if (marked != read_.size())
-        fail("an object marked as read does not spin");
+        fail("the objects listed as read are not those marked");
     return ok;
 }
 
