@@ -62,8 +62,14 @@ Quat tipped(float seconds) {
     return glm::angleAxis(seconds * 3, glm::normalize(Vec3(1, 1, 0)));
 }
 
-// One contact as it was told: who heard it, of which collider, and whether as a trigger.
-using Heard = std::tuple<const GameObject*, const Collider*, bool>;
+// One contact as it was told: who heard it, of which collider, whether as a trigger, and the names
+// of the two, taken while both are there (a destroyed object is gone by the time it is compared).
+using Heard = std::tuple<const GameObject*, const Collider*, bool, std::string>;
+
+Heard heard(const GameObject& who, const Collider& of, bool trigger) {
+    return {&who, &of, trigger,
+            "'" + who.name() + "' of '" + of.gameObject().name() + (trigger ? "' (trigger) " : "' ")};
+}
 
 struct Journal {
     std::vector<Heard> heard;
@@ -73,10 +79,10 @@ class Listener : public Behaviour {
 public:
     Journal* journal = nullptr;
     void OnTriggerEnter(Collider& other) override {
-        journal->heard.emplace_back(&gameObject(), &other, true);
+        journal->heard.push_back(heard(gameObject(), other, true));
     }
     void OnCollisionEnter(const Collision& c) override {
-        journal->heard.emplace_back(&gameObject(), c.collider, false);
+        journal->heard.push_back(heard(gameObject(), *c.collider, false));
     }
 };
 
@@ -86,7 +92,8 @@ using Pair = std::pair<const Collider*, const Collider*>;
 struct Stage {
     std::vector<Ref<GameObject>> objects;
     std::vector<Ref<Collider>> colliders;
-    std::set<Pair> touching;  // as every pair's test finds them, at the last step
+    std::set<Pair> before;        // as every pair's test found them at the step before
+    std::vector<Heard> expected;  // what the last step should have told
 };
 
 bool takesPart(const Collider& c) {
@@ -116,9 +123,9 @@ std::set<Pair> touchingNow(const PhysicsWorld& world, const Stage& scene) {
 
 // What a contact that begins tells, to whom.
 void expectHeard(const Collider& self, const Collider& other, bool trigger, std::vector<Heard>& out) {
-    out.emplace_back(&self.gameObject(), &other, trigger);
+    out.push_back(heard(self.gameObject(), other, trigger));
     if (const Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-        out.emplace_back(&body->gameObject(), &other, trigger);
+        out.push_back(heard(body->gameObject(), other, trigger));
 }
 
 // Tests every pair in its Update, the first of the frame: after the step, before the frame's spins
@@ -126,13 +133,25 @@ void expectHeard(const Collider& self, const Collider& other, bool trigger, std:
 class Judge : public Behaviour {
 public:
     Stage* scene = nullptr;
-    void Update() override { scene->touching = touchingNow(runtime().physics(), *scene); }
+    void Update() override {
+        const std::set<Pair> now = touchingNow(runtime().physics(), *scene);
+        scene->expected.clear();
+        for (const Pair& p : now) {
+            if (scene->before.count(p))
+                continue;
+            const bool trigger = p.first->isTrigger || p.second->isTrigger;
+            expectHeard(*p.first, *p.second, trigger, scene->expected);
+            expectHeard(*p.second, *p.first, trigger, scene->expected);
+        }
+        std::sort(scene->expected.begin(), scene->expected.end());
+        scene->before = now;
+    }
 };
 
 std::string describe(const std::vector<Heard>& heard) {
     std::string s;
-    for (const auto& [who, of, trigger] : heard)
-        s += "'" + who->name() + "' of '" + of->gameObject().name() + (trigger ? "' (trigger) " : "' ");
+    for (const Heard& h : heard)
+        s += std::get<3>(h);
     return s;
 }
 
@@ -186,7 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PhysicsWorld& world = runtime.physics();
     const double frame = double(runtime.time().fixedDeltaTime());
 
-    std::set<Pair> before;
     for (int step = 0; step < 48 && in.more(); ++step) {
         // Changes between steps, a few a step.
         for (unsigned change = in.next(4); change > 0; --change) {
@@ -243,29 +261,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(runtime.time().fixedStepCount() == steps + 1,
                       "a frame of one step's length makes one step");
 
-        const std::set<Pair>& now = scene.touching;
-        std::vector<Heard> expected;
-        for (const Pair& p : now) {
-            if (before.count(p))
-                continue;
-            const bool trigger = p.first->isTrigger || p.second->isTrigger;
-            expectHeard(*p.first, *p.second, trigger, expected);
-            expectHeard(*p.second, *p.first, trigger, expected);
-        }
-        std::sort(expected.begin(), expected.end());
-        std::vector<Heard> heard = journal.heard;
-        std::sort(heard.begin(), heard.end());
-        fuzz::require(heard == expected, "the contacts told are those every pair's test finds beginning",
-                      "told " + describe(heard) + "| expected " + describe(expected));
+        std::vector<Heard> told = journal.heard;
+        std::sort(told.begin(), told.end());
+        fuzz::require(told == scene.expected, "the contacts told are those every pair's test finds beginning",
+                      "told " + describe(told) + "| expected " + describe(scene.expected));
         // What was destroyed at the end of the frame touches nothing any more.
-        before.clear();
-        for (const Pair& p : now)
-            if (std::any_of(scene.colliders.begin(), scene.colliders.end(),
-                            [&](const Ref<Collider>& c) { return c.get() == p.first; }) &&
-                std::any_of(scene.colliders.begin(), scene.colliders.end(),
-                            [&](const Ref<Collider>& c) { return c.get() == p.second; }))
-                before.insert(p);
-        fuzz::require(world.touchingCount() == before.size(),
+        const auto alive = [&](const Collider* c) {
+            return std::any_of(scene.colliders.begin(), scene.colliders.end(),
+                               [&](const Ref<Collider>& ref) { return ref.get() == c; });
+        };
+        std::erase_if(scene.before, [&](const Pair& p) { return !alive(p.first) || !alive(p.second); });
+        fuzz::require(world.touchingCount() == scene.before.size(),
                       "the pairs kept touching are every pair's that touch");
     }
     return 0;
