@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Window benchmark: plays level 1 with the built-in player in a private X server with the software
-# GL renderer, at 1280x720 and 1920x1080, and reports frames per second, CPU milliseconds per frame,
+# GL renderer on one rasteriser thread (LP_NUM_THREADS=1 unless set), at 1280x720 and 2400x1080,
+# and reports frames per second, CPU milliseconds per frame,
 # the time from process start to the first drawn frame, the peak RSS and the game's own (anonymous)
 # memory. Xvfb offers no vsync, so the game would
 # pace itself to 60 frames a second; --fps 1000 lifts that to show what a frame costs.
@@ -8,6 +9,10 @@
 # the same time first; its anonymous memory is the floor the driver holds for any window, and the
 # game's own share is what the game holds above it; its first frame is the part of the game's that
 # the driver and the window system take whatever the program.
+# Last it prints the rasteriser's share: CPU milliseconds a frame of the game and of the bare window
+# at both sizes, and the slope between them per megapixel, which is what each pixel costs apart
+# from what each frame costs whatever its size; the ratio of the two slopes is the game's extra
+# work per pixel.
 #
 #   bench/window_bench.sh [path/to/tumbleberry] [seconds] [path/to/tb_window_floor]
 set -euo pipefail
@@ -54,7 +59,7 @@ measure() {
     local run=$1
     shift
     mkdir -p "$run"
-    DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S %M' -o "$run/time.txt" \
+    DISPLAY=:$display LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=${LP_NUM_THREADS:-1} SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S %M' -o "$run/time.txt" \
         "$@" >"$run/out.txt" 2>&1 &
     local timer=$! game= anon=0 now
     while kill -0 "$timer" 2>/dev/null; do
@@ -77,13 +82,18 @@ measure() {
 
 printf '%-10s %8s %8s %14s %12s %12s %10s %10s %10s %10s\n' size frames fps "cpu ms/frame" "first frame" \
     "floor first" "peak RSS" "anon" "floor" "game's own"
-for size in 1280x720 1920x1080; do
+sizes=(1280x720 2400x1080)
+declare -A game_ms floor_ms
+for size in "${sizes[@]}"; do
     run=$work/$size
     floor_anon=0 floor_first=
     if [[ -x $floor ]]; then
         measure "$work/floor-$size" "$floor" "$size" "$seconds"
         floor_anon=$(cat "$work/floor-$size/anon")
         floor_first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$work/floor-$size/out.txt" | head -n 1)
+        floor_frames=$(sed -n 's/^\([0-9]*\) frames$/\1/p' "$work/floor-$size/out.txt")
+        floor_ms[$size]=$(awk -v frames="${floor_frames:-0}" '{ if (frames > 0) printf "%.4f", ($1 + $2) * 1000 / frames }' \
+            "$work/floor-$size/time.txt")
     fi
     measure "$run" "$exe" --scene Level1 --autoplay --seconds "$seconds" --screen "$size" --fps 1000 \
         --data-dir "$run/data" --log "$run/log.txt" --report "$run/report.json"
@@ -91,6 +101,7 @@ for size in 1280x720 1920x1080; do
     read -r user sys peak <"$run/time.txt"
     frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$run/report.json")
     real=$(sed -n 's/.*"real_time": *\([0-9.]*\).*/\1/p' "$run/report.json")
+    game_ms[$size]=$(awk -v frames="$frames" -v user="$user" -v sys="$sys" 'BEGIN { printf "%.4f", (user + sys) * 1000 / frames }')
     first=$(sed -n 's/.*first frame drawn \([0-9.]*\) s after.*/\1/p' "$run/log.txt" | head -n 1)
     awk -v size="$size" -v frames="$frames" -v real="$real" -v user="$user" -v sys="$sys" -v first="$first" \
         -v floor_first="${floor_first:--}" -v peak="$peak" -v anon="$anon" -v floor="$floor_anon" \
@@ -108,7 +119,7 @@ done
 # wrote into their own mappings (relocations, mostly the driver's LLVM).
 echo
 printf '%-15s %9s %13s %11s %11s %11s %8s\n' size heap "largest anon" "other anon" libraries "of it LLVM" threads
-for row in 1280x720 floor-1280x720 1920x1080 floor-1920x1080; do
+for row in "${sizes[0]}" "floor-${sizes[0]}" "${sizes[1]}" "floor-${sizes[1]}"; do
     run=$work/$row
     size=${row/floor-/floor }
     [[ -r $run/smaps ]] || continue
@@ -123,3 +134,21 @@ for row in 1280x720 floor-1280x720 1920x1080 floor-1920x1080; do
         END { printf "%-15s %5.1f MiB %9.1f MiB %7.1f MiB %7.1f MiB %7.1f MiB %8d\n", size, heap / 1024,
               largest / 1024, (other - largest) / 1024, libs / 1024, llvm / 1024, threads }' "$run/smaps"
 done
+
+# Per pixel apart from per frame: the slope of CPU time a frame between the two sizes.
+echo
+small=${sizes[0]} large=${sizes[1]}
+printf '%-12s %19s %19s %18s %16s\n' "" "ms/frame $small" "ms/frame $large" "ms per megapixel" "ms at 0 pixels"
+for who in game floor; do
+    if [[ $who == game ]]; then a=${game_ms[$small]:-} b=${game_ms[$large]:-}; else a=${floor_ms[$small]:-} b=${floor_ms[$large]:-}; fi
+    [[ -n $a && -n $b ]] || continue
+    awk -v who="$who" -v small="$small" -v large="$large" -v a="$a" -v b="$b" '
+        function mp(s,  d) { split(s, d, "x"); return d[1] * d[2] / 1e6 }
+        BEGIN { slope = (b - a) / (mp(large) - mp(small))
+                printf "%-12s %19.2f %19.2f %18.2f %16.2f\n", who == "game" ? "game" : "bare window", a, b, slope,
+                       a - slope * mp(small) }'
+done
+if [[ -n ${floor_ms[$small]:-} && -n ${floor_ms[$large]:-} ]]; then
+    awk -v ga="${game_ms[$small]}" -v gb="${game_ms[$large]}" -v fa="${floor_ms[$small]}" -v fb="${floor_ms[$large]}" \
+        'BEGIN { if (fb > fa) printf "the game does %.2fx the bare window'"'"'s work per pixel\n", (gb - ga) / (fb - fa) }'
+fi
