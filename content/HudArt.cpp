@@ -101,11 +101,20 @@ engine::TextureRef energyFrame() {
         vgrad(Color::rgb(140, 230, 255), Color::rgb(30, 120, 220), 38, 118));
     img.paint(
         around(Vec2(50, 78), 43), [](Vec2 p) { return sdRing(p, Vec2(50, 78), 40, 5); }, Color::white());
-    // The shine sits high on the bubble, clear of the letters, so "O2" never reads as "02".
+    // The shine sits high on the bubble, clear of the letters.
     img.paint(
         around(Vec2(30, 55), 7), [](Vec2 p) { return sdCircle(p, Vec2(30, 55), 7); },
         Color::rgb(255, 255, 255, 0.7f));
-    drawTextCentred(img, "O2", Vec2(52, 82), 5, Color::white());
+    // The pixel font's O is as narrow as its 0, and "O2" read as "02": the O is a round ring, as
+    // wide as it is tall, and the 2 is small and low beside it, as the formula is written.
+    const Color shadow = Color::rgb(20, 5, 20, 0.6f);
+    img.paint(
+        around(Vec2(43, 78), 20), [](Vec2 p) { return sdRing(p, Vec2(44, 79.5f), 14, 4.5f); }, shadow);
+    img.paint(
+        around(Vec2(43, 78), 20), [](Vec2 p) { return sdRing(p, Vec2(42.5f, 78), 14, 4.5f); },
+        Color::white());
+    drawText(img, "2", Vec2(61, 81) + Vec2(1, 1), 3, shadow);
+    drawText(img, "2", Vec2(61, 81), 3, Color::white());
     return std::move(img).finish("energy frame");
 }
 

@@ -1,5 +1,6 @@
 #include "content/MenuArt.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -147,34 +148,38 @@ engine::TextureRef rulesPicture() {
     struct Row {
         std::string text;
         Color color;
-        int shape;  // 0 round pickup, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 boulder
+        int shape;  // 0 coin, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 boulder,
+                    // 7 golden berry, 8 bubble
     };
-    // Everything the track holds, pickups first, then what kills; every text fits its column. The
-    // words and numbers are the kinds table's, so the card says what the game does.
+    // Everything the track holds, pickups first (the golden berries are the commonest), then what
+    // kills; every text fits its column, and the last row, the armour, takes both. The words and
+    // numbers are the kinds table's, so the card says what the game does.
     using game::track::cardLine;
     using game::track::kindOf;
     const Row rows[] = {
+        {cardLine(kindOf(game::track::kPointsPair)), palette::points, 7},
         {cardLine(kindOf(game::track::kPoints)), palette::points, 0},
-        {cardLine(kindOf(game::track::kOxygen)), palette::oxygen, 0},
+        {cardLine(kindOf(game::track::kOxygen)), palette::oxygen, 8},
         {cardLine(kindOf(game::track::kShield)), palette::shield, 1},
         {cardLine(kindOf(game::track::kBomb)), palette::bomb, 2},
         {cardLine(kindOf(game::track::kObstacle)), palette::enemy, 4},
         {cardLine(kindOf(game::track::kPillar)), palette::pillar, 3},
-        {cardLine(kindOf(game::track::kArmoured)), palette::enemy2, 5},
         {cardLine(kindOf(game::track::kHard)), palette::enemy3, 6},
+        {cardLine(kindOf(game::track::kArmoured)), palette::enemy2, 5},
     };
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < int(std::size(rows)); ++i) {
         const int col = i % 2, row = i / 2;
-        const Vec2 icon(80.0f + float(col) * 440.0f, 112.0f + float(row) * 58.0f);
+        const Vec2 icon(80.0f + float(col) * 440.0f, 104.0f + float(row) * 51.0f);
         const Row& r = rows[i];
         const Box near = around(icon, 30);
         switch (r.shape) {
             case 0:
+            case 8:
                 img.paint(
-                    near, [icon](Vec2 p) { return sdCircle(p, icon, 22); },
-                    vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 22, icon.y + 22));
+                    near, [icon](Vec2 p) { return sdCircle(p, icon, 21); },
+                    vgrad(shade(r.color, 1.3f), shade(r.color, 0.7f), icon.y - 21, icon.y + 21));
                 // The coin on the track carries a berry stamp; the bubble has its shine.
-                if (i == 0)
+                if (r.shape == 0)
                     img.paint(
                         near, [icon](Vec2 p) { return sdCircle(p, icon, 8); }, palette::berry);
                 else
@@ -182,6 +187,20 @@ engine::TextureRef rulesPicture() {
                         near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(-8, -8), 5); },
                         Color::rgb(235, 250, 255));
                 break;
+            case 7: {
+                // The track's golden berry: round, lit from above, a green leaf on top.
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(0, 4), 17); },
+                    vgrad(shade(r.color, 1.35f), shade(r.color, 0.75f), icon.y - 13, icon.y + 21));
+                const std::array<Vec2, 3> leaf = {icon + Vec2(-9, -10), icon + Vec2(9, -10),
+                                                  icon + Vec2(0, -26)};
+                img.paint(
+                    near, [&](Vec2 p) { return sdPolygon(p, leaf); }, Color::rgb(90, 200, 90));
+                img.paint(
+                    near, [icon](Vec2 p) { return sdCircle(p, icon + Vec2(-6, -1), 4); },
+                    Color::rgb(255, 250, 220, 0.8f));
+                break;
+            }
             case 1:
                 img.paint(
                     near, [icon](Vec2 p) { return sdRing(p, icon, 18, 8); }, r.color);
@@ -241,7 +260,7 @@ engine::TextureRef rulesPicture() {
         drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
     }
     // A bounced shot kills a berry without a shield, so this warning earns its own line.
-    drawTextCentred(img, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!", Vec2(480, 345), 3, palette::enemy);
+    drawTextCentred(img, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!", Vec2(480, 357), 3, palette::enemy);
     // The controls' two lines (y 390 and 420 here) are the screen's own text: they name what the
     // player holds, touch, keys or a remote.
     // Kept left of the close button, which covers the bottom-right corner of the picture.

@@ -122,7 +122,10 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     // whatever their number.
     GameObject& settings = makeButton(scene, panel, "SettingsButton", {}, kRowButtonSize, "SETTINGS", 44);
     game::ButtonAction::Bind(settings, panels, &game::MenuPanels::ShowSettings);
-    std::vector<GameObject*> row = {&settings};
+    // The rules card, which shows by itself only until a player has 500 points.
+    GameObject& help = makeButton(scene, panel, "HelpButton", {}, kRowButtonSize, "HELP", 44);
+    game::ButtonAction::Bind(help, panels, &game::MenuPanels::ShowRules);
+    std::vector<GameObject*> row = {&help, &settings};
     if (scene.runtime().buildIndexOf(game::MainMenuButtons::kDailyScene) >= 0) {
         GameObject& daily = makeButton(scene, panel, "DailyButton", {}, kRowButtonSize, "DAILY", 44);
         game::ButtonAction::Bind(daily, menu, &game::MainMenuButtons::Daily);
@@ -156,6 +159,7 @@ GameObject& buildMainPanel(engine::Scene& scene, GameObject& canvas, game::MainM
     panels.LevelsOpener = buttonRef(levels);
     panels.ShopOpener = buttonRef(shop);
     panels.SettingsOpener = buttonRef(settings);
+    panels.HelpOpener = buttonRef(help);
     return panel;
 }
 
@@ -207,16 +211,27 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
     for (const Upgrade& u : upgrades) {
         GameObject& button = makeButton(scene, panel, u.name, {u.x, 30, 0}, {460, 230}, "");
         GameObject& label = scene.createObject("Label", &button);
-        label.setLocalPosition({0, 45, 0});
-        addText(label, u.text, 52, {440, 80});
+        label.setLocalPosition({0, 64, 0});
+        addText(label, u.text, 44, {420, 52});
         for (int m = 1; m <= 4; ++m) {
             GameObject& pip = scene.createObject("Level" + std::to_string(m), &button);
-            pip.setLocalPosition({-135.0f + 90.0f * float(m - 1), -50, 0});
+            pip.setLocalPosition({-129.0f + 86.0f * float(m - 1), 16, 0});
             auto& sprite = pip.addComponent<engine::UiImage>();
-            sprite.size = {64, 64};
+            sprite.size = {46, 46};
             sprite.sprite = textures().pipOn;
             sprite.color = kPipUnlit;
         }
+        // Everyone starts on the first step, so its pip is lit before anything is bought.
+        GameObject& start = scene.createObject("Start", &button);
+        start.setLocalPosition({-129, -19, 0});
+        addText(start, "START", 19, {90, 22}).color = engine::Color::rgb(255, 220, 235);
+        // What the next step gives and what it costs; the panel writes them from Score's tables.
+        GameObject& next = scene.createObject("Next", &button);
+        next.setLocalPosition({0, -47, 0});
+        addText(next, "", 27, {400, 32});
+        GameObject& cost = scene.createObject("Cost", &button);
+        cost.setLocalPosition({0, -76, 0});
+        addText(cost, "", 25, {400, 28}).color = palette::points;
         game::ButtonAction::Bind(button, shop, u.buy);
         order.push_back(buttonRef(button));
     }

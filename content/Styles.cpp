@@ -39,7 +39,10 @@ HudStyles makeHudStyles() {
     s.energyEmptyZ1 = makeTextStyle(80, Color::rgb(255, 120, 120));
     s.counterZ0 = makeTextStyle(320, shadow);
     s.counterZ1 = makeTextStyle(320, palette::points);
-    s.shieldTime = makeTextStyle(90, palette::shield);
+    // The shield's seconds stand where the next obstacles come into sight: small, see-through and
+    // ringed in dark, so they read over the track and hide nothing behind them.
+    s.shieldTime = makeTextStyle(52, Color{palette::shield.r, palette::shield.g, palette::shield.b, 0.6f});
+    s.shieldTime->outline = Color::rgb(10, 30, 15, 0.35f);
     s.pauseZ0 = makeTextStyle(120, Color::white());
     s.pauseZ1 = makeTextStyle(120, shadow);
     s.unused = makeTextStyle(40, Color::white());

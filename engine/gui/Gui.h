@@ -88,6 +88,8 @@ struct GuiStyle {
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
+    // A thin ring of this colour around the letters, for text over a busy scene; none while clear.
+    Color outline{0, 0, 0, 0};
     GuiStyleState normal;
     GuiStyleState hover;
     GuiStyleState active;

@@ -40,6 +40,13 @@ void MenuPanels::ShowSettings() {
     openedBy_ = SettingsOpener;
 }
 
+void MenuPanels::ShowRules() {
+    if (!Rules)
+        return;
+    Rules->Show();
+    openedBy_ = HelpOpener;
+}
+
 void MenuPanels::show(const engine::Ref<engine::GameObject>& panel) {
     for (const auto* p : {&MainPanel, &LevelsPanel, &ShopPanel, &SettingsPanel})
         if (*p && p->get() != panel.get())
@@ -56,8 +63,14 @@ void MenuPanels::syncCanvasWithRules() {
     const bool up = Rules && Rules->showing();
     const bool covered = up || rulesWereUp_;
     rulesWereUp_ = up;
-    if (Canvas->activeSelf() == covered)
+    if (Canvas->activeSelf() == covered) {
         Canvas->setActive(!covered);
+        // The main panel's navigator starts on its first button when it wakes; a player who came
+        // from HELP goes on from there.
+        if (!covered && MainPanel && MainPanel->activeSelf() && openedBy_ &&
+            openedBy_.get() == HelpOpener.get())
+            ShowMain();
+    }
 }
 
 void MenuPanels::Update() {

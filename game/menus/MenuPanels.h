@@ -28,11 +28,14 @@ public:
     engine::Ref<engine::UiButton> LevelsOpener;
     engine::Ref<engine::UiButton> ShopOpener;
     engine::Ref<engine::UiButton> SettingsOpener;
+    engine::Ref<engine::UiButton> HelpOpener;  // the rules screen's button (scene)
 
     void ShowMain();
     void ShowLevels();
     void ShowShop();
     void ShowSettings();
+    // The rules screen over the menu, for any player; the focus comes back to HELP when it closes.
+    void ShowRules();
 
     void Start() override;
     void Update() override;

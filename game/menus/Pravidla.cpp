@@ -1,6 +1,7 @@
 #include "game/menus/Pravidla.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
@@ -19,6 +20,14 @@ void Pravidla::AutoResize(engine::Runtime& runtime, int screenWidth, int screenH
 // there, and sees the rules the next time the scene loads.
 void Pravidla::Start() {
     isShow = GameState::of(*this).score.Points < kPointsToSkip;
+    requested_ = false;
+    submit_.open(time().realtimeSinceStartup());
+}
+
+void Pravidla::Show() {
+    isShow = true;
+    requested_ = true;
+    submit_.open(time().realtimeSinceStartup());
 }
 
 const std::vector<std::string>& Pravidla::controls() const {
@@ -30,13 +39,13 @@ const std::vector<std::string>& Pravidla::controls() const {
 }
 
 bool Pravidla::showing() const {
-    return isShow && GameState::of(*this).score.Points < kPointsToSkip;
+    return isShow && (requested_ || GameState::of(*this).score.Points < kPointsToSkip);
 }
 
 void Pravidla::Update() {
     if (!showing())
         return;
-    if (input().getButtonUp("Submit") || backKeyDown(input()))
+    if (submit_.released(input(), time().realtimeSinceStartup()) || backKeyDown(input()))
         isShow = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
+#include "game/common/SubmitGuard.h"
 
 namespace engine {
 class Runtime;
@@ -37,10 +38,17 @@ public:
     // Whether the screen is up this pass.
     bool showing() const;
 
+    // Opens the screen whatever the points, as the main menu's HELP button does; it closes as ever.
+    void Show();
+
     void Start() override;
     // Without a pointer (a remote, keys, a pad) "Submit" or a back key closes the screen.
     void Update() override;
     void OnGUI() override;
+
+private:
+    bool requested_ = false;  // opened by Show(): shown past the points mark too
+    SubmitGuard submit_{0};   // the OK that opened the screen does not close it
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/menus/UpgradePanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -92,9 +93,63 @@ void UpgradePanel::FixedUpdate() {
         priceLine->text = priceText_;
         priceLine->color = priceColor_;
     }
-    lightPips(buttonScore, GameState::of(*this).score.ScoreMultiplerIndex);
-    lightPips(buttonEnergy, GameState::of(*this).score.EnergyMultiplerIndex);
-    lightPips(buttonAmmo, GameState::of(*this).score.ShootSpeedIndex);
+    const Score& score = GameState::of(*this).score;
+    lightPips(buttonScore, score.ScoreMultiplerIndex);
+    lightPips(buttonEnergy, score.EnergyMultiplerIndex);
+    lightPips(buttonAmmo, score.ShootSpeedIndex);
+    describe(buttonScore, Upgrade::Score, score.ScoreMultiplerIndex);
+    describe(buttonEnergy, Upgrade::Energy, score.EnergyMultiplerIndex);
+    describe(buttonAmmo, Upgrade::Shooting, score.ShootSpeedIndex);
+}
+
+namespace {
+
+// "0.3 S" and the like: tenths are all the shot intervals have.
+std::string seconds(float s) {
+    const int tenths = int(std::lround(s * 10));
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " S";
+}
+
+}  // namespace
+
+std::string UpgradePanel::NextStepText(Upgrade upgrade, int level) {
+    const int top = int(Score::Multipler.size()) - 1;
+    const int step = std::clamp(level, 0, top);
+    const bool last = step >= top;
+    const size_t shown = size_t(last ? top : step + 1);
+    switch (upgrade) {
+        case Upgrade::Score:
+            return std::string(last ? "TOP STEP: " : "NEXT: ") + "POINTS x" +
+                   std::to_string(Score::Multipler[shown]);
+        case Upgrade::Energy:
+            return std::string(last ? "TOP STEP: " : "NEXT: ") + "ENERGY x" +
+                   std::to_string(Score::Multipler[shown]);
+        case Upgrade::Shooting: {
+            const float interval = Score::ShootSpeedAt(int(shown));
+            const std::string what =
+                interval <= 0 ? "NO WAIT BETWEEN SHOTS" : "A SHOT EVERY " + seconds(interval);
+            return std::string(last ? "TOP: " : "NEXT: ") + what;
+        }
+    }
+    return {};
+}
+
+std::string UpgradePanel::CostText(int level) {
+    if (level < 0 || size_t(level) >= Score::MultiplerPrice.size())
+        return "ALL STEPS BOUGHT";
+    return "COSTS " + std::to_string(Score::MultiplerPrice[size_t(level)]) + " POINTS";
+}
+
+void UpgradePanel::describe(const engine::Ref<engine::GameObject>& button, Upgrade upgrade, int index) {
+    if (!button)
+        return;
+    const auto write = [&](const char* child, const std::string& text) {
+        if (engine::GameObject* o = button->findChild(child))
+            if (auto* label = o->getComponent<engine::UiText>(); label && label->text != text)
+                label->text = text;
+    };
+    write("Next", NextStepText(upgrade, index));
+    write("Cost", CostText(index));
 }
 
 void UpgradePanel::lightPips(const engine::Ref<engine::GameObject>& button, int index) {

@@ -34,6 +34,11 @@ public:
     // What the price line says after a refused purchase of the step at `level`, with `points`.
     static std::string RefusalText(int level, int points);
 
+    enum class Upgrade { Score, Energy, Shooting };
+    // What the next step of an upgrade now at `level` gives, and what it costs, as its button says.
+    static std::string NextStepText(Upgrade upgrade, int level);
+    static std::string CostText(int level);
+
 private:
     void saveScore();
     void bought(bool ok, int level);
@@ -41,6 +46,7 @@ private:
     engine::Color priceColor_ = engine::Color::white();
     double refusedUntil_ = -1;
     static void lightPips(const engine::Ref<engine::GameObject>& button, int index);
+    static void describe(const engine::Ref<engine::GameObject>& button, Upgrade upgrade, int index);
 };
 
 }  // namespace game

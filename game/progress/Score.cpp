@@ -53,7 +53,11 @@ void Score::AddEnergy(int count) {
 }
 
 float Score::ShootSpeed() const {
-    return ShootSpeeds[size_t(clampLevel(ShootSpeedIndex))];
+    return ShootSpeedAt(ShootSpeedIndex);
+}
+
+float Score::ShootSpeedAt(int level) {
+    return ShootSpeeds[size_t(clampLevel(level))];
 }
 
 bool Score::upgrade(int& level, bool refill) {

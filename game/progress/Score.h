@@ -33,6 +33,8 @@ public:
     void AddPoints(int count);
     void AddEnergy(int count);
     float ShootSpeed() const;
+    // The shot interval of a shooting-speed level (clamped into 0..3), for the shop's texts.
+    static float ShootSpeedAt(int level);
 
     bool UpgradeScoreMultipler();
     bool UpgradeEnergyMultipler();

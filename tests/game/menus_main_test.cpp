@@ -8,6 +8,7 @@
 
 #include "game/menus/Fader.h"
 #include "game/menus/MenuBackdrop.h"
+#include "game/menus/Pravidla.h"
 
 namespace menutest {
 namespace {
@@ -279,6 +280,46 @@ TEST_F(MainMenu, TheRoadBehindTheMenuRunsOnWithoutAnEnd) {
     std::sort(at.begin(), at.end());
     for (size_t i = 1; i < at.size(); ++i)
         EXPECT_NEAR(at[i] - at[i - 1], backdrop->segmentLength, 0.01f);
+}
+
+// Past 500 points the rules never show by themselves; HELP brings them back, by a tap, by OK on the
+// selected button (which must not close them again) and by a remote, and each way of closing them
+// leaves the focus on HELP.
+TEST_F(MainMenu, HelpShowsTheRulesToAnyPlayerAndTheFocusComesBackToIt) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    auto& rules = *find("Rules")->getComponent<game::Pravidla>();
+    ASSERT_FALSE(rules.showing()) << "a player with 900 points does not get them by themselves";
+    const struct Way {
+        const char* name;
+        std::function<void()> open, close;
+    } ways[] = {
+        {"tap, OK", [&] { press("HelpButton"); }, [&] { submit(); }},
+        {"OK, Back",
+         [&] {
+             ASSERT_EQ(highlighted("MainPanel"), "HelpButton");
+             submit();
+         },
+         [&] { keyTap(engine::Key::Escape); }},
+        {"OK, close button", [&] { submit(); },
+         [&] {
+             clickAt({1595, 955});
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        frames(2);
+        EXPECT_TRUE(rules.showing());
+        EXPECT_FALSE(find("MainPanel")) << "the menu sleeps under the rules";
+        seconds(0.5);
+        way.close();
+        frames(2);
+        EXPECT_FALSE(rules.showing());
+        EXPECT_EQ(highlighted("MainPanel"), "HelpButton");
+        EXPECT_EQ(fader().fadeDir, -1) << "the back key that closed the rules did not leave the game";
+    }
 }
 
 }  // namespace

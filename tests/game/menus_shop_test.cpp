@@ -181,5 +181,28 @@ TEST_F(Shop, ThePointersHoverIsAMarkOfItsOwnAndSubmitBuysTheSelection) {
     EXPECT_TRUE(find("ShopPanel"));
 }
 
+// Each button says what its next step gives and what it costs, from the numbers the game plays by,
+// and says so again after every purchase; a bought-out upgrade says it is at its top.
+TEST_F(Shop, EachButtonSaysWhatItsNextStepGivesAndCosts) {
+    openShop(12000, 0, 2, 3);
+    const auto says = [&](const std::string& button) {
+        const auto line = [&](const char* child) {
+            return find(button)->findChild(child)->getComponent<engine::UiText>()->text;
+        };
+        return line("Next") + " / " + line("Cost");
+    };
+    EXPECT_EQ(says("ScoreButton"), "NEXT: POINTS x2 / COSTS 5000 POINTS");
+    EXPECT_EQ(says("EnergyButton"), "NEXT: ENERGY x4 / COSTS 5000 POINTS");
+    EXPECT_EQ(says("AmmoButton"), "TOP: NO WAIT BETWEEN SHOTS / ALL STEPS BOUGHT");
+    press("ScoreButton");
+    frames(2);
+    EXPECT_EQ(says("ScoreButton"), "NEXT: POINTS x3 / COSTS 5000 POINTS");
+    press("EnergyButton");
+    frames(2);
+    EXPECT_EQ(says("EnergyButton"), "TOP STEP: ENERGY x4 / ALL STEPS BOUGHT");
+    EXPECT_EQ(game::UpgradePanel::NextStepText(game::UpgradePanel::Upgrade::Shooting, 0),
+              "NEXT: A SHOT EVERY 0.3 S");
+}
+
 }  // namespace
 }  // namespace menutest

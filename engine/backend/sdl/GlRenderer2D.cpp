@@ -254,6 +254,14 @@ void GlRenderer::drawGui(Runtime& runtime) {
             case DrawKind::Label:
                 if (state.background)
                     quad(textureFor(state.background), r, tint);
+                if (cmd.style.outline.a > 0) {
+                    // The ring: the letters four times, a little off along the diagonals, under them.
+                    const float d = std::max(1.0f, std::round(float(pixelSize) / 20));
+                    const Color ring = times(cmd.style.outline, tint);
+                    for (const Vec2 step : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)})
+                        text(cmd.text, {r.x + step.x * d, r.y + step.y * d, r.width, r.height}, pixelSize,
+                             stretchX, cmd.style.bold, cmd.style.wordWrap, cmd.style.alignment, ring);
+                }
                 text(cmd.text, r, pixelSize, stretchX, cmd.style.bold, cmd.style.wordWrap,
                      cmd.style.alignment, times(state.textColor, tint));
                 break;
