@@ -231,10 +231,11 @@ TEST(ContactOutcomes, EveryKindOfTheTableHasItsOutcomes) {
 TEST(ContactOutcomes, TheRulesCardSaysWhatTheContactsDo) {
     using namespace game::track;
     const std::pair<TrackObject, const char*> lines[] = {
-        {kPoints, "BERRIES  +2"},           {kOxygen, "OXYGEN  +10 ENERGY"},
-        {kShield, "SHIELD  10 SECONDS"},    {kBomb, "BOMB  -5 ENERGY"},
-        {kObstacle, "THORNS  SHOOT THEM"},  {kPillar, "PILLAR  ALWAYS AVOID"},
-        {kArmoured, "ARMOUR  FASTER FIRE"}, {kHard, "STONE  DODGE IT"},
+        {kPointsPair, "BERRIES  +2"},      {kPoints, "COINS  +2"},
+        {kOxygen, "OXYGEN  +10 ENERGY"},   {kShield, "SHIELD  10 SECONDS"},
+        {kBomb, "BOMB  -5 ENERGY"},        {kObstacle, "THORNS  SHOOT THEM"},
+        {kPillar, "PILLAR  ALWAYS AVOID"}, {kArmoured, "ARMOUR  SHOOT IT ONCE YOU BUY FASTER FIRE"},
+        {kHard, "STONE  DODGE IT"},
     };
     for (const auto& [code, line] : lines)
         EXPECT_EQ(cardLine(kindOf(code)), line);
