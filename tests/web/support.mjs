@@ -55,7 +55,10 @@ export async function openGame(session, query = '', contextOptions = {}) {
     if (message.type() === 'error') problems.push('console: ' + message.text());
   });
   page.on('pageerror', (error) => problems.push('exception: ' + error.message));
-  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  // (A request the page's own navigation cancels, such as the icon of a page left at once, is none.)
+  page.on('requestfailed', (request) => {
+    if (request.failure()?.errorText !== 'net::ERR_ABORTED') problems.push('request failed: ' + request.url());
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
   });
