@@ -45,7 +45,7 @@ void GameWatch::afterFrame(engine::Runtime& runtime) {
         lastControllerShots_ = controller->shotsFired;
     // The overlay's input latency ends in the frame whose target lane changed.
     const int lane = controller ? controller->currentPathIndex : -1;
-    if (lane >= 0 && lastLane_ >= 0 && lane != lastLane_)
+    if (lane >= 0 && lastLane_ >= 0 && lane != lastLane_ && runtime.perf().visible())
         runtime.perf().laneChanged(runtime.time().frameCount(), engine::PerfMonitor::now());
     lastLane_ = lane;
 }

@@ -4,7 +4,9 @@
 // time of the last second, the CPU time of the game and the engine per frame apart from the
 // rendering, the draw calls and objects of the last frame drawn, and the input latency: the time
 // from a steering input's arrival to the frame in which the target lane changed. Only measured and
-// shown here: nothing of the game reads it, so runs repeat whatever the machine's speed.
+// shown here: nothing of the game reads it, so runs repeat whatever the machine's speed. It is
+// measured while it is shown, so a run nobody watches (headless) never reads the clock; shown again,
+// it fills in over its first second.
 
 #include <deque>
 #include <string>

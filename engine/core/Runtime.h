@@ -245,7 +245,7 @@ private:
     void fixedStep();
     void updateWalk();
     // The frame itself; `renderSeconds` gets the time spent in the renderer.
-    void frameBody(double realDeltaSeconds, double& renderSeconds);
+    void frameBody(double realDeltaSeconds, bool measured, double& renderSeconds);
     void resumeRoutines();
     void runTimers();
     void flushDestroys();

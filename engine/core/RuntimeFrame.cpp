@@ -56,13 +56,16 @@ void Runtime::frame(double realDeltaSeconds) {
         bool& flag;
         ~FrameEnd() { flag = false; }
     } frameEnd{inFrame_};
-    const double began = PerfMonitor::now();
+    // Measured only while the overlay shows it: a run nobody watches (headless) reads no clock.
+    const bool measured = perf_.visible();
+    const double began = measured ? PerfMonitor::now() : 0;
     double rendering = 0;
-    frameBody(realDeltaSeconds, rendering);
-    perf_.frameDone(realDeltaSeconds, PerfMonitor::now() - began - rendering, rendering);
+    frameBody(realDeltaSeconds, measured, rendering);
+    if (measured)
+        perf_.frameDone(realDeltaSeconds, PerfMonitor::now() - began - rendering, rendering);
 }
 
-void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
+void Runtime::frameBody(double realDeltaSeconds, bool measured, double& renderSeconds) {
     time_.beginFrame(realDeltaSeconds);
     input_->latch();
     if (input_->getKeyDown(Key::F3))
@@ -110,9 +113,10 @@ void Runtime::frameBody(double realDeltaSeconds, double& renderSeconds) {
     gui_->endPass();
 
     if (renderer_) {
-        const double drawing = PerfMonitor::now();
+        const double drawing = measured ? PerfMonitor::now() : 0;
         renderer_->render(*this);
-        renderSeconds = PerfMonitor::now() - drawing;
+        if (measured)
+            renderSeconds = PerfMonitor::now() - drawing;
     }
 
     flushDestroys();

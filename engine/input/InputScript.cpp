@@ -392,7 +392,8 @@ void InputScript::applyOne(Runtime& runtime, const Event& event) {
             using T = std::decay_t<decltype(ev)>;
             // Steering inputs start the overlay's latency clock, as the window's do.
             auto steering = [&] {
-                runtime.perf().inputArrived(PerfMonitor::now(), runtime.time().frameCount() + 1);
+                if (runtime.perf().visible())
+                    runtime.perf().inputArrived(PerfMonitor::now(), runtime.time().frameCount() + 1);
             };
             if constexpr (std::is_same_v<T, KeyEvent>) {
                 if (ev.down &&

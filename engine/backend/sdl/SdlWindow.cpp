@@ -327,7 +327,7 @@ bool SdlBackend::beginFrame(Runtime& runtime, double& realDeltaSeconds) {
         if (deferring || !applyInput(runtime, event)) {
             deferring = true;
             carried_.push_back(event);
-        } else if (steers(event)) {
+        } else if (steers(event) && runtime.perf().visible()) {
             // The event's own time stamp, so time it waited in SDL's queue (or for a frame) counts.
             const double waited =
                 double(SDL_GetTicks() - std::min(SDL_GetTicks(), event.common.timestamp)) / 1000.0;
