@@ -20,7 +20,8 @@ TEST(Shaders, EveryShaderIsValidGlslEs300) {
 #else
     const testsupport::TempDir dir("tb-shaders");
     const auto sources = engine::sdl::shaderSources();
-    ASSERT_EQ(sources.size(), 4u);  // mesh and 2D layer (the sky too), each a vertex and a fragment shader
+    // Mesh and 2D layer, each a vertex and a fragment shader, and the sky's fragment shader.
+    ASSERT_EQ(sources.size(), 5u);
     for (const engine::sdl::ShaderSource& s : sources) {
         const std::string file = (dir / (std::string(s.name) + (s.vertex ? ".vert" : ".frag"))).string();
         testsupport::writeFile(file, std::string("#version 300 es\n") + s.body);

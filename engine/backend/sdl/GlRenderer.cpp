@@ -35,6 +35,9 @@ bool GlRenderer::init(std::string& error) {
     uiProgram_ = buildUiProgram(error);
     if (!uiProgram_)
         return false;
+    skyProgram_ = buildSkyProgram(error);
+    if (!skyProgram_)
+        return false;
     const GLuint mp = meshProgram_.get();
     meshViewProj_ = glGetUniformLocation(mp, "uViewProjection");
     meshLightDir_ = glGetUniformLocation(mp, "uToLight");
@@ -44,7 +47,8 @@ bool GlRenderer::init(std::string& error) {
     meshFogColor_ = glGetUniformLocation(mp, "uFogColor");
     meshEye_ = glGetUniformLocation(mp, "uEye");
     uiScreen_ = glGetUniformLocation(uiProgram_.get(), "uScreen");
-    uiDepth_ = glGetUniformLocation(uiProgram_.get(), "uDepth");
+    skyScreen_ = glGetUniformLocation(skyProgram_.get(), "uScreen");
+    skyDepth_ = glGetUniformLocation(skyProgram_.get(), "uDepth");
     glUseProgram(uiProgram_.get());
     glUniform1i(glGetUniformLocation(uiProgram_.get(), "uTexture"), 0);
     glUniform1i(glGetUniformLocation(uiProgram_.get(), "uMask"), 1);
@@ -229,21 +233,15 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // The 2D layer's program over white pictures, so its colour is the vertices' alone: a software
-    // renderer builds its vertex stage once for the sky and the 2D layer, not once for each.
-    glUseProgram(uiProgram_.get());
-    glUniform2f(uiScreen_, float(width_), float(height_));
-    glUniform1f(uiDepth_, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, white_.get());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white_.get());
+    // The 2D layer's vertices, at the far plane, through a program that only passes their colour on.
+    glUseProgram(skyProgram_.get());
+    glUniform2f(skyScreen_, float(width_), float(height_));
+    glUniform1f(skyDepth_, 1);
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip.size() * sizeof(UiVertex)), strip.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(strip.size()));
     ++stats_.drawCalls;
-    glUniform1f(uiDepth_, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

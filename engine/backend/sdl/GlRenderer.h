@@ -112,7 +112,7 @@ private:
     void flush2D();
     void drawSky(const Camera& camera, const View& view);
 
-    GlProgram meshProgram_, uiProgram_;
+    GlProgram meshProgram_, uiProgram_, skyProgram_;
     const Camera* sky_ = nullptr;  // this frame's camera when it has a sky
     struct MeshBuffers {
         GlVertexArray vao;
@@ -156,7 +156,7 @@ private:
     RendererStats stats_;
     GLint meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshFog_ = -1,
           meshFogColor_ = -1, meshEye_ = -1;
-    GLint uiScreen_ = -1, uiDepth_ = -1;
+    GLint uiScreen_ = -1, skyScreen_ = -1, skyDepth_ = -1;
 };
 
 }  // namespace engine::sdl

@@ -120,6 +120,16 @@ void main() {
 }
 )";
 
+// The sky's gradient is its vertices' colours alone; the 2D layer's fragment shader would fetch
+// two textures on every pixel of the upper screen for nothing, and a software renderer pays for
+// each fetch.
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GlShader compile(GLenum kind, const char* body, std::string& error) {
     GlShader shader(glCreateShader(kind));
     const char* sources[] = {glslVersionLine(reinterpret_cast<const char*>(glGetString(GL_VERSION))), body};
@@ -168,11 +178,16 @@ GlProgram buildUiProgram(std::string& error) {
     return link(kUiVertex, kUiFragment, error);
 }
 
+GlProgram buildSkyProgram(std::string& error) {
+    return link(kUiVertex, kSkyFragment, error);
+}
+
 std::vector<ShaderSource> shaderSources() {
     return {{"mesh", true, kMeshVertex},
             {"mesh", false, kMeshFragment},
             {"ui", true, kUiVertex},
-            {"ui", false, kUiFragment}};
+            {"ui", false, kUiFragment},
+            {"sky", false, kSkyFragment}};
 }
 
 }  // namespace engine::sdl
