@@ -137,11 +137,15 @@ public:
         return true;
     }
 
-    // The player is away from the game: a run pauses as the pause key pauses it.
+    // The player is away from the game: a run pauses as the pause key pauses it. The pause comes from
+    // the page, not from the input, so a record is told of it as a call that its replay makes again.
     void pauseWhileAway() {
-        if (game::PlayerMovement* controller =
-                game::GameState::of(session_->runtime()).playerMovement.instance.get())
-            controller->pauseWhileAway();
+        engine::Runtime& runtime = session_->runtime();
+        game::PlayerMovement* controller = game::GameState::of(runtime).playerMovement.instance.get();
+        if (controller && controller->pauseWhileAway()) {
+            if (engine::InputObserver* observer = runtime.input().observer())
+                observer->called("pauseWhileAway");
+        }
     }
 
     // One animation frame. False once the game has stopped.

@@ -66,6 +66,7 @@ void PlayerMovement::Awake() {
             [this] { GuiPauseButton_OnClickedMute(); }));
         runtime().actions().bind("shareScore", this, [this] { shareScore(); });
         runtime().actions().bind("pause", this, [this] { pauseGame(); });
+        runtime().actions().bind("pauseWhileAway", this, [this] { pauseWhileAway(); });
         if (pausePanel) {
             pausePanel->onResume = [this] { GuiPauseButton_OnClickedPause(); };
             pausePanel->onMenu = [this] { GuiPauseButton_OnClickedMenu(); };

@@ -160,8 +160,9 @@ public:
     std::string shareLink() const;
     // The player is away (the page hidden, the phone turned upright, the graphics gone): a run that
     // the pause key could pause now is paused by the same handler, so it comes back paused; one
-    // already paused stays so, where the key would resume it.
-    void pauseWhileAway();
+    // already paused stays so, where the key would resume it. True when it paused the run now. Bound
+    // as the action "pauseWhileAway", so a record that writes it down replays the pause.
+    bool pauseWhileAway();
 
     // --- handlers ----------------------------------------------------------------------------------
     void GuiStartCounter_OnStart();

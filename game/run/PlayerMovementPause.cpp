@@ -22,9 +22,11 @@ namespace {
 constexpr float kPauseTimeScale = 0.001f;
 }  // namespace
 
-void PlayerMovement::pauseWhileAway() {
-    if (allowButton && !isFinish && !pause)
-        GuiPauseButton_OnClickedPause();
+bool PlayerMovement::pauseWhileAway() {
+    if (!allowButton || isFinish || pause)
+        return false;
+    GuiPauseButton_OnClickedPause();
+    return true;
 }
 
 void PlayerMovement::GuiPauseButton_OnClickedPause() {

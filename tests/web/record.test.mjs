@@ -47,6 +47,31 @@ test('a recorded browser session replays natively to the same report', { skip: !
   await context.close();
 });
 
+test('a pause from a hidden page is in the record, and replays', { skip: !existsSync(native) && 'no native build (build/, build-ci/ or TB_NATIVE_EXE)' }, async () => {
+  const { context, page, problems } = await openGame(session, '?scene=Level1&record=1');
+  await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run starting');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitForReport(page, (r) => r.time_scale < 0.01 && r.real_time > 10, 10000, 'the pause and a second more');
+  const { record, report } = await page.evaluate(() => ({ record: window.tumbleberry.record(), report: window.tumbleberry.report() }));
+  assert.match(record, / call pauseWhileAway\n/);
+
+  const dir = mkdtempSync(join(tmpdir(), 'tb-web-record-'));
+  try {
+    writeFileSync(join(dir, 'away.rec'), record);
+    const replayed = JSON.parse(execFileSync(native, ['--replay', join(dir, 'away.rec'), '--data-dir', join(dir, 'data'), '--report', '-']));
+    for (const key of ['scene', 'outcome', 'points', 'energy', 'real_time', 'game_time', 'frames', 'fixed_steps', 'time_scale'])
+      assert.deepEqual(replayed[key], report[key], key);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('without ?record=1 there is no record to hand out', async () => {
   const { context, page } = await openGame(session);
   assert.equal(await page.evaluate(() => window.tumbleberry.record()), null);
