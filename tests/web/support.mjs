@@ -75,7 +75,12 @@ export async function waitReady(page) {
 export const report = (page) => page.evaluate(() => window.tumbleberry.report());
 
 // Polls the report until `condition` holds; the last report otherwise, with the test failing.
+// Each wait is given three times what it takes here: CI may run the suite on two loaded cores, where
+// SwiftShader draws a frame several times slower, and a wait only lasts that long when it fails.
+const kSlowMachineSlack = 3;
+
 export async function waitForReport(page, condition, timeoutMs, what) {
+  timeoutMs *= kSlowMachineSlack;
   const deadline = Date.now() + timeoutMs;
   let last = null;
   while (Date.now() < deadline) {
