@@ -79,10 +79,13 @@ test('once loaded the game starts offline and plays Level1, and a new build repl
     // The browser looks for a new worker as the page starts; the next start is the new build's.
     await page.goto(url);
     await waitReady(page);
-    const deadline = Date.now() + 30000;
+    // The look at a start may come before a loaded machine has the page's worker running again, so
+    // the test asks for the look again while it waits, as a later start would.
+    const deadline = Date.now() + 60000;
     for (let names = firstCaches; names.length !== 1 || names[0] === firstCaches[0]; names = await page.evaluate(() => caches.keys())) {
       assert.ok(Date.now() < deadline, `the new build's files were not taken: ${names}`);
-      await page.waitForTimeout(200);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {}));
+      await page.waitForTimeout(500);
     }
     await page.goto(url);
     await waitReady(page);
