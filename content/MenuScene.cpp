@@ -177,6 +177,22 @@ GameObject& buildLevelsPanel(engine::Scene& scene, GameObject& canvas, game::Men
     return panel;
 }
 
+// A menu panel's BACK to the main panel, last of its buttons, and the navigator that walks them in
+// one row with Back on BACK.
+void addBackAndNavigator(engine::Scene& scene, GameObject& panel, game::MenuPanels& panels,
+                         std::vector<engine::Ref<engine::UiButton>> order, Vec3 backAt, Vec2 backSize,
+                         int fontSize) {
+    GameObject& back = makeButton(scene, panel, "BackButton", backAt, backSize, "BACK", fontSize);
+    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
+    order.push_back(buttonRef(back));
+
+    auto& nav = panel.addComponent<game::ArrowDetect>();
+    nav.Buttons = std::move(order);
+    nav.countRows = 1;
+    nav.countColumns = int(nav.Buttons.size());
+    nav.BackButton = buttonRef(back);
+}
+
 GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuPanels& panels) {
     GameObject& panel = scene.createObject("ShopPanel", &canvas);
     panel.setLocalPosition({0, -60, 0});
@@ -235,15 +251,7 @@ GameObject& buildShopPanel(engine::Scene& scene, GameObject& canvas, game::MenuP
         game::ButtonAction::Bind(button, shop, u.buy);
         order.push_back(buttonRef(button));
     }
-    GameObject& back = makeButton(scene, panel, "BackButton", {0, -290, 0}, {360, 100}, "BACK");
-    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
-    order.push_back(buttonRef(back));
-
-    auto& nav = panel.addComponent<game::ArrowDetect>();
-    nav.Buttons = order;
-    nav.countRows = 1;
-    nav.countColumns = int(order.size());
-    nav.BackButton = buttonRef(back);
+    addBackAndNavigator(scene, panel, panels, std::move(order), {0, -290, 0}, {360, 100}, 56);
     return panel;
 }
 
@@ -294,15 +302,7 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
     hintText.bold = false;
     settings.controlsHint = hint.componentRef(hintText);
 
-    GameObject& back = makeButton(scene, panel, "BackButton", {0, y - 45, 0}, {360, 92}, "BACK", 48);
-    game::ButtonAction::Bind(back, panels, &game::MenuPanels::ShowMain);
-    order.push_back(buttonRef(back));
-
-    auto& nav = panel.addComponent<game::ArrowDetect>();
-    nav.Buttons = order;
-    nav.countRows = 1;
-    nav.countColumns = int(order.size());
-    nav.BackButton = buttonRef(back);
+    addBackAndNavigator(scene, panel, panels, std::move(order), {0, y - 45, 0}, {360, 92}, 48);
     return panel;
 }
 
