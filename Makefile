@@ -86,8 +86,10 @@ apk-release:
 	@TB_RELEASE=1 $(MAKE) --no-print-directory apk
 
 # The APK's static checks: signature, alignment, the manifest as the package manager reads it, the
-# dex, the assets, the release build's refusal of a debug key, and the bundle's base module.
+# dex, the assets and the page served from them (in Chromium, as the app serves it), the release
+# build's refusal of a debug key, and the bundle's base module.
 apk-check: apk
+	@TB_WEB_TEST_ONLY_INSTALL=1 bash scripts/web-test.sh
 	@bash android/check-apk.sh build-android/tumbleberry-rush.apk
 
 clean:

@@ -78,16 +78,20 @@ $(OUT)/res.stamp: $(RES_SOURCES) $(ART)
 $(OUT)/compiled.zip: $(OUT)/res.stamp
 	@aapt2 compile --dir $(OUT)/res -o $@
 
-# The web build's page and what it loads (index.html, index.js, index.wasm, index.data) go under
-# assets/web; the rest of build-web/ is its build tree.
-WEB_FILES := $(wildcard $(WEB_DIR)/index.*)
+# The web build's page and every file it links or loads go under assets/web, so that none of its
+# requests finds nothing: index.html, index.js, index.wasm, index.data, the icon the page links (the
+# WebView asks for a page's icon as any browser does) and the manifest with its icons (never read
+# in a WebView, which installs nothing, but linked). The service worker stays out: the page registers
+# it only outside the app, which brings its files with it. The rest of build-web/ is its build tree.
+PAGE_FILES := index.html index.js index.wasm index.data manifest.webmanifest icon-192.png icon-512.png
+WEB_FILES := $(wildcard $(addprefix $(WEB_DIR)/,$(PAGE_FILES)))
 # The list itself is a dependency too, so a file that went away leaves the APK as well; so are the
 # settings that reach the manifest.
 $(shell mkdir -p $(OUT) && echo "$(WEB_FILES)" | cmp -s - $(OUT)/assets.list || echo "$(WEB_FILES)" > $(OUT)/assets.list)
 $(shell echo "$(MIN_SDK) $(TARGET_SDK) $(VERSION_CODE) $(VERSION_NAME)" | cmp -s - $(OUT)/manifest.settings \
   || echo "$(MIN_SDK) $(TARGET_SDK) $(VERSION_CODE) $(VERSION_NAME)" > $(OUT)/manifest.settings)
 $(OUT)/assets.stamp: $(WEB_FILES) $(OUT)/assets.list
-	@for f in index.html index.js index.wasm; do \
+	@for f in $(PAGE_FILES); do \
 	  test -f $(WEB_DIR)/$$f || { echo "apk: $(WEB_DIR)/$$f is missing: run make web first" >&2; exit 1; }; \
 	done
 	@rm -rf $(OUT)/assets && mkdir -p $(OUT)/assets/web

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static checks of the built APK (no device or emulator is at hand): the signature, the alignment,
 # what the manifest declares as the package manager reads it, that the dex holds the activity and
-# only it, that the assets hold the browser build and store its big files, that a release build
+# only it, that the assets hold the browser build and store its big files, that the page finds every
+# file it links or asks for in them (android/check-page.mjs, in Chromium), that a release build
 # refuses the debug key, and the bundle's base module beside the APK. Prints one line a check and
 # fails on the first miss. Run from the top folder.
 set -euo pipefail
@@ -110,6 +111,16 @@ for f in assets/web/index.html; do
 done
 grep -Eq '^assets/web/.+\.wasm$' <<<"$listing" && ok "assets hold the game's wasm" || fail "assets hold no .wasm"
 grep -Eq '^assets/web/.+\.js$' <<<"$listing" && ok "assets hold the game's script" || fail "assets hold no .js"
+# What the page links and asks for when the app serves it, from the package's own copy of it.
+pagedir="$(mktemp -d)"
+trap 'rm -f "$dexfile"; rm -rf "$pagedir"' EXIT
+unzip -q "$apk" 'assets/web/*' -d "$pagedir"
+playwright="${TB_PLAYWRIGHT:-build-web/npm/node_modules/playwright-core/index.mjs}"
+[ -f "$playwright" ] || fail "no playwright-core at $playwright for the page's check (make apk-check installs it)"
+said="$(TB_PLAYWRIGHT="$(realpath "$playwright")" node android/check-page.mjs "$pagedir/assets/web" 2>&1)" \
+  || fail "the page and the package disagree: $(grep -m1 -A3 '^FAILED: ' <<<"$said" || tail -3 <<<"$said")"
+while read -r line; do ok "${line#ok: }"; done < <(grep '^ok: ' <<<"$said")
+
 # Stored, not deflated: read in place rather than inflated at every start.
 deflated="$(unzip -v "$apk" | awk '$NF ~ /^assets\/.*\.(wasm|data)$/ && $2 != "Stored" { print $NF }')"
 stored="$(unzip -v "$apk" | awk '$NF ~ /^assets\/.*\.(wasm|data)$/ && $2 == "Stored"' | wc -l)"

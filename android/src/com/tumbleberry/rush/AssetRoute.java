@@ -55,6 +55,7 @@ final class AssetRoute {
             // WebAssembly.instantiateStreaming insists on this type.
             case "wasm": return "application/wasm";
             case "json": case "map": return "application/json";
+            case "webmanifest": return "application/manifest+json";
             case "png": return "image/png";
             case "svg": return "image/svg+xml";
             case "ico": return "image/x-icon";

@@ -62,6 +62,8 @@ public final class ActivityLogicTest {
             {O + "/tumbleberry.js#x", "web/tumbleberry.js", "text/javascript", "utf-8"},
             {O + "/tumbleberry.data", "web/tumbleberry.data", "application/octet-stream", null},
             {O + "/levels/level1.txt", "web/levels/level1.txt", "text/plain", "utf-8"},
+            {O + "/manifest.webmanifest", "web/manifest.webmanifest", "application/manifest+json", "utf-8"},
+            {O + "/icon-192.png", "web/icon-192.png", "image/png", null},
             {"HTTPS://APPASSETS.ANDROIDPLATFORM.NET/index.html", "web/index.html", "text/html", "utf-8"},
             // out of the web folder, plainly or escaped
             {O + "/../classes.dex", null, null, null},
