@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,67 +114,151 @@ const char* untilName(Until until) {
     return "";
 }
 
-ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& options, std::string& message,
-                              std::string& out) {
-    CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
-                 "tumbleberry");
-    std::string dataDir, scene, until, screen, seed, seconds, fps, insets, daily;
+namespace {
+
+enum class Kind { Flag, Value, Values };
+
+// Every option once, in the order --help lists them.
+struct OptionSpec {
+    const char* name;
+    Kind kind;
+    const char* typeName;  // nullptr: CLI11's own (TEXT)
+    const char* help;
+};
+
+enum OptionId : size_t {
+    kHeadless,
+    kDataDir,
+    kScene,
+    kMap,
+    kInput,
+    kAutoplay,
+    kSeconds,
+    kUntil,
+    kFps,
+    kScreen,
+    kTv,
+    kSafeInsets,
+    kSeed,
+    kLog,
+    kReport,
+    kScreenshot,
+    kRecord,
+    kReplay,
+    kPerf,
+    kBalance,
+    kDaily,
+    kPrintMap,
+    kOptionCount
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", Kind::Flag, nullptr, "No window, no audio device; a simulated clock at --fps"},
+    {"--data-dir", Kind::Value, nullptr,
+     "Persistent data directory (default: the per-user app data directory)"},
+    {"--scene", Kind::Value, nullptr, "First scene (default Menu), e.g. Level3"},
+    {"--map", Kind::Values, "N=FILE", "Use FILE as the map text of level N (repeatable)"},
+    {"--input", Kind::Value, "FILE", "Scripted input file"},
+    {"--autoplay", Kind::Flag, nullptr, "A built-in player that changes lanes, shoots and collects"},
+    {"--seconds", Kind::Value, "S", "Stop after S seconds of real (headless: simulated) time"},
+    {"--until", Kind::Value, nullptr, "Stop at the first level finish, death, or scene load after the first"},
+    {"--fps", Kind::Value, "N",
+     "Headless frame rate (default 60, 1 to 1000); in a window without vsync, the most frames a second"},
+    {"--screen", Kind::Value, "WxH", "Screen size in pixels (headless default 1920x1080)"},
+    {"--tv", Kind::Flag, nullptr, "Behave as a television device"},
+    {"--safe-insets", Kind::Value, "L,T,R,B",
+     "The system's insets in pixels, as a phone reports its status and gesture bars"},
+    {"--seed", Kind::Value, "N", "Seed of every random choice"},
+    {"--log", Kind::Value, "FILE", "Write the log, one entry a line: <real s> <game s> <message>"},
+    {"--report", Kind::Value, "FILE|-", "At exit, write a JSON summary to FILE, or - for stdout"},
+    {"--screenshot", Kind::Value, "FILE", "(window) Save the last frame as PNG at exit"},
+    {"--record", Kind::Value, "FILE",
+     "Write the session down (input, frame times, seed, screen, saved files) for --replay"},
+    {"--replay", Kind::Value, "FILE",
+     "Play a --record file again, headless, frame for frame; it brings its own seed, screen, device, "
+     "first scene, maps and saved files"},
+    {"--perf", Kind::Flag, nullptr,
+     "Show the performance overlay from the start: fps, frame times, CPU time, draw calls, objects and "
+     "input latency (F3 shows and hides it)"},
+    {"--balance", Kind::Flag, nullptr,
+     "Print the balance report: the built-in player plays every level over several seeds (with the --map "
+     "maps), and what the points buy in the shop"},
+    {"--daily", Kind::Value, "YYYY-MM-DD",
+     "The daily level of that date (default: today's, by the local clock); --scene Daily starts it"},
+    {"--print-map", Kind::Flag, nullptr, "Print the daily level's map text instead of playing"},
+};
+static_assert(std::size(kOptions) == kOptionCount, "one row an option");
+
+constexpr std::string_view kUntilNames[] = {"finish", "dead", "scene"};
+
+// What the command line said, before any value is checked.
+struct Given {
+    std::array<int, kOptionCount> count{};
+    std::array<bool, kOptionCount> flag{};
+    std::array<std::string, kOptionCount> text;
     std::vector<std::string> maps;
 
-    cli.add_flag("--headless", options.headless, "No window, no audio device; a simulated clock at --fps");
-    cli.add_option("--data-dir", dataDir,
-                   "Persistent data directory (default: the per-user app data directory)");
-    cli.add_option("--scene", scene, "First scene (default Menu), e.g. Level3");
-    cli.add_option("--map", maps, "Use FILE as the map text of level N (repeatable)")
-        ->type_name("N=FILE")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option("--input", options.inputPath, "Scripted input file")->type_name("FILE");
-    cli.add_flag("--autoplay", options.autoplay, "A built-in player that changes lanes, shoots and collects");
-    cli.add_option("--seconds", seconds, "Stop after S seconds of real (headless: simulated) time")
-        ->type_name("S");
-    cli.add_option("--until", until, "Stop at the first level finish, death, or scene load after the first")
-        ->check(CLI::IsMember({"finish", "dead", "scene"}));
-    cli.add_option(
-           "--fps", fps,
-           "Headless frame rate (default 60, 1 to 1000); in a window without vsync, the most frames a second")
-        ->type_name("N");
-    cli.add_option("--screen", screen, "Screen size in pixels (headless default 1920x1080)")
-        ->type_name("WxH");
-    cli.add_flag("--tv", options.tv, "Behave as a television device");
-    cli.add_option("--safe-insets", insets,
-                   "The system's insets in pixels, as a phone reports its status and gesture bars")
-        ->type_name("L,T,R,B");
-    cli.add_option("--seed", seed, "Seed of every random choice")->type_name("N");
-    cli.add_option("--log", options.logPath, "Write the log, one entry a line: <real s> <game s> <message>")
-        ->type_name("FILE");
-    cli.add_option("--report", options.reportPath, "At exit, write a JSON summary to FILE, or - for stdout")
-        ->type_name("FILE|-");
-    cli.add_option("--screenshot", options.screenshotPath, "(window) Save the last frame as PNG at exit")
-        ->type_name("FILE");
+    bool has(OptionId id) const { return count[id] > 0; }
+};
 
-    cli.add_option("--record", options.recordPath,
-                   "Write the session down (input, frame times, seed, screen, saved files) for --replay")
-        ->type_name("FILE");
-    cli.add_option("--replay", options.replayPath,
-                   "Play a --record file again, headless, frame for frame; it brings its own seed, screen, "
-                   "device, first scene, maps and saved files")
-        ->type_name("FILE");
+// The command lines that tools and players type (each option once, a value apart from its name)
+// are read here in a few thousand instructions; CLI11 first builds an object of a dozen strings for
+// every option, which was a fifth of a one-frame headless run. Anything this reading is unsure of
+// (help, an unknown word, --name=value, a repeat, a value that starts with a dash, a wrong --until)
+// goes to CLI11, whose reading is the reference: where both read a command line, they agree.
+bool readPlainly(int argc, const char* const* argv, Given& given) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                       [&](const OptionSpec& o) { return arg == o.name; });
+        if (spec == std::end(kOptions))
+            return false;
+        const auto id = OptionId(spec - std::begin(kOptions));
+        if (spec->kind != Kind::Values && given.has(id))
+            return false;
+        ++given.count[id];
+        if (spec->kind == Kind::Flag) {
+            given.flag[id] = true;
+            continue;
+        }
+        if (i + 1 == argc)
+            return false;
+        const std::string_view value = argv[++i];
+        // A lone "-" is a value to CLI11 (--report -); any other dash may start an option.
+        if (!value.empty() && value.front() == '-' && value != "-")
+            return false;
+        if (id == kUntil &&
+            std::find(std::begin(kUntilNames), std::end(kUntilNames), value) == std::end(kUntilNames))
+            return false;
+        if (spec->kind == Kind::Values)
+            given.maps.emplace_back(value);
+        else
+            given.text[id] = value;
+    }
+    return true;
+}
 
-    cli.add_flag(
-        "--perf", options.perf,
-        "Show the performance overlay from the start: fps, frame times, CPU time, draw calls, objects "
-        "and input latency (F3 shows and hides it)");
-    cli.add_flag("--balance", options.balance,
-                 "Print the balance report: the built-in player plays every level over several seeds "
-                 "(with the --map maps), and what the points buy in the shop");
-
-    cli.add_option("--daily", daily,
-                   "The daily level of that date (default: today's, by the local clock); --scene Daily "
-                   "starts it")
-        ->type_name("YYYY-MM-DD");
-    cli.add_flag("--print-map", options.printMap, "Print the daily level's map text instead of playing");
-
+ParseOutcome readWithCli11(int argc, const char* const* argv, Given& given, std::string& message,
+                           std::string& out) {
+    CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
+                 "tumbleberry");
+    for (size_t id = 0; id < kOptionCount; ++id) {
+        const OptionSpec& spec = kOptions[id];
+        if (spec.kind == Kind::Flag) {
+            cli.add_flag(spec.name, given.flag[id], spec.help);
+            continue;
+        }
+        CLI::Option* option = spec.kind == Kind::Values
+                                  ? cli.add_option(spec.name, given.maps, spec.help)
+                                  : cli.add_option(spec.name, given.text[id], spec.help);
+        if (spec.typeName)
+            option->type_name(spec.typeName);
+        if (spec.kind == Kind::Values)
+            option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        if (id == kUntil)
+            option->check(
+                CLI::IsMember(std::vector<std::string>(std::begin(kUntilNames), std::end(kUntilNames))));
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -188,15 +274,53 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
             message.pop_back();
         return ParseOutcome::Error;
     }
+    for (size_t id = 0; id < kOptionCount; ++id)
+        given.count[id] = int(cli.count(kOptions[id].name));
+    return ParseOutcome::Run;
+}
 
-    if (cli.count("--data-dir")) {
+}  // namespace
+
+ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& options, std::string& message,
+                              std::string& out, OptionReader reader) {
+    Given given;
+    if (reader == OptionReader::Cli11 || !readPlainly(argc, argv, given)) {
+        given = Given();
+        if (const ParseOutcome outcome = readWithCli11(argc, argv, given, message, out);
+            outcome != ParseOutcome::Run)
+            return outcome;
+    }
+    options.headless = given.flag[kHeadless];
+    options.autoplay = given.flag[kAutoplay];
+    options.tv = given.flag[kTv];
+    options.perf = given.flag[kPerf];
+    options.balance = given.flag[kBalance];
+    options.printMap = given.flag[kPrintMap];
+    options.inputPath = given.text[kInput];
+    options.logPath = given.text[kLog];
+    options.reportPath = given.text[kReport];
+    options.screenshotPath = given.text[kScreenshot];
+    options.recordPath = given.text[kRecord];
+    options.replayPath = given.text[kReplay];
+    const std::string& dataDir = given.text[kDataDir];
+    const std::string& scene = given.text[kScene];
+    const std::string& until = given.text[kUntil];
+    const std::string& screen = given.text[kScreen];
+    const std::string& seed = given.text[kSeed];
+    const std::string& seconds = given.text[kSeconds];
+    const std::string& fps = given.text[kFps];
+    const std::string& insets = given.text[kSafeInsets];
+    const std::string& daily = given.text[kDaily];
+    const std::vector<std::string>& maps = given.maps;
+
+    if (given.has(kDataDir)) {
         if (dataDir.empty()) {
             message = "--data-dir: the directory name is empty";
             return ParseOutcome::Error;
         }
         options.dataDir = dataDir;
     }
-    if (cli.count("--scene")) {
+    if (given.has(kScene)) {
         options.scene = scene;
         options.sceneGiven = true;
     }
@@ -206,7 +330,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
             return ParseOutcome::Error;
         options.maps.push_back(map);
     }
-    if (cli.count("--seconds")) {
+    if (given.has(kSeconds)) {
         double value = 0;
         // A bound well past any real session, so a run given --seconds always ends.
         if (!parseSeconds(seconds, value) || value < 0 || value > kMaxSeconds) {
@@ -216,7 +340,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         }
         options.seconds = value;
     }
-    if (cli.count("--fps")) {
+    if (given.has(kFps)) {
         long long value = 0;
         if (!parseDecimal(fps, value) || value < 1 || value > 1000) {
             message = "--fps " + fps + ": expected a whole number of frames a second from 1 to 1000";
@@ -231,7 +355,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         options.until = Until::Dead;
     else if (until == "scene")
         options.until = Until::Scene;
-    if (cli.count("--screen")) {
+    if (given.has(kScreen)) {
         int w = 0, h = 0;
         if (!parseScreen(screen, w, h)) {
             message = "--screen " + screen + ": expected WIDTHxHEIGHT in pixels, such as 1920x1080";
@@ -240,7 +364,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         options.screenWidth = w;
         options.screenHeight = h;
     }
-    if (cli.count("--safe-insets")) {
+    if (given.has(kSafeInsets)) {
         engine::Insets edges;
         if (!parseInsets(insets, edges)) {
             message = "--safe-insets " + insets +
@@ -249,7 +373,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         }
         options.safeInsets = edges;
     }
-    if (cli.count("--seed")) {
+    if (given.has(kSeed)) {
         long long value = 0;
         if (!parseWhole(seed, value) || value < 0 || value > std::numeric_limits<unsigned>::max()) {
             message = "--seed " + seed + ": expected a whole number from 0 to " +
@@ -258,40 +382,39 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& option
         }
         options.seed = unsigned(value);
     }
-    if (cli.count("--input") && options.inputPath.empty()) {
+    if (given.has(kInput) && options.inputPath.empty()) {
         message = "--input: the file name is empty";
         return ParseOutcome::Error;
     }
-    if (cli.count("--log") && options.logPath.empty()) {
+    if (given.has(kLog) && options.logPath.empty()) {
         message = "--log: the file name is empty";
         return ParseOutcome::Error;
     }
-    if (cli.count("--report") && options.reportPath.empty()) {
+    if (given.has(kReport) && options.reportPath.empty()) {
         message = "--report: the file name is empty (use - for stdout)";
         return ParseOutcome::Error;
     }
-    if (cli.count("--record") && options.recordPath.empty()) {
+    if (given.has(kRecord) && options.recordPath.empty()) {
         message = "--record: the file name is empty";
         return ParseOutcome::Error;
     }
-    if (cli.count("--daily")) {
+    if (given.has(kDaily)) {
         if (!game::CalendarDate::parse(daily)) {
             message = "--daily " + daily + ": expected a date YYYY-MM-DD from 1970 on, such as 2027-01-04";
             return ParseOutcome::Error;
         }
         options.dailyDate = daily;
     }
-    if (cli.count("--replay")) {
+    if (given.has(kReplay)) {
         if (options.replayPath.empty()) {
             message = "--replay: the file name is empty";
             return ParseOutcome::Error;
         }
         // The record fixes all of these; a second say would make the replay a different session.
-        for (const char* fixed : {"--input", "--autoplay", "--scene", "--map", "--seed", "--screen", "--tv",
-                                  "--fps", "--daily"}) {
-            if (cli.count(fixed)) {
-                message =
-                    std::string("--replay takes ") + fixed + " from the record; leave " + fixed + " out";
+        for (const OptionId fixed : {kInput, kAutoplay, kScene, kMap, kSeed, kScreen, kTv, kFps, kDaily}) {
+            if (given.has(fixed)) {
+                const std::string name = kOptions[fixed].name;
+                message = "--replay takes " + name + " from the record; leave " + name + " out";
                 return ParseOutcome::Error;
             }
         }

@@ -18,6 +18,7 @@ enum class Until { None, Finish, Dead, Scene };
 struct MapOption {
     int level = 0;
     std::string path;
+    bool operator==(const MapOption&) const = default;
 };
 
 struct Options {
@@ -52,6 +53,8 @@ struct Options {
     // Set by the game itself, never on the command line:
     std::string dailyMap;  // the daily level's map, already proven (the proof's own runs)
     bool noSaves = false;  // no data directory at all: nothing is read or written
+
+    bool operator==(const Options&) const = default;
 };
 
 // The longest --seconds accepted: over eleven days.
@@ -59,9 +62,13 @@ inline constexpr double kMaxSeconds = 1e6;
 
 enum class ParseOutcome { Run, Exit, Error };
 
+// Fastest: a plain reading of the common forms, CLI11 for the rest. Cli11: CLI11 alone, the
+// reference the plain reading is held to.
+enum class OptionReader { Fastest, Cli11 };
+
 // Reads argv. Exit: help was asked for and printed to `out`. Error: `message` says what is wrong.
 ParseOutcome parseCommandLine(int argc, const char* const* argv, Options& options, std::string& message,
-                              std::string& out);
+                              std::string& out, OptionReader reader = OptionReader::Fastest);
 
 const char* untilName(Until until);
 

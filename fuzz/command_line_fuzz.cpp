@@ -32,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message, help;
     const app::ParseOutcome outcome =
         app::parseCommandLine(int(argv.size()), argv.data(), options, message, help);
+    // The plain reader of the common forms reads every command line as CLI11 alone does.
+    app::Options reference;
+    std::string referenceMessage, referenceHelp;
+    const app::ParseOutcome referenceOutcome = app::parseCommandLine(
+        int(argv.size()), argv.data(), reference, referenceMessage, referenceHelp, app::OptionReader::Cli11);
+    fuzz::require(outcome == referenceOutcome && message == referenceMessage && help == referenceHelp &&
+                      options == reference,
+                  "both readers agree", message);
     if (outcome == app::ParseOutcome::Error) {
         fuzz::require(fuzz::oneLine(message), "a refusal is one line", message);
         fuzz::require(message.size() < 2000, "a refusal is short", message);
