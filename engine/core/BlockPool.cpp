@@ -39,7 +39,9 @@ void* BlockPool::take(size_t bytes) {
     if (carveLeft_ < size) {
         // Chunks a few dozen blocks long; what is left of the last one is a few hundred bytes at most.
         constexpr size_t kChunk = 32 * 1024;
-        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
+        // Left as it comes (new without the (), not make_unique): every block is built over before
+        // it is used, and clearing 32 KiB a chunk was a sixth of a one-frame run's instructions.
+        chunks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[kChunk]));
         carve_ = chunks_.back().get();
         carveLeft_ = kChunk;
     }
