@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -559,6 +560,10 @@ std::string Session::recordSnapshot() {
     return text.str();
 }
 
+bool Session::onlyMemoryLeft() const {
+    return closed_ && backend_->headless() && scratchDataDir_.empty();
+}
+
 std::string Session::outcome() const {
     if (stoppedBy_ == "quit" || stoppedBy_ == "window")
         return "quit";
@@ -621,7 +626,33 @@ int printDailyMap(const Options& options, std::ostream& out, std::ostream& err) 
     return 0;
 }
 
-int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// What a finished session leaves: the record's verdict and the report.
+int reportSession(Session& session, std::ostream& out, std::ostream& err) {
+    int code = 0;
+    if (!session.recordWritten()) {
+        err << "tumbleberry: --record " << session.options().recordPath << ": cannot write the record\n";
+        code = 1;
+    }
+
+    const std::string reportPath = session.options().reportPath;
+    if (reportPath.empty())
+        return code;
+    const std::string text = session.report();
+    if (reportPath == "-") {
+        out << text << std::flush;
+        return code;
+    }
+    std::string why;
+    if (!writeReport(reportPath, text, why)) {
+        err << "tumbleberry: "
+            << engine::printable("--report " + reportPath + ": cannot write the report (" + why + ")")
+            << "\n";
+        return 1;
+    }
+    return code;
+}
+
+int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Ending ending) {
     Options options;
     std::string message, help;
     switch (parseCommandLine(argc, argv, options, message, help)) {
@@ -647,35 +678,23 @@ int runChecked(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     session.run();
     session.close();
-    int code = 0;
-    if (!session.recordWritten()) {
-        err << "tumbleberry: --record " << session.options().recordPath << ": cannot write the record\n";
-        code = 1;
-    }
-
-    const std::string reportPath = session.options().reportPath;
-    if (reportPath.empty())
-        return code;
-    const std::string text = session.report();
-    if (reportPath == "-") {
-        out << text << std::flush;
-        return code;
-    }
-    std::string why;
-    if (!writeReport(reportPath, text, why)) {
-        err << "tumbleberry: "
-            << engine::printable("--report " + reportPath + ": cannot write the report (" + why + ")")
-            << "\n";
-        return 1;
+    const int code = reportSession(session, out, err);
+    if (ending == Ending::Quick && session.onlyMemoryLeft()) {
+        // Everything the run leaves is written (saves and the record as they were made, the log
+        // line by line, the report just now); what is left is the scene's objects, hundreds of
+        // blocks that the system takes back at once.
+        out.flush();
+        err.flush();
+        std::_Exit(code);
     }
     return code;
 }
 
 }  // namespace
 
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Ending ending) {
     try {
-        return runChecked(argc, argv, out, err);
+        return runChecked(argc, argv, out, err, ending);
     } catch (const std::bad_alloc&) {
         // A file or a script too large for memory after all: one line, not an abort.
         err << "tumbleberry: out of memory" << std::endl;

@@ -72,6 +72,9 @@ public:
     // running.
     const std::string& stoppedBy() const { return stoppedBy_; }
     std::string outcome() const;
+    // Closed, headless and with no folder of its own to remove: all that its destruction would do
+    // is give memory back.
+    bool onlyMemoryLeft() const;
 
     const Options& options() const { return options_; }
     engine::Runtime& runtime() { return *runtime_; }
@@ -124,8 +127,14 @@ private:
 #endif
 };
 
+// How the command line ends a headless run. TearDown: the session is destroyed as any other, for a
+// caller that goes on. Quick: for a process that ends with the run, the process ends as soon as the
+// report is written, leaving the scene's memory to the system.
+enum class Ending { TearDown, Quick };
+
 // The whole command line: parse, open, run, report. Returns the process exit code (0, or 2 when the
 // command line or its files are wrong, 1 when the report cannot be written).
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                   Ending ending = Ending::TearDown);
 
 }  // namespace app
