@@ -16,6 +16,7 @@
 #include "engine/core/Renderables.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/common/GameState.h"
 #include "game/common/MusicPlayer.h"
@@ -277,16 +278,25 @@ GameObject& buildSettingsPanel(engine::Scene& scene, GameObject& canvas, game::M
         {"MotionButton", &game::SettingsPanel::motionLabel, &game::SettingsPanel::ReducedMotion},
         {"GhostsButton", &game::SettingsPanel::ghostsLabel, &game::SettingsPanel::Ghosts},
     };
+    // A remote has no touch controls to choose: a television leaves out their row and its hint, and
+    // the remote walks the rows that remain.
+    const bool television = scene.runtime().platform().isTelevision();
     std::vector<engine::Ref<engine::UiButton>> order;
     // Six rows, from under the title down to a back button inside a television's overscan margin.
     float y = 280;
     for (const Row& row : rows) {
+        if (television && row.press == &game::SettingsPanel::Controls)
+            continue;
         // The text is the panel's to write: it says the value the button holds.
         GameObject& button = makeButton(scene, panel, row.name, {0, y, 0}, {820, 86}, " ", 48);
         settings.*row.label = label(button);
         game::ButtonAction::Bind(button, settings, row.press);
         order.push_back(buttonRef(button));
         y -= 96;
+    }
+    if (television) {
+        addBackAndNavigator(scene, panel, panels, std::move(order), {0, y - 10, 0}, {360, 92}, 48);
+        return panel;
     }
     // Loose text over the moving road: a dark band under it keeps it readable.
     GameObject& band = scene.createObject("ControlsHintBand", &panel);
@@ -385,9 +395,12 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
     rules.ControlsStyle = makeTextStyle(40, engine::Color::rgb(255, 220, 235));
     rules.ControlsTouch = {"TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT",
                            "TAP RIGHT: SHOOT   TOP RIGHT: PAUSE"};
-    rules.ControlsKeys = {"ARROWS OR A / D: CHANGE LANE   SPACE OR RETURN: SHOOT", "P: PAUSE   ESCAPE: MENU"};
-    rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT",
-                            "PLAY-PAUSE OR MENU: PAUSE   BACK: MENU"};
+    rules.ControlsSwipes = {"SWIPE LEFT OR RIGHT: CHANGE LANE", "TAP: SHOOT   TOP RIGHT: PAUSE"};
+    // Back leaves for the menu in every phase but the pause, which it closes.
+    rules.ControlsKeys = {"ARROWS OR A / D: CHANGE LANE   SPACE OR RETURN: SHOOT",
+                          "ESCAPE: MENU   P: PAUSE, THEN ESCAPE: RESUME"};
+    rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT   BACK: MENU",
+                            "PLAY-PAUSE OR MENU: PAUSE, THEN BACK: RESUME"};
 
     panels.Canvas = canvas.ref();
     panels.MainPanel = mainPanel.ref();

@@ -19,6 +19,10 @@ void Finish::Awake() {
     time().setTimeScale(1);
 }
 
+void Finish::Start() {
+    submit_.open(time().realtimeSinceStartup());
+}
+
 void Finish::OnGUI() {
     AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
     gui().setDepth(-2);
@@ -40,7 +44,7 @@ void Finish::OnGUI() {
 
 void Finish::Update() {
     // Backspace, and for a remote or a pad the other back keys and OK: nobody is stuck here.
-    if (backKeyDown(input()) || input().getButtonUp("Submit"))
+    if (backKeyDown(input()) || submit_.released(input(), time().realtimeSinceStartup()))
         runtime().loadScene("Menu");
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
+#include "game/common/SubmitGuard.h"
 
 namespace engine {
 class Runtime;
@@ -21,8 +22,12 @@ public:
     static void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight);
 
     void Awake() override;
+    void Start() override;
     void OnGUI() override;
     void Update() override;
+
+private:
+    SubmitGuard submit_{0};  // the OK that brought the player here does not take them on
 };
 
 }  // namespace game

@@ -64,10 +64,4 @@ inline bool pauseKeyDown(const engine::Input& input) {
            input.getPadButtonDown(7);
 }
 
-// "Submit" acts on its release, and reaches every "OnClick" handler of the button's object, as a tap.
-inline void clickOnSubmit(const engine::Input& input, const engine::Ref<engine::UiButton>& selected) {
-    if (input.getButtonUp(engine::VirtualButton::Submit) && selected)
-        engine::sendMessage(selected->gameObject(), "OnClick");
-}
-
 }  // namespace game

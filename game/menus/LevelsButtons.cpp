@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/common/GameState.h"
@@ -17,6 +18,7 @@
 namespace game {
 
 void LevelsButtons::OnEnable() {
+    submit_.open(time().realtimeSinceStartup());
     prevButton = nullptr;
     selectIndexRow = 0;
     selectIndexColumn = 0;
@@ -95,7 +97,8 @@ void LevelsButtons::Update() {
     selectButton = Buttons[size_t(selectIndex)];
 
     highlightSelection(Buttons, selectButton, prevButton);
-    clickOnSubmit(input(), selectButton);
+    if (submit_.released(input(), time().realtimeSinceStartup()) && selectButton)
+        engine::sendMessage(selectButton->gameObject(), "OnClick");
 }
 
 }  // namespace game

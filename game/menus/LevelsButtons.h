@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/common/SubmitGuard.h"
 
 namespace game {
 
@@ -39,6 +40,9 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+
+private:
+    SubmitGuard submit_{0};  // an OK already down as the panel opened does not start a level
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/common/GameState.h"
 #include "game/menus/GridSelection.h"
 #include "game/progress/Score.h"
+#include "game/progress/Settings.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ const std::vector<std::string>& Pravidla::controls() const {
         return ControlsRemote;
     if (platform().desktopWindow())
         return ControlsKeys;
-    return ControlsTouch;
+    // Asked at every pass: the card opened by HELP follows a choice made in the settings just before.
+    return sessionSettings(runtime()).controls == TouchControls::Swipes ? ControlsSwipes : ControlsTouch;
 }
 
 bool Pravidla::showing() const {

@@ -2,8 +2,8 @@
 
 // The rules screen: a full-screen picture with a close button, shown to players who have fewer than
 // 500 points. Once closed it stays closed until its scene loads again. Under the picture's rows it
-// explains the controls the player holds: the touch zones on a phone, the keys in a window on a
-// computer, the remote on a television.
+// explains the controls the player holds: the touch zones or the swipes (as the settings choose) on a
+// phone, the keys in a window on a computer, the remote on a television.
 
 #include <string>
 #include <vector>
@@ -24,10 +24,10 @@ public:
     engine::GuiStyleRef ButtonStyleBack;   // the close button (scene)
     bool isShow = true;
     // The lines that explain the controls (scene), one set for each way of playing.
-    std::vector<std::string> ControlsTouch, ControlsKeys, ControlsRemote;
+    std::vector<std::string> ControlsTouch, ControlsSwipes, ControlsKeys, ControlsRemote;
     engine::GuiStyleRef ControlsStyle;  // scene
 
-    // The set for this device.
+    // The set for this device and, on a touch screen, for the touch controls chosen now.
     const std::vector<std::string>& controls() const;
 
     // Players with at least this many points know the rules.

@@ -138,6 +138,34 @@ TEST_F(MainMenu, OneSubmitReopensASubPanelWithoutClickingInIt) {
     EXPECT_EQ(readFile(file("score.xml")), scoreXml(20000, 0, 0, 0));
 }
 
+// OK acts on its release, so an OK held while a tap opens a panel would click the panel's focused
+// button as it comes up: a press that began before a panel opened never clicks in it.
+TEST_F(MainMenu, AnOkHeldWhileATapOpensAPanelDoesNotClickInIt) {
+    writeFile(file("levels.jv"), "15");
+    writeFile(file("score.xml"), scoreXml(20000, 0, 0, 0));
+    startGame();
+    frames(2);
+    for (const auto& [button, panel] :
+         {std::pair{"LevelsButton", "LevelsPanel"}, std::pair{"ShopButton", "ShopPanel"},
+          std::pair{"SettingsButton", "SettingsPanel"}, std::pair{"HelpButton", "Rules"}}) {
+        SCOPED_TRACE(button);
+        frame([](engine::Input& in) { in.setSubmit(true); });
+        press(button);
+        frames(2);
+        frame([](engine::Input& in) { in.setSubmit(false); });
+        frames(2);
+        EXPECT_EQ(runtime.activeSceneName(), "Menu");
+        EXPECT_FALSE(runtime.sceneLoadPending());
+        EXPECT_TRUE(find(panel));
+        EXPECT_EQ(state().score.Points, 20000);
+        EXPECT_FALSE(std::filesystem::exists(file("settings.txt")));
+        EXPECT_EQ(find("Rules")->getComponent<game::Pravidla>()->showing(), std::string(panel) == "Rules");
+        keyTap(engine::Key::Escape);
+        frames(2);
+        ASSERT_TRUE(find("MainPanel"));
+    }
+}
+
 TEST_F(MainMenu, BackKeysLeadFromASubPanelToTheMainPanelWithTheFocusOnItsButton) {
     writeFile(file("levels.jv"), "15");
     writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
@@ -255,6 +283,41 @@ TEST_F(MainMenu, ARemoteReachesTheSettingsAndStepsThem) {
     frames(2);
     EXPECT_TRUE(find("MainPanel"));
     EXPECT_EQ(highlighted("MainPanel"), "SettingsButton");
+}
+
+// A remote has no touch controls to choose: on a television their row and its hint are left out, and
+// the remote walks the rows that remain, round to the first again.
+TEST_F(MainMenu, OnATelevisionTheSettingsLeaveOutTheTouchControls) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    const struct Case {
+        engine::DeviceKind device;
+        std::vector<std::string> walk;  // the focus, from the first row, push by push
+    } cases[] = {
+        {engine::DeviceKind::Phone,
+         {"MusicButton", "EffectsButton", "VibrationButton", "ControlsButton", "MotionButton", "GhostsButton",
+          "BackButton", "MusicButton"}},
+        {engine::DeviceKind::Television,
+         {"MusicButton", "EffectsButton", "VibrationButton", "MotionButton", "GhostsButton", "BackButton",
+          "MusicButton"}},
+    };
+    for (const Case& c : cases) {
+        const bool television = c.device == engine::DeviceKind::Television;
+        SCOPED_TRACE(television ? "television" : "phone");
+        runtime.platform().setDevice(c.device);
+        startGame();
+        frames(2);
+        press("SettingsButton");
+        frames(2);
+        EXPECT_EQ(find("ControlsButton") != nullptr, !television);
+        EXPECT_EQ(find("ControlsHint") != nullptr, !television);
+        std::vector<std::string> walk{highlighted("SettingsPanel")};
+        for (size_t i = 1; i < c.walk.size(); ++i) {
+            push(0, -1);
+            walk.push_back(highlighted("SettingsPanel"));
+        }
+        EXPECT_EQ(walk, c.walk);
+        resetGameState();
+    }
 }
 
 TEST_F(MainMenu, TheRoadBehindTheMenuRunsOnWithoutAnEnd) {

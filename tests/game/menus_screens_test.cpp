@@ -150,17 +150,38 @@ TEST_F(RulesScreen, ExplainsTheControlsThePlayerHolds) {
         const char* name;
         engine::DeviceKind device;
         bool desktopWindow;
+        const char* settings;  // the settings file, "" for none
         std::vector<std::string> says;
         const char* never;
     } cases[] = {
-        {"phone", engine::DeviceKind::Phone, false, {"TAP LEFT", "TAP RIGHT"}, "REMOTE"},
-        {"desktop window", engine::DeviceKind::Phone, true, {"ARROWS", "SPACE", "P: PAUSE", "ESCAPE"}, "TAP"},
-        {"television", engine::DeviceKind::Television, false, {"OK: SHOOT", "PAUSE", "BACK"}, "TAP"},
+        {"phone", engine::DeviceKind::Phone, false, "", {"TAP LEFT", "TAP RIGHT"}, "SWIPE"},
+        {"phone with swipes",
+         engine::DeviceKind::Phone,
+         false,
+         "controls swipes\n",
+         {"SWIPE", "TAP: SHOOT"},
+         "TAP LEFT"},
+        // Escape and Back close the pause panel rather than leave: the lines say so.
+        {"desktop window",
+         engine::DeviceKind::Phone,
+         true,
+         "controls swipes\n",
+         {"ARROWS", "SPACE", "P: PAUSE", "ESCAPE", "RESUME"},
+         "TAP"},
+        {"television",
+         engine::DeviceKind::Television,
+         false,
+         "",
+         {"OK: SHOOT", "PAUSE", "BACK", "RESUME"},
+         "TAP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtime.platform().setDevice(c.device);
         runtime.platform().setDesktopWindow(c.desktopWindow);
+        std::filesystem::remove(file("settings.txt"));
+        if (*c.settings)
+            writeFile(file("settings.txt"), c.settings);
         openMenu(0);
         std::string text;
         for (const auto& command : runtime.gui().drawList())
@@ -258,6 +279,18 @@ TEST_F(Congratulations, EveryWayHomeLeadsToTheMenu) {
         way.leave();
         EXPECT_EQ(runtime.activeSceneName(), "Menu");
     }
+}
+
+TEST_F(Congratulations, AnOkHeldAsTheScreenOpensDoesNotLeaveIt) {
+    frame([](engine::Input& in) { in.setSubmit(true); });
+    startGame("Congratulations");
+    frames(2);
+    frame([](engine::Input& in) { in.setSubmit(false); });
+    frames(2);
+    EXPECT_EQ(runtime.activeSceneName(), "Congratulations");
+    EXPECT_FALSE(runtime.sceneLoadPending());
+    submit();
+    EXPECT_EQ(runtime.activeSceneName(), "Menu");
 }
 
 TEST_F(Congratulations, ItsButtonShowsTheFocusUntilThePointerIsUsed) {
