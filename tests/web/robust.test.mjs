@@ -46,11 +46,22 @@ async function storedSaves(page) {
   }
 }
 
+// A page of the game's origin with nothing in it (nor a request for an icon): the storage can be
+// reached from it with no game running.
+async function leaveForBlankPage(page) {
+  const blank = session.url + 'blank-for-tests.html';
+  await page.route(blank, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><link rel="icon" href="data:,">' }));
+  await page.goto(blank);
+}
+
 // The store a first visit leaves (the menu writes score.xml and levels.jv), then the damage, then a
-// second visit in the same browser.
+// second visit in the same browser. The damage is written once the first visit's game has gone:
+// while it runs, each store of a changed save writes all of its files back, and on a slow machine
+// one came after the damage and wrote over it.
 async function visitWithDamage(damage) {
   const { context, page, problems } = await openGame(session);
   const first = await storedSaves(page);
+  await leaveForBlankPage(page);
   await writeSavedEntries(page, damage(first));
   await page.close();
   const again = await openPage(context, session.url);

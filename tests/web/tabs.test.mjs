@@ -30,6 +30,9 @@ test('a second tab plays without saving and says so; the first tab\'s saves stay
   assert.deepEqual(await readSavedEntries(first), before, 'the second tab wrote the saves');
 
   await first.close();
+  // The browser lets go of a closed tab's lock a moment after the tab has gone.
+  const lockHeld = () => second.page.evaluate(async () => (await navigator.locks.query()).held.some((l) => l.name === 'tumbleberry-saves'));
+  for (let i = 0; i < 100 && (await lockHeld()); ++i) await second.page.waitForTimeout(100);
   const third = await openPage(context, session.url);
   assert.equal(await noticeText(third.page), '');
   assert.equal(await third.page.evaluate(() => window.Module.tumbleberryPage.savesShared), false);
