@@ -3,11 +3,13 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -22,6 +24,11 @@ void Runtime::validateHere(const char* where) {
 bool Runtime::validate(std::string& problem) const {
     if (!validateWalks(problem) || !physics_->validate(problem))
         return false;
+    const Rect safe = platform_->safeAreaNow();
+    if (std::memcmp(&safe, &platform_->safeArea(), sizeof(Rect)) != 0) {
+        problem = "the kept safe area is not the one the screen, the insets and the device make";
+        return false;
+    }
     if (!scene_)
         return true;
     for (const auto& object : scene_->objects())

@@ -607,6 +607,7 @@ void PhysicsWorld::takeMoved() {
 }
 
 void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
+    uint32_t own = 0;  // the switched-on colliders of the object itself, of those counted below it
     if (o.colliders_ > 0) {
         for (const auto& c : o.components()) {
             if (!c->isKind(kKindCollider))
@@ -614,6 +615,7 @@ void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
             auto& collider = static_cast<Collider&>(*c);
             if (collider.world_ != this || !collider.enabled_)
                 continue;
+            ++own;
             Entry& e = *entries_[collider.slot_];
             e.shapeKnown = false;
             // A turn leaves its own loose box where it was: it holds the collider however it turns.
@@ -623,7 +625,10 @@ void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
             }
         }
     }
-    // Whatever moved or turned, what hangs below it has moved.
+    // Whatever moved or turned, what hangs below it has moved. A track object's parts carry none of
+    // its colliders: when its own are all it counts, its children are not walked.
+    if (o.collidersBelow_ == own)
+        return;
     for (const GameObject* child : o.children())
         if (child->collidersBelow_ > 0)
             markMoved(*child, true);

@@ -90,14 +90,16 @@ void Platform::vibrate(int milliseconds) {
 void Platform::setScreenSize(int width, int height) {
     screenWidth_ = width > 0 ? width : 1;
     screenHeight_ = height > 0 ? height : 1;
+    safeArea_ = safeAreaNow();
 }
 
 void Platform::setSafeInsets(const Insets& insets) {
     safeInsets_ = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right),
                    std::max(0, insets.bottom)};
+    safeArea_ = safeAreaNow();
 }
 
-Rect Platform::safeArea() const {
+Rect Platform::safeAreaNow() const {
     const float w = float(screenWidth_), h = float(screenHeight_);
     const float side = isTelevision() ? std::round(w * kOverscanMargin) : 0;
     const float edge = isTelevision() ? std::round(h * kOverscanMargin) : 0;

@@ -99,10 +99,17 @@ public:
     static constexpr float kOverscanMargin = 0.05f;
     // Where the HUD and the menus keep what they show, in pixels from the top-left: the screen less,
     // at each edge, the larger of the system's inset and (on a television) the overscan margin.
-    Rect safeArea() const;
+    // Every HUD element asks for it every frame, and it changes only with what it is made from: it is
+    // kept, and made again by the setters of the screen size, the insets and the device.
+    const Rect& safeArea() const { return safeArea_; }
+    // The safe area made from scratch (validation).
+    Rect safeAreaNow() const;
 
     DeviceKind device() const { return device_; }
-    void setDevice(DeviceKind kind) { device_ = kind; }
+    void setDevice(DeviceKind kind) {
+        device_ = kind;
+        safeArea_ = safeAreaNow();
+    }
     // The game's checks for "running on Android" hold on the phone and television profiles.
     bool isAndroid() const { return device_ != DeviceKind::Desktop; }
     bool isTelevision() const { return device_ == DeviceKind::Television; }
@@ -145,6 +152,7 @@ private:
     int screenHeight_ = 1080;
     Insets safeInsets_;
     DeviceKind device_ = DeviceKind::Phone;
+    Rect safeArea_{0, 0, float(screenWidth_), float(screenHeight_)};
     bool desktopWindow_ = false;
     bool quitRequested_ = false;
     std::unique_ptr<Storage> storage_;

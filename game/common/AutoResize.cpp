@@ -10,35 +10,41 @@
 
 namespace game {
 
+namespace {
+
+engine::Mat4 scaleAndShift(float sx, float sy, float x, float y) {
+    engine::Mat4 m(1.0f);
+    m[0][0] = sx;
+    m[1][1] = sy;
+    m[3][0] = x;
+    m[3][1] = y;
+    return m;
+}
+
+}  // namespace
+
 void AutoResize(engine::Runtime& runtime, int screenWidth, int screenHeight) {
     // A zero reference size would divide by zero; keep the matrix as it is instead of filling it with
     // infinities that would make every later draw and button test meaningless.
     if (screenWidth <= 0 || screenHeight <= 0)
         return;
-    const engine::Rect safe = runtime.platform().safeArea();
+    const engine::Rect& safe = runtime.platform().safeArea();
     const float sx = safe.width / float(screenWidth);
     const float sy = safe.height / float(screenHeight);
-    // No rotation, and no translation unless the safe area starts inside the screen: the matrix is
-    // then the scale alone (every HUD element asks for it every frame, and two products with the
-    // identity give back the very same numbers).
-    engine::Mat4 m = glm::scale(engine::Mat4(1.0f), engine::Vec3(sx, sy, 1.0f));
-    if (safe.x != 0 || safe.y != 0) {
-        m[3][0] = safe.x;
-        m[3][1] = safe.y;
-    }
-    runtime.gui().setMatrix(m);
+    // A scale and a translation, no rotation: written into the identity as glm::scale and a
+    // translation would make them (the scales are positive and finite, so no product with a zero
+    // differs). Every HUD element asks for it every frame.
+    runtime.gui().setMatrix(scaleAndShift(sx, sy, safe.x, safe.y));
 }
 
 void KeepProportions(engine::Runtime& runtime, engine::Vec2 anchor) {
-    const engine::Rect safe = runtime.platform().safeArea();
+    const engine::Rect& safe = runtime.platform().safeArea();
     const float sx = safe.width / float(kReferenceWidth);
     const float sy = safe.height / float(kReferenceHeight);
     const float s = std::min(sx, sy);
     // A layout point p lands on safe.xy + anchor * (sx, sy) + (p - anchor) * s.
-    engine::Mat4 m = glm::scale(engine::Mat4(1.0f), engine::Vec3(s, s, 1.0f));
-    m[3][0] = safe.x + anchor.x * sx - anchor.x * s;
-    m[3][1] = safe.y + anchor.y * sy - anchor.y * s;
-    runtime.gui().setMatrix(m);
+    runtime.gui().setMatrix(
+        scaleAndShift(s, s, safe.x + anchor.x * sx - anchor.x * s, safe.y + anchor.y * sy - anchor.y * s));
 }
 
 bool StartDelayElapsed(float& timeleft, int& run, float stepSeconds) {
