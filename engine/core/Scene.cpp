@@ -71,12 +71,24 @@ void Scene::remove(const std::vector<GameObject*>& gone) {
     // A level drops objects every segment: find each by its serial rather than by a scan and let
     // them go in the order given. Their slots are left empty until the frame's last destruction
     // (closeGaps), so the list is closed up once a frame rather than shifted for every subtree.
+    // A subtree was made together, so its objects mostly sit side by side: each is looked for first
+    // next to the one before it.
     std::vector<size_t>& found = spareFound_;
     found.clear();
+    const size_t n = objects_.size();
+    size_t last = n;
     for (GameObject* object : gone) {
-        const size_t at = slotOf(*object);
-        if (at < objects_.size())
+        size_t at;
+        if (last > 0 && last < n && objects_[last - 1].get() == object)
+            at = last - 1;
+        else if (last + 1 < n && objects_[last + 1].get() == object)
+            at = last + 1;
+        else
+            at = slotOf(*object);
+        if (at < n) {
             found.push_back(at);
+            last = at;
+        }
     }
     for (size_t i : found) {
         gaps_ = true;
