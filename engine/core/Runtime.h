@@ -298,6 +298,7 @@ private:
     }
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> pendingStarts_;
+    std::vector<Behaviour*> spareStarts_;  // runPendingStarts' batch, kept between calls
     std::vector<Ref<GameObject>> destroyQueue_;
     // Storage kept between frames for the destruction's working lists (flushDestroys, destroyNow).
     std::vector<Ref<GameObject>> spareBatch_;

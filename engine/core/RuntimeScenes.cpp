@@ -279,8 +279,12 @@ void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
 }
 
 void Runtime::runPendingStarts() {
-    // Starts may instantiate objects; theirs run in the next pass.
-    std::vector<Behaviour*> batch;
+    // Asked before every fixed step and twice a frame, and most of the time nothing waits.
+    if (pendingStarts_.empty())
+        return;
+    // Starts may instantiate objects; theirs run in the next pass. The batch's storage is kept for
+    // the next one: a level makes objects every segment.
+    std::vector<Behaviour*> batch = std::move(spareStarts_);
     batch.swap(pendingStarts_);
     for (Behaviour* b : batch) {
         if (!b)
@@ -294,6 +298,8 @@ void Runtime::runPendingStarts() {
         if (b->hooks_ & kHookStart)
             b->Start();
     }
+    batch.clear();
+    spareStarts_ = std::move(batch);
 }
 
 void Runtime::flushDestroys() {
