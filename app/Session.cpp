@@ -331,6 +331,12 @@ bool Session::open(std::string& error, std::ostream& notes) {
         }
         contentOptions.mapOverrides[map.level] = std::move(*text);
     }
+    // The scenes read a map when its level is first played; a record names every map at its start,
+    // so a recorded session reads them all now and plays those very texts.
+    if (!options_.recordPath.empty())
+        for (int level = 1; level <= content::kLevelCount; ++level)
+            if (!contentOptions.mapOverrides.count(level))
+                contentOptions.mapOverrides[level] = content::loadMapText(contentOptions, level);
 
     engine::RuntimeOptions runtimeOptions;
     if (options_.seed)

@@ -14,12 +14,12 @@
 namespace content {
 
 void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
-    // Every map is read once, here, and every level scene shares that one copy; the builders share
-    // one copy of the rest of the options. Scenes are rebuilt on every load, so copies would add up.
-    std::vector<std::string> texts(size_t(kLevelCount) + 1);
-    for (int level = 1; level <= kLevelCount; ++level)
-        texts[size_t(level)] = loadMapText(options, level);
-    const game::MapTexts maps(std::move(texts));
+    // Every map is read once, when a scene of its level first starts (a run reads the maps of the
+    // levels it plays), and every level scene shares that one copy; the builders share one copy of
+    // the rest of the options. Scenes are rebuilt on every load, so copies would add up.
+    const game::MapTexts maps(size_t(kLevelCount) + 1, [sources = options](size_t level) {
+        return level == 0 ? std::string() : loadMapText(sources, int(level));
+    });
     auto rest = std::make_shared<ContentOptions>(options);
     rest->mapOverrides.clear();
     rest->dailyMap.clear();

@@ -174,8 +174,8 @@ TEST(MapText, OverrideWinsAndAMissingFileReadsAsEmpty) {
     std::filesystem::remove_all(empty);
 }
 
-// The maps are read once, when the scenes are registered, and every level scene, also every reload
-// of one, shares that one copy instead of holding all fifteen maps of its own.
+// Each map is read once, when a scene of its level first starts, and every level scene, also every
+// reload of one, shares that one copy instead of holding all fifteen maps of its own.
 TEST(MapText, ReadOnceAndSharedByEveryLevelScene) {
     testsupport::TempDir assets("tb-content-maps");
     std::filesystem::create_directories(assets / "levels");
@@ -186,10 +186,11 @@ TEST(MapText, ReadOnceAndSharedByEveryLevelScene) {
     engine::Runtime runtime;
     engine::ScopedLogCapture log;  // the other levels have no file here
     content::registerScenes(runtime, options);
-    testsupport::writeFile(assets / "levels" / "level2.txt", "changed after the start");
 
     const auto track = [&] { return runtime.activeScene()->find("Track")->getComponent<game::RunScript>(); };
     runtime.loadSceneNow(2);
+    runtime.frame(0.02);
+    testsupport::writeFile(assets / "levels" / "level2.txt", "changed after the level was played");
     const game::MapTexts first = track()->map;
     EXPECT_EQ(first[2], "1,0,0,0,0,0,0,0,0,0-2,0,0,0,0,0,0,0,0,0-");
     EXPECT_EQ(first[3], "1,0,0,0,0,5,0,0,0,0-");
@@ -198,7 +199,7 @@ TEST(MapText, ReadOnceAndSharedByEveryLevelScene) {
     runtime.loadSceneNow(2);
     EXPECT_TRUE(track()->map.sharesWith(first));
     runtime.frame(0.02);
-    EXPECT_EQ(track()->cellCount, 2) << "the track is the text read at the start";
+    EXPECT_EQ(track()->cellCount, 2) << "a reload plays the text read at the level's first load";
 }
 
 }  // namespace
