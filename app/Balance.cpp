@@ -223,7 +223,7 @@ int runBalance(const Options& options, std::ostream& out, std::ostream& err) {
     }
     const bool levelsFinished = writeBalanceReport(levels, kSeeds, out);
     const game::CalendarDate first = options.dailyDate.empty()
-                                         ? game::CalendarDate::today()
+                                         ? game::CalendarDate(engine::LocalDate::now())
                                          : *game::CalendarDate::parse(options.dailyDate);
     const bool dailyProven = writeDailyReport(first, kDailyReportDays, out);
     return levelsFinished && dailyProven ? 0 : 1;

@@ -184,7 +184,8 @@ constexpr OptionSpec kOptions[] = {
      "Print the balance report: the built-in player plays every level over several seeds (with the --map "
      "maps), and what the points buy in the shop"},
     {"--daily", Kind::Value, "YYYY-MM-DD",
-     "The daily level of that date (default: today's, by the local clock); --scene Daily starts it"},
+     "The device's date is that day, for the daily level (default: the local clock's, read as DAILY is "
+     "pressed); --scene Daily starts its level"},
     {"--print-map", Kind::Flag, nullptr, "Print the daily level's map text instead of playing"},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row an option");

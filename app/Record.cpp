@@ -10,13 +10,16 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Text.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/platform/LocalDate.h"
 #include "engine/platform/Storage.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::string_view kMagic = "# Tumbleberry Rush record 2";
+constexpr std::string_view kMagic = "# Tumbleberry Rush record 3";
+// Still read: its one daily level was made as the session started.
+constexpr std::string_view kMagicFormat2 = "# Tumbleberry Rush record 2";
 constexpr std::string_view kMagicStem = "# Tumbleberry Rush record ";
 constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -62,6 +65,10 @@ std::string blob(const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string dailyLine(const RecordedDaily& daily) {
+    return "# daily " + daily.date + " " + std::to_string(daily.group) + " " + blob(daily.map) + "\n";
+}
 
 const std::vector<std::string>& recordedDataFiles() {
     static const std::vector<std::string> names{"score.xml", "levels.jv", "texture.jv"};
@@ -143,8 +150,8 @@ bool RecordWriter::open(const std::string& path, const RecordHeader& header, std
     text += "# scene " + header.scene + "\n";
     for (const auto& [level, map] : header.maps)
         text += "# map " + std::to_string(level) + " " + blob(map) + "\n";
-    if (!header.dailyMap.empty())
-        text += "# daily " + std::to_string(header.dailyGroup) + " " + blob(header.dailyMap) + "\n";
+    if (!header.date.empty())
+        text += "# date " + header.date + "\n";
     for (const RecordedFile& file : header.files) {
         text += "# file " + file.name + " ";
         if (!file.contents)
@@ -234,8 +241,8 @@ public:
 
     std::optional<Replay> read() {
         Replay replay;
-        if (!splitLines() || !checkFormat() || !readHeader(replay.header) || !readEnd() ||
-            !readEvents(replay) || !checkEnd(replay))
+        if (!splitLines() || !checkFormat() || !readHeader(replay.header) || !readDailies(replay.header) ||
+            !readEnd() || !readEvents(replay) || !checkEnd(replay))
             return std::nullopt;
         replay.stopReason = end_.reason;
         replay.endTime = end_.time;
@@ -265,10 +272,14 @@ private:
     bool checkFormat() {
         if (!lines_.empty() && lines_[0].text == kMagic)
             return true;
+        if (!lines_.empty() && lines_[0].text == kMagicFormat2) {
+            format2_ = true;
+            return true;
+        }
         if (!lines_.empty() && lines_[0].text.substr(0, kMagicStem.size()) == kMagicStem)
-            return fail(1, "a record of format " +
-                               engine::printable(lines_[0].text.substr(kMagicStem.size())) +
-                               "; this game reads format " + std::string(kMagic.substr(kMagicStem.size())));
+            return fail(
+                1, "a record of format " + engine::printable(lines_[0].text.substr(kMagicStem.size())) +
+                       "; this game reads formats 2 and " + std::string(kMagic.substr(kMagicStem.size())));
         return fail(1, "not a Tumbleberry Rush record (a record starts with '" + std::string(kMagic) + "')");
     }
 
@@ -279,7 +290,7 @@ private:
         int seenAt[4] = {0, 0, 0, 0};
         std::map<int, int> mapAt;
         std::map<std::string, int> fileAt;
-        int dailyAt = 0;
+        int dailyAt = 0, dateAt = 0;
         size_t i = 1;
         for (; i < lines_.size(); ++i) {
             const int lineNumber = int(i) + 1;
@@ -325,6 +336,16 @@ private:
                 if (w.size() != 2)
                     return fail(lineNumber, "the first scene is missing");
                 h.scene = std::string(w[1]);
+            } else if (key == "date" && !format2_) {
+                if (dateAt)
+                    return fail(lineNumber,
+                                "a second '# date' line (the first is line " + std::to_string(dateAt) + ")");
+                dateAt = lineNumber;
+                if (w.size() != 2 || !engine::LocalDate::parse(w[1]))
+                    return fail(lineNumber, "the date is not a day YYYY-MM-DD");
+                h.date = std::string(w[1]);
+            } else if (key == "daily" && !format2_) {
+                // Read with the ones between the frames, once the header is over.
             } else if (key == "daily") {
                 if (dailyAt)
                     return fail(lineNumber, "a second '# daily' line (the first is line " +
@@ -332,11 +353,13 @@ private:
                 dailyAt = lineNumber;
                 size_t size = 0;
                 std::optional<std::string> contents;
-                if (w.size() == 4 && written(w[1], h.dailyGroup) && written(w[2], size) && size > 0)
+                RecordedDaily daily;
+                if (w.size() == 4 && written(w[1], daily.group) && written(w[2], size) && size > 0)
                     contents = fromBase64(w[3]);
-                if (!contents || contents->size() != size || h.dailyGroup < 0 || h.dailyGroup > 2)
+                if (!contents || contents->size() != size || daily.group < 0 || daily.group > 2)
                     return fail(lineNumber, "the daily level's line is not GROUP SIZE BASE64");
-                h.dailyMap = std::move(*contents);
+                daily.map = std::move(*contents);
+                h.dailies.push_back(std::move(daily));
             } else if (key == "map" || key == "file") {
                 if (!readContents(w, lineNumber, h, mapAt, fileAt))
                     return false;
@@ -348,6 +371,40 @@ private:
             if (!seenAt[k])
                 return fail(int(std::min(i + 1, lines_.size())),
                             std::string("the record has no '# ") + names[k] + "' line before it");
+        return true;
+    }
+
+    // Format 3's daily lines, wherever they are: a session makes a day's level when the player first
+    // opens it, between any two frames.
+    bool readDailies(RecordHeader& h) {
+        if (format2_)
+            return true;
+        std::map<std::string, int> dateAt;
+        for (size_t i = 1; i < lines_.size(); ++i) {
+            const int lineNumber = int(i) + 1;
+            if (lines_[i].text.substr(0, 8) != "# daily ")
+                continue;
+            const std::vector<std::string_view> w = words(lines_[i].text.substr(2));
+            RecordedDaily daily;
+            size_t size = 0;
+            std::optional<std::string> contents;
+            if (w.size() == 5 && engine::LocalDate::parse(w[1]) && written(w[2], daily.group) &&
+                written(w[3], size) && size > 0)
+                contents = fromBase64(w[4]);
+            if (!contents || contents->size() != size || daily.group < 0 || daily.group > 2)
+                return fail(lineNumber, "the daily level's line is not DATE GROUP SIZE BASE64");
+            if (h.date.empty())
+                return fail(lineNumber,
+                            "a daily level in the record of a session that offered none "
+                            "(it has no '# date' line)");
+            daily.date = std::string(w[1]);
+            if (const auto at = dateAt.find(daily.date); at != dateAt.end())
+                return fail(lineNumber, "a second daily level of " + daily.date + " (the first is line " +
+                                            std::to_string(at->second) + ")");
+            dateAt[daily.date] = lineNumber;
+            daily.map = std::move(*contents);
+            h.dailies.push_back(std::move(daily));
+        }
         return true;
     }
 
@@ -476,6 +533,7 @@ private:
     std::vector<Line> lines_;
     EndLine end_;
     long framesSeen_ = 0;
+    bool format2_ = false;
 };
 
 }  // namespace

@@ -4,22 +4,28 @@
 // (engine/input/InputScript.h) whose comment lines carry what else the replay needs, so it also
 // plays as an ordinary --input script:
 //
-//   # Tumbleberry Rush record 2            first line: what the file is, and the format's version
+//   # Tumbleberry Rush record 3            first line: what the file is, and the format's version
 //   # seed 1                               the seed of every random choice
 //   # screen 1280x720                      the screen at the first frame, in pixels
 //   # device phone|television              the device profile
 //   # scene Menu                           the first scene
 //   # map N SIZE BASE64                    level N's map text as the session played it (each level)
-//   # daily GROUP SIZE BASE64              the daily level's map and looks, when the session had one
+//   # date YYYY-MM-DD                      the device's date at the start, when the session offered
+//                                          the daily level
 //   # file NAME missing|empty|SIZE BASE64  a data file as it was before the first frame
 //   T frame S                              a frame at clock T lasting S real seconds; then what was
-//   T key down Right ...                   fed in that frame (keys, pads, axes, touches, pointer)
+//   T key down Right ...                   fed in that frame (keys, pads, axes, touches, pointer),
+//   T date YYYY-MM-DD                      and a date the game read that was not the last one
+//   # daily DATE GROUP SIZE BASE64         a daily level as the session made it, when it did (the
+//                                          first time the player opened it on DATE): its looks, map
 //   # end REASON FRAMES frames at T check HEX   why and when the session stopped, the number of
 //                                          frame lines, and a checksum of every byte before " check"
 //
-// Each header line comes once, before the first frame; every number is written in its shortest
-// form, and a reader refuses any other spelling. The end line is the last line. Format 1, whose sum
-// left the end line out, was never released and is not read.
+// Each header line comes once, before the first frame; a daily line once a date, anywhere before the
+// end line. Every number is written in its shortest form, and a reader refuses any other spelling.
+// The end line is the last line. Format 2, whose one daily line (GROUP SIZE BASE64, in the header)
+// was made as the session started, is read too: its level serves every date and keeps no best.
+// Format 1, whose sum left the end line out, was never released and is not read.
 //
 // A replay runs headless, frame for frame with the recorded durations, from the recorded data
 // files in a directory of its own, and stops where the session stopped, with its reason.
@@ -46,15 +52,30 @@ struct RecordedFile {
     std::optional<std::string> contents;  // none: the file did not exist
 };
 
+// A daily level as a session made it.
+struct RecordedDaily {
+    std::string date;  // "YYYY-MM-DD"; empty: a format 2 record's, for any date
+    int group = 0;
+    std::string map;
+};
+
+// "# daily DATE GROUP SIZE BASE64", the line of a daily level the session made, with its line end.
+std::string dailyLine(const RecordedDaily& daily);
+
 struct RecordHeader {
     unsigned seed = 1;
     int screenWidth = 0, screenHeight = 0;
     bool television = false;
     std::string scene;
     std::map<int, std::string> maps;
-    std::string dailyMap;  // empty: the session had no daily level
-    int dailyGroup = 0;
+    // The device's date at the start, when the session offered the daily level; empty: it did not
+    // (or the record is of format 2, which says it by its daily line).
+    std::string date;
     std::vector<RecordedFile> files;
+    // Read from a record, never written with the header: every daily level the session made.
+    std::vector<RecordedDaily> dailies;
+
+    bool offersDaily() const { return !date.empty() || !dailies.empty(); }
 };
 
 // Writes a record as the session goes, so a long session never sits in memory.

@@ -181,14 +181,15 @@ bool Session::openReplay(content::ContentOptions& contentOptions, std::string& e
         }
         contentOptions.mapOverrides[level] = map;
     }
-    if (!header.dailyMap.empty()) {
-        if (std::string problem = validateLevelMap(header.dailyMap, 0); !problem.empty()) {
-            error = options_.replayPath + ": the daily level's map: " + problem;
+    for (const RecordedDaily& daily : header.dailies) {
+        if (std::string problem = validateLevelMap(daily.map, 0); !problem.empty()) {
+            error = options_.replayPath + ": the daily level's map" +
+                    (daily.date.empty() ? "" : " of " + daily.date) + ": " + problem;
             return false;
         }
-        contentOptions.dailyMap = header.dailyMap;
-        contentOptions.dailyGroup = header.dailyGroup;
     }
+    replayDate_ = header.date;
+    replayDailies_ = header.dailies;
     options_.seed = header.seed;
     options_.screenWidth = header.screenWidth;
     options_.screenHeight = header.screenHeight;
@@ -257,8 +258,9 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
     // maps have changed.
     for (int level = 1; level <= content::kLevelCount; ++level)
         header.maps[level] = content::loadMapText(contentOptions, level);
-    header.dailyMap = contentOptions.dailyMap;
-    header.dailyGroup = contentOptions.dailyGroup;
+    // Read before the record watches the dates the game reads: the replay starts from it.
+    if (dailyLevels_)
+        header.date = platform.today().text();
     for (const std::string& name : recordedDataFiles()) {
         const std::string path = platform.persistentDataPath() + "/" + name;
         RecordedFile file{name, std::nullopt};
@@ -273,12 +275,15 @@ bool Session::startRecording(const content::ContentOptions& contentOptions, std:
         [writer = recordWriter_.get()](std::string_view text) { writer->write(text); });
     recorder_->startScreen(header.screenWidth, header.screenHeight);
     recorder_->attach(runtime_->input());
+    if (dailyLevels_) {
+        recorder_->startDate(*engine::LocalDate::parse(header.date));
+        platform.setDateWatch(
+            [recorder = recorder_.get()](const engine::LocalDate& date) { recorder->dateRead(date); });
+    }
     return true;
 }
 
 bool Session::open(std::string& error, std::ostream& notes) {
-    // Before this session's game state: the proof plays sessions of its own, each from a fresh one.
-    proveDaily();
     stderrLog_ = std::make_shared<engine::StderrLogSink>(application().logPrefix, engine::LogLevel::Warning);
     engine::Log::addSink(stderrLog_);
 
@@ -307,15 +312,13 @@ bool Session::open(std::string& error, std::ostream& notes) {
     }
 
     content::ContentOptions contentOptions;
-    if (!options_.dailyMap.empty()) {
-        contentOptions.dailyMap = options_.dailyMap;
-    } else if (daily_) {
-        contentOptions.dailyMap = daily_->map;
-        contentOptions.dailyGroup = daily_->group;
-        contentOptions.dailyDate = daily_->date.text();
-    }
     if (!options_.replayPath.empty() && !openReplay(contentOptions, error))
         return false;
+    // Made as the player opens them, by the date of that moment: the proof takes some tens of
+    // milliseconds, and a game left open past midnight offers the new day's level.
+    if (offersDaily())
+        contentOptions.daily = dailyLevels_ = std::make_shared<game::DailyLevels>(
+            [this](const game::CalendarDate& date) { return makeDaily(date); });
     for (const MapOption& map : options_.maps) {
         const std::string option = "--map " + std::to_string(map.level) + "=" + map.path;
         std::string why;
@@ -366,8 +369,11 @@ bool Session::open(std::string& error, std::ostream& notes) {
     if (!options_.noSaves)
         runtime_->platform().setDataDirectory(
             options_.dataDir.value_or(engine::defaultDataDirectory(application().dataDirectory)));
-    if (daily_)
-        engine::Log::info(dailySummary(*daily_));
+    // The device's date as the command line or the record gives it, rather than the clock's.
+    if (!options_.dailyDate.empty())
+        runtime_->platform().setDate(*engine::LocalDate::parse(options_.dailyDate));
+    else if (!replayDate_.empty())
+        runtime_->platform().setDate(*engine::LocalDate::parse(replayDate_));
 
     openBackend(notes);
     const int first = runtime_->buildIndexOf(options_.scene);
@@ -391,6 +397,11 @@ bool Session::open(std::string& error, std::ostream& notes) {
     if (!options_.recordPath.empty() && !startRecording(contentOptions, error))
         return false;
 
+    if (options_.scene == content::kDailySceneName &&
+        !dailyLevels_->open(game::CalendarDate(runtime_->platform().today()))) {
+        error = "--scene Daily: no daily level to play (the shipped maps are missing)";
+        return false;
+    }
     engine::Log::info("tumbleberry: first scene " + options_.scene +
                       (backend_->headless() ? ", headless" : ""));
     runtime_->loadSceneNow(first);
@@ -398,17 +409,43 @@ bool Session::open(std::string& error, std::ostream& notes) {
     return true;
 }
 
-void Session::proveDaily() {
-    // Only where the player can reach it: from the main menu, or straight into it. A replay plays
-    // the scenes its record names, and the proof's own sessions are given their map.
-    const bool reachable = options_.scene == "Menu" || options_.scene == content::kDailySceneName;
-    if (!reachable || !options_.dailyMap.empty() || !options_.replayPath.empty())
-        return;
-    const std::optional<game::CalendarDate> date = options_.dailyDate.empty()
-                                                       ? game::CalendarDate::today()
-                                                       : game::CalendarDate::parse(options_.dailyDate);
-    if (date)
-        daily_ = proveDailyLevel(*date, shippedLevelMaps());
+bool Session::offersDaily() const {
+    if (replaying_)
+        return !replayDate_.empty() || !replayDailies_.empty();
+    return !options_.dailyMap.empty() || options_.scene == "Menu" ||
+           options_.scene == content::kDailySceneName;
+}
+
+std::optional<game::DailyLevels::Level> Session::makeDaily(const game::CalendarDate& date) {
+    RecordedDaily made;
+    if (!options_.dailyMap.empty()) {
+        // The proof's own sessions: the map they prove, whose best nobody keeps.
+        made.map = options_.dailyMap;
+    } else if (replaying_) {
+        const auto recorded =
+            std::find_if(replayDailies_.begin(), replayDailies_.end(),
+                         [&](const RecordedDaily& d) { return d.date == date.text() || d.date.empty(); });
+        if (recorded == replayDailies_.end()) {
+            engine::Log::warning("the record holds no daily level of " + date.text());
+            return std::nullopt;
+        }
+        made = *recorded;
+    } else {
+        DailyLevel daily;
+        {
+            // The proof plays whole sessions of its own: their lines stay out of this one's log.
+            const engine::ScopedLogAside aside;
+            daily = proveDailyLevel(date, shippedLevelMaps());
+        }
+        if (daily.map.empty())
+            return std::nullopt;
+        engine::Log::info(dailySummary(daily));
+        made = {date.text(), daily.group, std::move(daily.map)};
+    }
+    if (recordWriter_ && !made.date.empty())
+        recordWriter_->write(dailyLine(made));
+    return game::DailyLevels::Level{made.date, made.group,
+                                    game::MapTexts(std::vector<std::string>{made.map})};
 }
 
 void Session::openBackend(std::ostream& notes) {
@@ -546,6 +583,7 @@ void Session::close() {
     closed_ = true;
     if (recorder_) {
         recorder_->detach();
+        runtime_->platform().setDateWatch({});
         recordWritten_ = recordWriter_->finish(stoppedBy_.empty() ? "running" : stoppedBy_,
                                                recorder_->frames(), backend_->realTime());
         if (!recordWritten_)
@@ -621,7 +659,7 @@ namespace {
 // --print-map: the daily level of --daily's date (or today's), as the game offers it.
 int printDailyMap(const Options& options, std::ostream& out, std::ostream& err) {
     const std::optional<game::CalendarDate> date = options.dailyDate.empty()
-                                                       ? game::CalendarDate::today()
+                                                       ? game::CalendarDate(engine::LocalDate::now())
                                                        : game::CalendarDate::parse(options.dailyDate);
     const DailyLevel daily = proveDailyLevel(*date, shippedLevelMaps());
     if (daily.map.empty()) {

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "app/DailyLevel.h"
 #include "app/Options.h"
 #include "app/Record.h"
 #include "content/Content.h"
 #include "engine/input/InputScript.h"
+#include "game/daily/DailyLevels.h"
 
 namespace engine {
 class Backend;
@@ -93,12 +93,16 @@ private:
     bool placeReplayFiles(std::string& error);
     // --record: the header, then every frame's input from here on.
     bool startRecording(const content::ContentOptions& contentOptions, std::string& error);
-    // The daily level of --daily's date or today's, proven, when this session can reach it.
-    void proveDaily();
+    // Whether the player can reach the daily level: from the main menu, or straight into it (a
+    // replay: when its record says so).
+    bool offersDaily() const;
+    // The daily level of `date` for the player who opens it: proven (a replay's from its record,
+    // the proof's own sessions the map they were given), logged, and written to the record.
+    std::optional<game::DailyLevels::Level> makeDaily(const game::CalendarDate& date);
 
     Options options_;
     SceneRegistrar registrar_;
-    std::optional<DailyLevel> daily_;
+    std::shared_ptr<game::DailyLevels> dailyLevels_;
     std::shared_ptr<engine::LogSink> fileLog_;
     std::shared_ptr<engine::LogSink> stderrLog_;
     std::unique_ptr<engine::Runtime> runtime_;
@@ -115,6 +119,9 @@ private:
     double replayEnd_ = 0;
     std::vector<engine::InputScript::FrameTiming> replayFrames_;
     std::vector<RecordedFile> replayFiles_;
+    // A replay's: the device's date at the start, and the daily levels the session made.
+    std::string replayDate_;
+    std::vector<RecordedDaily> replayDailies_;
     // A replay without --data-dir plays in a directory of its own, removed at the end.
     std::string scratchDataDir_;
     std::string stoppedBy_;

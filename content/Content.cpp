@@ -22,7 +22,6 @@ void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
     });
     auto rest = std::make_shared<ContentOptions>(options);
     rest->mapOverrides.clear();
-    rest->dailyMap.clear();
 
     runtime.addScene("Menu", [rest](engine::Scene& scene) { buildMenuScene(scene, *rest); });
     for (int level = 1; level <= kLevelCount; ++level) {
@@ -32,13 +31,8 @@ void registerScenes(engine::Runtime& runtime, const ContentOptions& options) {
     }
     runtime.addScene("Congratulations",
                      [rest](engine::Scene& scene) { buildCongratulationsScene(scene, *rest); });
-    if (!options.dailyMap.empty()) {
-        const game::MapTexts daily(std::vector<std::string>{options.dailyMap});
-        const int group = options.dailyGroup;
-        runtime.addScene(kDailySceneName, [rest, daily, group](engine::Scene& scene) {
-            buildDailyScene(scene, *rest, daily, group);
-        });
-    }
+    if (options.daily)
+        runtime.addScene(kDailySceneName, [rest](engine::Scene& scene) { buildDailyScene(scene, *rest); });
 }
 
 std::string defaultAssetsDir() {

@@ -4,10 +4,15 @@
 // 16 "Congratulations"), the templates they use, generated textures and sounds, and the level maps.
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
 class Runtime;
+}
+
+namespace game {
+class DailyLevels;
 }
 
 namespace content {
@@ -22,11 +27,9 @@ struct ContentOptions {
     std::string assetsDir = defaultAssetsDir();
     // Map text by level number, replacing the shipped map (the --map option).
     std::map<int, std::string> mapOverrides;
-    // The daily level's map (already proven) and the group of levels whose looks it takes; without a
-    // map the build list has no daily scene.
-    std::string dailyMap;
-    int dailyGroup = 0;
-    std::string dailyDate;  // "YYYY-MM-DD": whose best the daily level keeps; empty: none
+    // The daily levels the session offers, made as the player opens them; none: the build list has
+    // no daily scene.
+    std::shared_ptr<game::DailyLevels> daily;
 };
 
 inline constexpr int kLevelCount = 15;
@@ -36,7 +39,7 @@ inline constexpr int kDailyIndex = 17;
 inline constexpr char kDailySceneName[] = "Daily";
 
 // Adds every scene of the game to the runtime's build list, in build order: the daily scene last,
-// when there is a daily map.
+// when the session offers the daily level.
 void registerScenes(engine::Runtime& runtime, const ContentOptions& options);
 
 // The map text of level N: the override if there is one, otherwise assets/levels/levelN.txt

@@ -11,11 +11,13 @@
 #include "content/Templates.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Renderables.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/common/MusicPlayer.h"
+#include "game/daily/DailyLevels.h"
 #include "game/hud/GuiButtons.h"
 #include "game/hud/GuiEnergy.h"
 #include "game/hud/GuiEnergyEmpty.h"
@@ -409,8 +411,17 @@ void buildLevelScene(Scene& scene, const ContentOptions&, const game::MapTexts& 
     buildTrackScene(scene, maps, levelGroup(level), false);
 }
 
-void buildDailyScene(Scene& scene, const ContentOptions& options, const game::MapTexts& map, int group) {
-    buildTrackScene(scene, map, std::clamp(group, 0, int(std::size(kSkies)) - 1), true, options.dailyDate);
+void buildDailyScene(Scene& scene, const ContentOptions& options) {
+    const game::DailyLevels::Level* level = options.daily ? options.daily->current() : nullptr;
+    if (!level) {
+        // Only the DAILY button and a start straight into it load the scene, both once a level is
+        // open; a track without a map would be an empty road.
+        engine::Log::error("the daily scene was loaded before a daily level was opened");
+        buildTrackScene(scene, game::MapTexts(std::vector<std::string>{std::string()}), 0, true);
+        return;
+    }
+    buildTrackScene(scene, level->map, std::clamp(level->group, 0, int(std::size(kSkies)) - 1), true,
+                    level->date);
 }
 
 }  // namespace content

@@ -363,7 +363,7 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
     auto& fader = menuObject.addComponent<game::Fader>();
     fader.blackTexture = textures().black;
     auto& menu = menuObject.addComponent<game::MainMenuButtons>();
-    menu.dailyDate = options.dailyDate;
+    menu.dailyLevels = options.daily;
 
     GameObject& switcher = scene.createObject("MenuPanels");
     auto& panels = switcher.addComponent<game::MenuPanels>();

@@ -17,10 +17,9 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options);
 // `maps` holds every level's map text, shared by all the level scenes.
 void buildLevelScene(engine::Scene& scene, const ContentOptions& options, const game::MapTexts& maps,
                      int level);
-// "Daily": a level scene running the one map of `map`, in the looks of the group of levels `group`
-// (0..2); it unlocks nothing and its win panel has no way on.
-void buildDailyScene(engine::Scene& scene, const ContentOptions& options, const game::MapTexts& map,
-                     int group);
+// "Daily": a level scene running the daily level opened last (options.daily), in the looks of its
+// group of levels; it unlocks nothing and its win panel has no way on.
+void buildDailyScene(engine::Scene& scene, const ContentOptions& options);
 void buildCongratulationsScene(engine::Scene& scene, const ContentOptions& options);
 
 }  // namespace content

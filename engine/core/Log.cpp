@@ -109,4 +109,19 @@ void Log::setClock(Clock clock) {
     s.clock = std::move(clock);
 }
 
+void Log::trade(std::vector<std::shared_ptr<LogSink>>& sinks, Clock& clock) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::swap(s.sinks, sinks);
+    std::swap(s.clock, clock);
+}
+
+ScopedLogAside::ScopedLogAside() {
+    Log::trade(sinks_, clock_);
+}
+
+ScopedLogAside::~ScopedLogAside() {
+    Log::trade(sinks_, clock_);
+}
+
 }  // namespace engine

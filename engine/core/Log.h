@@ -84,6 +84,24 @@ public:
     static void clearSinks();
     // The runtime installs a clock so entries carry its times; cleared when it goes away.
     static void setClock(Clock clock);
+    // Swaps the sinks and the clock with the given ones (ScopedLogAside).
+    static void trade(std::vector<std::shared_ptr<LogSink>>& sinks, Clock& clock);
+};
+
+// Sets the log's sinks and clock aside while it lives and puts them back as it goes: work that plays
+// sessions of its own while one runs (the daily level's proof) keeps their lines out of the running
+// session's log, and their runtimes, which set the clock and clear it, leave that session's clock
+// as it was. What is written meanwhile goes to the sinks added meanwhile.
+class ScopedLogAside {
+public:
+    ScopedLogAside();
+    ~ScopedLogAside();
+    ScopedLogAside(const ScopedLogAside&) = delete;
+    ScopedLogAside& operator=(const ScopedLogAside&) = delete;
+
+private:
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+    Log::Clock clock_;
 };
 
 // Adds a sink for the lifetime of the object; tests use it to read what was logged.

@@ -80,7 +80,20 @@ void InputRecorder::frame(double realTime, double duration, int screenWidth, int
     }
     pending_.clear();
     ++frames_;
+    frameTime_ = time;
     sink_(text);
+}
+
+void InputRecorder::dateRead(const LocalDate& date) {
+    if (date == date_)
+        return;
+    date_ = date;
+    // Read while a frame runs: after that frame's events, which a replay feeds before the frame, so
+    // the replayed read finds the date already set. Before the first frame it goes with the first.
+    if (frames_ == 0)
+        add("date " + date.text());
+    else
+        sink_(frameTime_ + " date " + date.text() + "\n");
 }
 
 void InputRecorder::add(const std::string& event) {

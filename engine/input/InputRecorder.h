@@ -6,6 +6,7 @@
 //   recorder.attach(runtime.input());
 //   each frame, once the backend, scripts and the built-in player have fed the input:
 //   recorder.frame(realTime, realDelta, screenWidth, screenHeight);   // before Runtime::frame
+//   platform.setDateWatch(...recorder.dateRead...);                    // the dates the game reads
 //
 // Every number is written in the shortest form that reads back as the same value, so a replay's
 // clock and positions are the recorded ones to the last bit.
@@ -40,6 +41,12 @@ public:
     void frame(double realTime, double duration, int screenWidth, int screenHeight,
                const Insets& insets = {});
     long frames() const { return frames_; }
+    // The device's date as the record's header gives it, before the first frame.
+    void startDate(const LocalDate& date) { date_ = date; }
+    // A date the game read (the platform's date watch): written in the frame that read it when it
+    // is not the last one written, so that a replay reads the same day at the same moment. The
+    // game reads it seldom (the daily level), never every frame.
+    void dateRead(const LocalDate& date);
 
     // Shortest text that reads back as the same number.
     static std::string number(double value);
@@ -64,6 +71,8 @@ private:
     long frames_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     Insets insets_;
+    LocalDate date_;
+    std::string frameTime_;  // the clock of the frame under way, as its line wrote it
 };
 
 }  // namespace engine

@@ -82,11 +82,13 @@ public:
             return parseScreen(action);
         if (kind == "insets")
             return parseInsets(action);
+        if (kind == "date")
+            return parseDate(action);
         if (kind == "frame")
             return parseFrame(action);
         return "unknown event " + quoted(kind) +
-               " (expected key, pad, axis, submit, touch, click, press, call, pointer, screen, insets or "
-               "frame)";
+               " (expected key, pad, axis, submit, touch, click, press, call, pointer, screen, insets, "
+               "date or frame)";
     }
 
 private:
@@ -255,6 +257,16 @@ private:
                 return "inset " + quoted(words_[i + 1]) + " is not a number of pixels (0 to 16384)";
         }
         action = ev;
+        return {};
+    }
+
+    std::string parseDate(InputScript::Action& action) {
+        if (auto e = expectCount(2, "a date YYYY-MM-DD"); !e.empty())
+            return e;
+        const std::optional<LocalDate> date = LocalDate::parse(words_[1]);
+        if (!date)
+            return "date " + quoted(words_[1]) + " is not a day YYYY-MM-DD from 1970 on";
+        action = InputScript::DateEvent{*date};
         return {};
     }
 
@@ -434,6 +446,8 @@ void InputScript::applyOne(Runtime& runtime, const Event& event) {
                 runtime.platform().setScreenSize(ev.width, ev.height);
             } else if constexpr (std::is_same_v<T, InsetsEvent>) {
                 runtime.platform().setSafeInsets(ev.insets);
+            } else if constexpr (std::is_same_v<T, DateEvent>) {
+                runtime.platform().setDate(ev.date);
             } else if constexpr (std::is_same_v<T, FrameEvent>) {
                 // Only a replay's clock reads these; an ordinary run keeps its own frame rate.
             }

@@ -19,6 +19,7 @@
 //   screen WxH                                the screen (window) is now this many pixels
 //   insets L T R B                            the system's bars and cutouts now cover this many
 //                                             pixels at the left, top, right and bottom
+//   date YYYY-MM-DD                           the device's local date is now this day
 //   frame S                                   a frame of S real seconds begins (records)
 //
 // A record (--record) is a script whose every frame starts with a `frame` line at the frame's
@@ -80,11 +81,15 @@ public:
     struct InsetsEvent {
         Insets insets;
     };
+    struct DateEvent {
+        LocalDate date;
+    };
     struct FrameEvent {
         double duration;  // real seconds
     };
-    using Action = std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent,
-                                PressEvent, CallEvent, PointerEvent, ScreenEvent, InsetsEvent, FrameEvent>;
+    using Action =
+        std::variant<KeyEvent, PadEvent, AxisEvent, SubmitEvent, TouchEvent, ClickEvent, PressEvent,
+                     CallEvent, PointerEvent, ScreenEvent, InsetsEvent, DateEvent, FrameEvent>;
 
     // A recorded frame: its clock (real seconds at its start, as the backend reads it) and length.
     struct FrameTiming {

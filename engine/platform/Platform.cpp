@@ -93,6 +93,13 @@ void Platform::setScreenSize(int width, int height) {
     safeArea_ = safeAreaNow();
 }
 
+LocalDate Platform::today() {
+    const LocalDate date = fixedDate_ ? *fixedDate_ : LocalDate::now();
+    if (dateWatch_)
+        dateWatch_(date);
+    return date;
+}
+
 void Platform::setSafeInsets(const Insets& insets) {
     safeInsets_ = {std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right),
                    std::max(0, insets.bottom)};

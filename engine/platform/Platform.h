@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/LocalDate.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -118,6 +119,14 @@ public:
     bool desktopWindow() const { return desktopWindow_; }
     void setDesktopWindow(bool on) { desktopWindow_ = on; }
 
+    // The player's local date: the device clock's, unless a date has been set, which then holds
+    // until another is (a fixed date for a test, the command line, a script's or a record's line).
+    // Read when the game needs it, never every frame: the day can change while the game is open.
+    LocalDate today();
+    void setDate(const LocalDate& date) { fixedDate_ = date; }
+    // Told every date today() gives, so that a record can write down the ones the game read.
+    void setDateWatch(std::function<void(const LocalDate&)> watch) { dateWatch_ = std::move(watch); }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -155,6 +164,8 @@ private:
     Rect safeArea_{0, 0, float(screenWidth_), float(screenHeight_)};
     bool desktopWindow_ = false;
     bool quitRequested_ = false;
+    std::optional<LocalDate> fixedDate_;
+    std::function<void(const LocalDate&)> dateWatch_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<UrlOpener> opener_;
     std::unique_ptr<Vibrator> vibrator_;

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "game/common/GameState.h"
+#include "game/daily/DailyLevels.h"
 #include "game/menus/Fader.h"
 #include "game/progress/Bests.h"
 #include "game/progress/Levels.h"
@@ -23,9 +24,10 @@ void MainMenuButtons::Start() {
 }
 
 void MainMenuButtons::showDailyBest() {
-    if (!dailyBest || dailyDate.empty())
+    if (!dailyBest || !dailyLevels)
         return;
-    const std::optional<Bests::Best> best = Bests::load(platform().storage()).ofDaily(dailyDate);
+    const std::optional<Bests::Best> best =
+        Bests::load(platform().storage()).ofDaily(platform().today().text());
     if (!best)
         return;
     dailyBest->text = "BEST " + std::to_string(best->points);
@@ -42,7 +44,7 @@ void MainMenuButtons::NewGame() {
 
 void MainMenuButtons::Daily() {
     const int index = runtime().buildIndexOf(kDailyScene);
-    if (index < 0) {
+    if (index < 0 || !dailyLevels || !dailyLevels->open(CalendarDate(platform().today()))) {
         engine::Log::warning("no daily level to play");
         return;
     }

@@ -3,6 +3,7 @@
 // The main menu: brings the saved progress into the process-wide state when it starts, starts a new
 // game, and leaves the game with a fade to black through the Fader on the same object.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -13,18 +14,21 @@
 
 namespace game {
 
+class DailyLevels;
+
 class MainMenuButtons : public engine::Behaviour {
 public:
     static constexpr char kDailyScene[] = "Daily";
 
-    // The daily level's date, and the DAILY button's word and the line under it that shows the
-    // date's best (scene; the button and its labels only when there is a daily level).
-    std::string dailyDate;
+    // The daily levels the session offers, and the DAILY button's word and the line under it that
+    // shows the day's best (scene; the button and its labels only when the session offers them).
+    std::shared_ptr<DailyLevels> dailyLevels;
     engine::Ref<engine::GameObject> dailyWord;
     engine::Ref<engine::UiText> dailyBest;
 
     void NewGame();
-    // The daily level, when the game has one to offer today.
+    // Today's daily level, by the date the device gives now: a game left open past midnight plays
+    // the new day's.
     void Daily();
     // Kept for a tutorial button; there is no tutorial, so it does nothing.
     void Tutorial();

@@ -137,7 +137,7 @@ TEST_F(DailyCliTest, ARecordOfItReplaysToTheSameReport) {
         run({"--headless", "--daily", "2027-01-06", "--scene", "Daily", "--autoplay", "--until", "finish",
              "--record", path("daily.rec"), "--report", "-"});
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_NE(readFile(dir / "daily.rec").find("\n# daily 1 "), std::string::npos);
+    EXPECT_NE(readFile(dir / "daily.rec").find("\n# daily 2027-01-06 1 "), std::string::npos);
     const clitest::Result replayed =
         run({"--replay", path("daily.rec"), "--report", "-", "--data-dir", path("replay")});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
@@ -157,6 +157,47 @@ TEST_F(DailyCliTest, TheMainMenusDailyButtonPlaysIt) {
                                    "--until", "scene", "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(clitest::field(r.out, "scenes_loaded"), "[\"Menu\", \"Daily\"]");
+}
+
+// A game left open past midnight: DAILY takes the device's date as it is pressed, so the press after
+// the day has changed plays the new day's level, not the one of the day the game started on. The
+// record carries both levels and the change of day, and its replay plays them again.
+TEST_F(DailyCliTest, TheDailyButtonPlaysTheDayItIsPressedOn) {
+    fs::create_directory(dataDir());
+    clitest::writeFile(fs::path(dataDir()) / "score.xml",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ScoreXml><Score>600</Score></ScoreXml>");
+    clitest::writeFile(dir / "midnight.txt",
+                       "1.0 press DailyButton\n"
+                       "10.0 key down Escape\n"
+                       "10.1 key up Escape\n"
+                       "11.0 date 2027-01-09\n"
+                       "12.0 press DailyButton\n");
+    const clitest::Result played =
+        run({"--headless", "--daily", "2027-01-04", "--input", path("midnight.txt"), "--seconds", "14",
+             "--log", path("midnight.log"), "--record", path("midnight.rec"), "--report", "-"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(clitest::field(played.out, "scenes_loaded"), "[\"Menu\", \"Daily\", \"Menu\", \"Daily\"]");
+    // The weekend's group, whose level is longer than the Monday's 37 cells.
+    EXPECT_EQ(clitest::field(played.out, "cell_count"),
+              std::to_string(game::LevelMap::splitCells(golden("2027-01-09")).size()));
+
+    // Each day's level is proven as it is first opened; the proof's own sessions stay out of the log,
+    // whose clock goes on.
+    const std::string log = readFile(dir / "midnight.log");
+    EXPECT_NE(log.find("\n1.000 1.000 daily level 2027-01-04: candidate"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n12.000 12.000 daily level 2027-01-09: candidate"), std::string::npos) << log;
+    EXPECT_EQ(log.find("first scene Daily"), std::string::npos);
+
+    const std::string record = readFile(dir / "midnight.rec");
+    EXPECT_NE(record.find("\n# date 2027-01-04\n"), std::string::npos);
+    EXPECT_NE(record.find("\n# daily 2027-01-04 0 "), std::string::npos);
+    EXPECT_NE(record.find("\n12 date 2027-01-09\n# daily 2027-01-09 2 "), std::string::npos);
+    const clitest::Result replayed = run({"--replay", path("midnight.rec"), "--report", "-", "--data-dir",
+                                          path("replay"), "--record", path("again.rec")});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    for (const char* key : {"scenes_loaded", "cell_count", "points", "frames", "fixed_steps", "game_time"})
+        EXPECT_EQ(clitest::field(replayed.out, key), clitest::field(played.out, key)) << key;
+    EXPECT_EQ(readFile(dir / "again.rec"), record);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"1 press", 1, "'press' needs a name"},
         BadLine{"1 insets 0 90 0", 1, "'insets' needs four sizes"},
         BadLine{"1 insets 0 -4 0 0", 1, "inset '-4' is not a number of pixels"},
+        BadLine{"1 date 2027-02-29", 1, "date '2027-02-29' is not a day"},
+        BadLine{"1 date 2027-01-04 2027-01-05", 1, "unexpected '2027-01-05'"},
         BadLine{"1 call shareScore now", 1, "unexpected 'now'"},
         // Windows line ends are not part of the words.
         BadLine{"0 key down Left\r\n1 key down Up\r\n2 pad down x\r\n", 3, "pad button 'x'"}),
