@@ -442,8 +442,12 @@ std::optional<game::DailyLevels::Level> Session::makeDaily(const game::CalendarD
         engine::Log::info(dailySummary(daily));
         made = {date.text(), daily.group, std::move(daily.map)};
     }
-    if (recordWriter_ && !made.date.empty())
-        recordWriter_->write(dailyLine(made));
+    if (recordWriter_) {
+        // (A format 2 record's level, replayed, is written under the date it served.)
+        RecordedDaily line = made;
+        line.date = date.text();
+        recordWriter_->write(dailyLine(line));
+    }
     return game::DailyLevels::Level{made.date, made.group,
                                     game::MapTexts(std::vector<std::string>{made.map})};
 }

@@ -26,7 +26,7 @@ test('a recorded browser session replays natively to the same report', { skip: !
   await waitForReport(page, (r) => r.real_time > 11, 10000, 'two more seconds');
   // One task of the page, so no frame runs between the two.
   const { record, report } = await page.evaluate(() => ({ record: window.tumbleberry.record(), report: window.tumbleberry.report() }));
-  assert.ok(record.startsWith('# Tumbleberry Rush record 2\n'), record.slice(0, 80));
+  assert.ok(record.startsWith('# Tumbleberry Rush record 3\n'), record.slice(0, 80));
   assert.match(record, / touch began \d+ /);
   assert.match(record, / key down Right\n/);
 
