@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Math.h"
 #include "engine/gui/Gui.h"
+#include "game/common/PictureWords.h"
 
 namespace content {
 
@@ -94,6 +95,15 @@ engine::GuiSkinRef makeHudSkin();
 engine::GuiStyleRef makeTextStyle(int fontSize, engine::Color color,
                                   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                                   bool bold = true);
+// The look of words set over a picture: bold, in `color`, over the dark drop shadow the game's
+// pictures give their words so they read on any background (none when `shadow` is false).
+struct WordLook {
+    engine::GuiStyleRef style, shadow;
+    engine::Vec2 shadowOffset{0, 0};
+};
+WordLook wordLook(int fontSize, engine::Color color,
+                  engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool shadow = true);
+game::PictureWord pictureWord(const WordLook& look, engine::Rect rect, std::string text);
 // A text button style over the rounded button backgrounds.
 engine::GuiStyleRef makeButtonStyle(int fontSize);
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// A 5 x 7 pixel font for the words painted into pictures.
+// The logo's own lettering: rounded dots on a 5 x 7 grid, only the letters of the game's name. Every
+// other word the game shows is live text in the type of its labels.
 
 #include <string_view>
 
@@ -8,11 +9,8 @@
 
 namespace content::paint {
 
-// Width in pixels of `text` at `scale` pixels per font dot.
-float textWidth(std::string_view text, float scale);
-// Paints `text` with its top-left corner at `origin`, each font dot a rounded square.
-void drawText(Image& img, std::string_view text, Vec2 origin, float scale, Color color);
-// Centred text with a dark drop shadow, the way every painted word is shown.
-void drawTextCentred(Image& img, std::string_view text, Vec2 centre, float scale, Color color);
+// `text` centred on `centre`, each font dot `scale` pixels, over a dark drop shadow. Letters the
+// logo does not use are left as gaps.
+void drawLogoText(Image& img, std::string_view text, Vec2 centre, float scale, Color color);
 
 }  // namespace content::paint

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "content/Art.h"
-#include "content/ArtFont.h"
 
 namespace content::art {
 
@@ -105,17 +104,21 @@ engine::TextureRef energyFrame() {
     img.paint(
         around(Vec2(30, 55), 7), [](Vec2 p) { return sdCircle(p, Vec2(30, 55), 7); },
         Color::rgb(255, 255, 255, 0.7f));
-    // The pixel font's O is as narrow as its 0, and "O2" read as "02": the O is a round ring, as
-    // wide as it is tall, and the 2 is small and low beside it, as the formula is written.
+    // A letter O as narrow as a digit 0 made "O2" read as "02": the O is a round ring, as wide as
+    // it is tall, and the 2 (energyFrameWords) is small and low beside it, as the formula is written.
     const Color shadow = Color::rgb(20, 5, 20, 0.6f);
     img.paint(
         around(Vec2(43, 78), 20), [](Vec2 p) { return sdRing(p, Vec2(44, 79.5f), 14, 4.5f); }, shadow);
     img.paint(
         around(Vec2(43, 78), 20), [](Vec2 p) { return sdRing(p, Vec2(42.5f, 78), 14, 4.5f); },
         Color::white());
-    drawText(img, "2", Vec2(61, 81) + Vec2(1, 1), 3, shadow);
-    drawText(img, "2", Vec2(61, 81), 3, Color::white());
     return std::move(img).finish("energy frame");
+}
+
+// The frame is drawn at its own size, 450 x 128 units.
+game::PictureWords energyFrameWords() {
+    // The digit's middle a little below the ring's, its top level with the ring's middle.
+    return {pictureWord(wordLook(30, Color::white()), {54, 78, 30, 30}, "2")};
 }
 
 engine::TextureRef progressBar() {
@@ -252,8 +255,12 @@ engine::TextureRef loadingBanner() {
                             sdSegment(p, Vec2(0, 46), Vec2(480, 46), 2));
         },
         palette::points);
-    drawTextCentred(img, "LOADING...", Vec2(240, 25), 4, Color::white());
     return std::move(img).finish("loading banner");
+}
+
+// The banner is drawn over 1920 x 200 units, four times its size.
+game::PictureWords loadingWords() {
+    return {pictureWord(wordLook(112, Color::white()), {0, 0, 1920, 200}, "LOADING\u2026")};
 }
 
 engine::TextureRef hudButtonBackground() {

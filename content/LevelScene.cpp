@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Art.h"
+#include "content/HudArt.h"
 #include "content/Music.h"
 #include "content/Scenes.h"
 #include "content/Sky.h"
@@ -163,6 +164,7 @@ game::GuiPausePanel& buildHud(Scene& scene) {
     energy.progressBarEmpty = t.energyEmpty;
     energy.progressBarFull = t.energyFull;
     energy.progressBarFrame = t.energyFrame;
+    energy.progressBarFrameWords = art::energyFrameWords();
 
     auto& empty = scene.createObject("GuiEnergyEmpty", &hud).addComponent<game::GuiEnergyEmpty>();
     empty.ScoreStyleZ0 = styles.energyEmptyZ0;
@@ -257,7 +259,11 @@ GameObject& buildWinPanel(Scene& scene, bool withNext) {
     picture.sprite = textures().winPanel;
     win.WinPanel = panel.ref();
 
-    // Below the painted "WELL DONE!" and above the buttons.
+    // The title between the stars and the points, over the dark drop shadow the game's pictures give
+    // their words.
+    uiText(panel, "TitleShadow", "WELL DONE!", Vec2(4, 59), Vec2(720, 120), 88, Color::rgb(20, 5, 20, 0.7f));
+    uiText(panel, "Title", "WELL DONE!", Vec2(0, 64), Vec2(720, 120), 88, Color::white());
+    // Below the title and above the buttons.
     uiText(panel, "Caption", "Points in this level", Vec2(0, -25), Vec2(700, 60), 40,
            Color::rgb(255, 220, 235));
     uiText(panel, "Points", "0", Vec2(0, -105), Vec2(500, 90), 80, palette::points);
@@ -379,6 +385,7 @@ void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool d
     controller.Player = character.model->ref();
     controller.PlayerPath = character.lanes;
     controller.LoadingTexture = t.loadingBanner;
+    controller.LoadingWords = art::loadingWords();
     controller.blackTexture = t.black;
     controller.runScript = track.componentRef(run);
     controller.ButtonStyleNextLevel = makeButtonStyle(40);

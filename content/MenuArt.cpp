@@ -135,7 +135,17 @@ engine::TextureRef blackPicture() {
     return std::move(img).finish("fader black");
 }
 
-// The rules screen's picture: what each track object does, one row per kind, with the controls.
+namespace {
+
+// The rules card's rows of track objects: two columns of icons, each with its line beside it.
+constexpr int kRulesRows = 9;
+Vec2 rulesIcon(int row) {
+    return {80.0f + float(row % 2) * 440.0f, 104.0f + float(row / 2) * 51.0f};
+}
+
+}  // namespace
+
+// The rules screen's picture: an icon for each track object, a row each; the words are rulesWords'.
 engine::TextureRef rulesPicture() {
     Image img(960, 540);
     img.fill(Color::rgb(45, 12, 40));
@@ -143,33 +153,22 @@ engine::TextureRef rulesPicture() {
               vgrad(Color::rgb(110, 30, 80), Color::rgb(60, 15, 50), 20, 520));
     img.paint([](Vec2 p) { return std::abs(sdRoundBox(p, Vec2(480, 270), Vec2(460, 250), 30)) - 3; },
               palette::points);
-    drawTextCentred(img, "HOW TO PLAY", Vec2(480, 52), 6, palette::points);
 
     struct Row {
-        std::string text;
         Color color;
         int shape;  // 0 coin, 1 ring, 2 bomb, 3 pillar, 4 spiky obstacle, 5 armoured block, 6 boulder,
                     // 7 golden berry, 8 bubble
     };
     // Everything the track holds, pickups first (the golden berries are the commonest), then what
-    // kills; every text fits its column, and the last row, the armour, takes both. The words and
-    // numbers are the kinds table's, so the card says what the game does.
-    using game::track::cardLine;
-    using game::track::kindOf;
+    // kills, in the order of the card's lines (rulesWords).
     const Row rows[] = {
-        {cardLine(kindOf(game::track::kPointsPair)), palette::points, 7},
-        {cardLine(kindOf(game::track::kPoints)), palette::points, 0},
-        {cardLine(kindOf(game::track::kOxygen)), palette::oxygen, 8},
-        {cardLine(kindOf(game::track::kShield)), palette::shield, 1},
-        {cardLine(kindOf(game::track::kBomb)), palette::bomb, 2},
-        {cardLine(kindOf(game::track::kObstacle)), palette::enemy, 4},
-        {cardLine(kindOf(game::track::kPillar)), palette::pillar, 3},
-        {cardLine(kindOf(game::track::kHard)), palette::enemy3, 6},
-        {cardLine(kindOf(game::track::kArmoured)), palette::enemy2, 5},
+        {palette::points, 7}, {palette::points, 0}, {palette::oxygen, 8},
+        {palette::shield, 1}, {palette::bomb, 2},   {palette::enemy, 4},
+        {palette::pillar, 3}, {palette::enemy3, 6}, {palette::enemy2, 5},
     };
+    static_assert(std::size(rows) == kRulesRows);
     for (int i = 0; i < int(std::size(rows)); ++i) {
-        const int col = i % 2, row = i / 2;
-        const Vec2 icon(80.0f + float(col) * 440.0f, 104.0f + float(row) * 51.0f);
+        const Vec2 icon = rulesIcon(i);
         const Row& r = rows[i];
         const Box near = around(icon, 30);
         switch (r.shape) {
@@ -257,15 +256,35 @@ engine::TextureRef rulesPicture() {
                     Color::rgb(255, 80, 50));
                 break;
         }
-        drawText(img, r.text, Vec2(icon.x + 40, icon.y - 10.5f), 3, Color::white());
     }
-    // A bounced shot kills a berry without a shield, so this warning earns its own line.
-    drawTextCentred(img, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!", Vec2(480, 357), 3, palette::enemy);
-    // The controls' two lines (y 390 and 420 here) are the screen's own text: they name what the
-    // player holds, touch, keys or a remote.
-    // Kept left of the close button, which covers the bottom-right corner of the picture.
-    drawTextCentred(img, "ENERGY DRAINS - GRAB OXYGEN!", Vec2(330, 465), 3, palette::oxygen);
     return std::move(img).finish("rules");
+}
+
+// The rules picture is drawn over the whole 1920 x 1080 card, twice its size: its points double.
+game::PictureWords rulesWords() {
+    game::PictureWords words;
+    words.push_back(pictureWord(wordLook(104, palette::points), {0, 40, 1920, 128}, "HOW TO PLAY"));
+    // The words and numbers are the kinds table's, so the card says what the game does; every line
+    // fits its column, and the last one, the armour, takes both.
+    using namespace game::track;
+    const std::array<int, kRulesRows> kinds = {kPointsPair, kPoints, kOxygen, kShield,  kBomb,
+                                               kObstacle,   kPillar, kHard,   kArmoured};
+    const WordLook line = wordLook(48, Color::white(), engine::TextAnchor::MiddleLeft, false);
+    for (int i = 0; i < kRulesRows; ++i) {
+        const Vec2 icon = rulesIcon(i) * 2.0f;
+        const float right = i % 2 == 0 && i + 1 < kRulesRows ? 1000 : 1870;
+        words.push_back(pictureWord(line, {icon.x + 80, icon.y - 40, right - icon.x - 80, 80},
+                                    cardLine(kindOf(kinds[size_t(i)]))));
+    }
+    // A bounced shot kills a berry without a shield, so this warning earns its own line. Below it
+    // come the controls' two lines (y 755 and 815), the screen's own: they name what the player
+    // holds, touch, keys or a remote.
+    const WordLook warning = wordLook(48, palette::enemy);
+    words.push_back(pictureWord(warning, {0, 674, 1920, 80}, "SHOTS BOUNCE BACK OFF ARMOUR AND STONE!"));
+    // Kept left of the close button, which covers the bottom-right corner of the card.
+    const WordLook hint = wordLook(48, palette::oxygen);
+    words.push_back(pictureWord(hint, {60, 890, 1260, 80}, "ENERGY DRAINS \u2013 GRAB OXYGEN!"));
+    return words;
 }
 
 engine::TextureRef winPanelPicture() {
@@ -284,7 +303,6 @@ engine::TextureRef winPanelPicture() {
             around(c, r), [&](Vec2 p) { return sdPolygon(p, points); },
             vgrad(Color::rgb(255, 240, 120), Color::rgb(255, 160, 30), c.y - r, c.y + r));
     }
-    drawTextCentred(img, "WELL DONE!", Vec2(200, 118), 5, Color::white());
     return std::move(img).finish("win panel");
 }
 
@@ -302,8 +320,8 @@ engine::TextureRef pip(bool on) {
 engine::TextureRef titlePicture() {
     Image img(640, 160);
     drawBerry(img, Vec2(70, 84), 50);
-    drawTextCentred(img, "TUMBLEBERRY", Vec2(380, 56), 7, palette::points);
-    drawTextCentred(img, "RUSH!", Vec2(380, 118), 8, Color::rgb(255, 120, 170));
+    drawLogoText(img, "TUMBLEBERRY", Vec2(380, 56), 7, palette::points);
+    drawLogoText(img, "RUSH!", Vec2(380, 118), 8, Color::rgb(255, 120, 170));
     return std::move(img).finish("title");
 }
 

@@ -4,6 +4,7 @@
 // congratulations screen. Both buttons carry no text, so the picture says what they do.
 
 #include "engine/gui/Gui.h"
+#include "game/common/PictureWords.h"
 
 namespace content {
 
@@ -18,6 +19,8 @@ engine::TextureRef lockPicture();
 engine::TextureRef buttonBackground(bool lit);
 engine::TextureRef blackPicture();
 engine::TextureRef rulesPicture();
+// The card's title and lines, over the rules picture drawn at 1920 x 1080.
+game::PictureWords rulesWords();
 engine::TextureRef winPanelPicture();
 engine::TextureRef pip(bool on);
 engine::TextureRef titlePicture();

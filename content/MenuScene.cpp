@@ -391,6 +391,7 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
     GameObject& rulesObject = scene.createObject("Rules");
     auto& rules = rulesObject.addComponent<game::Pravidla>();
     rules.BackBroundTexture = textures().rules;
+    rules.CardWords = art::rulesWords();
     rules.ButtonStyleBack = makeCloseButtonStyle();
     rules.ControlsStyle = makeTextStyle(40, engine::Color::rgb(255, 220, 235));
     rules.ControlsTouch = {"TAP LEFT: LANE LEFT   TAP MIDDLE: LANE RIGHT",

@@ -2,6 +2,8 @@
 
 #include "content/Art.h"
 
+#include <algorithm>
+
 namespace content {
 
 using engine::Color;
@@ -17,6 +19,23 @@ engine::GuiStyleRef makeTextStyle(int fontSize, Color color, engine::TextAnchor 
     style->hover.textColor = color;
     style->active.textColor = color;
     return style;
+}
+
+WordLook wordLook(int fontSize, Color color, engine::TextAnchor alignment, bool shadow) {
+    WordLook look;
+    look.style = makeTextStyle(fontSize, color, alignment);
+    if (shadow) {
+        look.shadow = makeTextStyle(fontSize, Color::rgb(20, 5, 20, 0.7f), alignment);
+        // Down and to the right by about a twentieth of the letters' size, as the light falls on
+        // the pictures' shapes.
+        look.shadowOffset =
+            engine::Vec2(std::max(1.0f, float(fontSize) * 0.04f), std::max(1.0f, float(fontSize) * 0.05f));
+    }
+    return look;
+}
+
+game::PictureWord pictureWord(const WordLook& look, engine::Rect rect, std::string text) {
+    return {rect, std::move(text), look.style, look.shadow, look.shadowOffset};
 }
 
 engine::GuiStyleRef makeButtonStyle(int fontSize) {

@@ -67,8 +67,10 @@ void GuiEnergy::OnGUI() {
         ui.DrawTexture(positionEmpty, progressBarEmpty);
     if (progressBarFull)
         ui.DrawTexture(positionFull, progressBarFull);
-    if (progressBarFrame)
+    if (progressBarFrame) {
         ui.DrawTexture(positionFrame, progressBarFrame);
+        drawPictureWords(ui, progressBarFrameWords, positionFrame);
+    }
 }
 
 void GuiEnergy::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
 #include "game/common/AutoResize.h"
+#include "game/common/PictureWords.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ public:
     engine::TextureRef progressBarEmpty;
     engine::TextureRef progressBarFull;
     engine::TextureRef progressBarFrame;
+    PictureWords progressBarFrameWords;  // the frame's "2" of "O2"
     float energyDisplay = 0;
     Resolution resolutions;
     engine::Rect positionStart;

@@ -67,6 +67,7 @@ void Pravidla::OnGUI() {
     // the clicks where it is drawn.
     KeepProportions(runtime(), anchor::kCentre);
     gui().DrawTexture(engine::Rect{0, 0, 1920, 1080}, BackBroundTexture);
+    drawPictureWords(gui(), CardWords, engine::Rect{0, 0, 1920, 1080});
     const engine::GuiStyle& text = ControlsStyle ? *ControlsStyle : gui().skin()->label;
     float y = 755;
     for (const std::string& line : controls()) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/gui/Gui.h"
+#include "game/common/PictureWords.h"
 #include "game/common/SubmitGuard.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ namespace game {
 class Pravidla : public engine::Behaviour {
 public:
     engine::TextureRef BackBroundTexture;  // the rules picture (scene)
+    PictureWords CardWords;                // its title and lines (scene)
     engine::GuiStyleRef ButtonStyleBack;   // the close button (scene)
     bool isShow = true;
     // The lines that explain the controls (scene), one set for each way of playing.

@@ -30,6 +30,7 @@
 #include "engine/core/StaticEvent.h"
 #include "engine/gui/Gui.h"
 #include "game/common/AutoResize.h"
+#include "game/common/PictureWords.h"
 #include "game/hud/GuiEnergyEmpty.h"
 #include "game/progress/Settings.h"
 #include "game/run/SwipeReader.h"
@@ -94,6 +95,7 @@ public:
     bool pause = true;
     bool loading = false;
     engine::TextureRef LoadingTexture;
+    PictureWords LoadingWords;        // the banner's word (scene)
     engine::TextureRef blackTexture;  // not used
     bool isAngry = false;             // not used
     float isAngryStartTime = 0;       // not used

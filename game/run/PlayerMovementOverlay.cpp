@@ -36,6 +36,7 @@ void PlayerMovement::OnGUI() {
     if (loading && LoadingTexture) {
         g.setDepth(-2);
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
+        drawPictureWords(g, LoadingWords, {0, 450, 1920, 200});
     }
     if (shared().protect && !pause) {
         // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
