@@ -20,8 +20,9 @@ TEST(Shaders, EveryShaderIsValidGlslEs300) {
 #else
     const testsupport::TempDir dir("tb-shaders");
     const auto sources = engine::sdl::shaderSources();
-    // Mesh and 2D layer, each a vertex and a fragment shader, and the sky's fragment shader.
-    ASSERT_EQ(sources.size(), 5u);
+    // Mesh and sky, each a vertex and a fragment shader; the 2D layer's vertex shader and its two
+    // fragment shaders, of colour and of coverage.
+    ASSERT_EQ(sources.size(), 7u);
     for (const engine::sdl::ShaderSource& s : sources) {
         const std::string file = (dir / (std::string(s.name) + (s.vertex ? ".vert" : ".frag"))).string();
         testsupport::writeFile(file, std::string("#version 300 es\n") + s.body);

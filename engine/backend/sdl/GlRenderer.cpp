@@ -35,6 +35,9 @@ bool GlRenderer::init(std::string& error) {
     uiProgram_ = buildUiProgram(error);
     if (!uiProgram_)
         return false;
+    uiMaskProgram_ = buildUiMaskProgram(error);
+    if (!uiMaskProgram_)
+        return false;
     skyProgram_ = buildSkyProgram(error);
     if (!skyProgram_)
         return false;
@@ -47,11 +50,12 @@ bool GlRenderer::init(std::string& error) {
     meshFogColor_ = glGetUniformLocation(mp, "uFogColor");
     meshEye_ = glGetUniformLocation(mp, "uEye");
     uiScreen_ = glGetUniformLocation(uiProgram_.get(), "uScreen");
+    uiMaskScreen_ = glGetUniformLocation(uiMaskProgram_.get(), "uScreen");
     skyScreen_ = glGetUniformLocation(skyProgram_.get(), "uScreen");
-    skyDepth_ = glGetUniformLocation(skyProgram_.get(), "uDepth");
     glUseProgram(uiProgram_.get());
     glUniform1i(glGetUniformLocation(uiProgram_.get(), "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(uiProgram_.get(), "uMask"), 1);
+    glUseProgram(uiMaskProgram_.get());
+    glUniform1i(glGetUniformLocation(uiMaskProgram_.get(), "uMask"), 1);
     glUseProgram(0);
 
     static_assert(sizeof(Instance) == 120, "instance layout is read by the vertex shader");
@@ -103,8 +107,6 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(16));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(32));
     glBindVertexArray(0);
 
     white_ = makeTexture();
@@ -224,9 +226,8 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
         if (ys[i + 1] <= ys[i])
             continue;
         const Color a = cs[i], b = cs[i + 1];
-        const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1, 0}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1, 0};
-        const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1, 0},
-            p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1, 0};
+        const UiVertex p0{0, ys[i], 0, 0, a.r, a.g, a.b, 1}, p1{w, ys[i], 1, 0, a.r, a.g, a.b, 1};
+        const UiVertex p2{w, ys[i + 1], 1, 1, b.r, b.g, b.b, 1}, p3{0, ys[i + 1], 0, 1, b.r, b.g, b.b, 1};
         strip.insert(strip.end(), {p0, p1, p2, p0, p2, p3});
     }
     glDisable(GL_BLEND);
@@ -236,7 +237,6 @@ void GlRenderer::drawSky(const Camera& camera, const View& view) {
     // The 2D layer's vertices, at the far plane, through a program that only passes their colour on.
     glUseProgram(skyProgram_.get());
     glUniform2f(skyScreen_, float(width_), float(height_));
-    glUniform1f(skyDepth_, 1);
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip.size() * sizeof(UiVertex)), strip.data(), GL_STREAM_DRAW);

@@ -112,7 +112,7 @@ private:
     void flush2D();
     void drawSky(const Camera& camera, const View& view);
 
-    GlProgram meshProgram_, uiProgram_, skyProgram_;
+    GlProgram meshProgram_, uiProgram_, uiMaskProgram_, skyProgram_;
     const Camera* sky_ = nullptr;  // this frame's camera when it has a sky
     struct MeshBuffers {
         GlVertexArray vao;
@@ -143,9 +143,14 @@ private:
     struct UiVertex {
         float x, y, u, v;
         float r, g, b, a;
-        float mask;  // 1 where the texture is a mask
     };
     std::vector<UiVertex> uiVertices_;
+    // Runs of the queued vertices drawn by one program: of colour or of coverage.
+    struct UiRun {
+        size_t first;
+        bool mask;
+    };
+    std::vector<UiRun> uiRuns_;
     // What the queued quads sample: colours from one texture, coverage from another. Pictures share
     // the atlas, so a screen of them and their labels goes in a few calls.
     GLuint uiColorTexture_ = 0, uiMaskTexture_ = 0;
@@ -156,7 +161,7 @@ private:
     RendererStats stats_;
     GLint meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshFog_ = -1,
           meshFogColor_ = -1, meshEye_ = -1;
-    GLint uiScreen_ = -1, skyScreen_ = -1, skyDepth_ = -1;
+    GLint uiScreen_ = -1, uiMaskScreen_ = -1, skyScreen_ = -1;
 };
 
 }  // namespace engine::sdl

@@ -134,7 +134,8 @@ void GlRenderer::quad(UiTexture texture, Rect r, Color c, float u0, float v0, fl
     if (bound != 0 && bound != texture.name)
         flush2D();
     (texture.mask ? uiMaskTexture_ : uiColorTexture_) = texture.name;
-    const float m = texture.mask ? 1.0f : 0.0f;
+    if (uiRuns_.empty() || uiRuns_.back().mask != texture.mask)
+        uiRuns_.push_back({uiVertices_.size(), texture.mask});
     // From the picture's own coordinates to where it sits in its texture.
     const float du = texture.u1 - texture.u0, dv = texture.v1 - texture.v0;
     u0 = texture.u0 + u0 * du;
@@ -142,8 +143,8 @@ void GlRenderer::quad(UiTexture texture, Rect r, Color c, float u0, float v0, fl
     v0 = texture.v0 + v0 * dv;
     v1 = texture.v0 + v1 * dv;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, m}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, m};
-    const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, m}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, m};
+    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+    const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
     uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
     ++stats_.guiQuads;
 }
@@ -155,8 +156,6 @@ void GlRenderer::flush2D() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_.get());
-    glUniform2f(uiScreen_, float(width_), float(height_));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, uiMaskTexture_ ? uiMaskTexture_ : white_.get());
     glActiveTexture(GL_TEXTURE0);
@@ -165,10 +164,17 @@ void GlRenderer::flush2D() {
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices_.size()));
-    ++stats_.drawCalls;
+    for (size_t i = 0; i < uiRuns_.size(); ++i) {
+        const UiRun& run = uiRuns_[i];
+        const size_t end = i + 1 < uiRuns_.size() ? uiRuns_[i + 1].first : uiVertices_.size();
+        glUseProgram(run.mask ? uiMaskProgram_.get() : uiProgram_.get());
+        glUniform2f(run.mask ? uiMaskScreen_ : uiScreen_, float(width_), float(height_));
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(end - run.first));
+        ++stats_.drawCalls;
+    }
     glBindVertexArray(0);
     uiVertices_.clear();
+    uiRuns_.clear();
     uiColorTexture_ = uiMaskTexture_ = 0;
 }
 

@@ -86,43 +86,54 @@ constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMask;
 uniform vec2 uScreen;
-// 0 for the 2D layer; 1, the far plane, for the sky, which is drawn after the opaque meshes and so
-// shaded only where nothing stands.
-uniform float uDepth;
 out vec2 vUv;
-out vec4 vColor;
-out float vMask;
+// A quad has one colour: flat, so the rasteriser does not interpolate it for every pixel.
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMask = aMask;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, uDepth, 1.0);
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// Pictures and plain colours (the atlas's white place): one fetch of colour.
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
-in vec4 vColor;
-in float vMask;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// Text and white pictures keep only their coverage, in one channel: a quarter of the memory of the
+// same picture in colour, which would be white throughout anyway. A program of their own, rather than
+// a choice in one shader, fetches one texture a pixel instead of both: a software renderer pays for
+// every fetch on every pixel, taken or not.
+constexpr const char* kUiMaskFragment = R"(
+precision highp float;
+in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uMask;
 out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uMask, vUv).r); }
+)";
+
+// The sky's gradient is its vertices' colours alone, at the far plane: it is drawn after the
+// opaque meshes and so shaded only where nothing stands. The 2D layer's fragment shader would fetch
+// a texture on every pixel of the upper screen for nothing.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
 void main() {
-    // A mask (text, a white picture) keeps only its coverage, in one channel: a quarter of the
-    // memory of the same picture in colour, which would be white throughout anyway. Both are bound
-    // at once, so labels and pictures go in one call.
-    vec4 texel = texture(uTexture, vUv);
-    float coverage = texture(uMask, vUv).r;
-    fragColor = (vMask > 0.5 ? vec4(1.0, 1.0, 1.0, coverage) : texel) * vColor;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 1.0, 1.0);
 }
 )";
 
-// The sky's gradient is its vertices' colours alone; the 2D layer's fragment shader would fetch
-// two textures on every pixel of the upper screen for nothing, and a software renderer pays for
-// each fetch.
 constexpr const char* kSkyFragment = R"(
 precision highp float;
 in vec4 vColor;
@@ -178,15 +189,17 @@ GlProgram buildUiProgram(std::string& error) {
     return link(kUiVertex, kUiFragment, error);
 }
 
+GlProgram buildUiMaskProgram(std::string& error) {
+    return link(kUiVertex, kUiMaskFragment, error);
+}
+
 GlProgram buildSkyProgram(std::string& error) {
-    return link(kUiVertex, kSkyFragment, error);
+    return link(kSkyVertex, kSkyFragment, error);
 }
 
 std::vector<ShaderSource> shaderSources() {
-    return {{"mesh", true, kMeshVertex},
-            {"mesh", false, kMeshFragment},
-            {"ui", true, kUiVertex},
-            {"ui", false, kUiFragment},
+    return {{"mesh", true, kMeshVertex}, {"mesh", false, kMeshFragment},      {"ui", true, kUiVertex},
+            {"ui", false, kUiFragment},  {"ui-mask", false, kUiMaskFragment}, {"sky", true, kSkyVertex},
             {"sky", false, kSkyFragment}};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The renderer's programs: lit, fogged, instanced meshes for the 3D pass, textured, tinted quads
-// for the 2D pass, and the sky's gradient on the 2D pass's vertex shader.
+// The renderer's programs: lit, fogged, instanced meshes for the 3D pass, tinted quads of colour or
+// of coverage for the 2D pass, and the sky's gradient on the 2D pass's vertices.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ namespace engine::sdl {
 // An empty program, with `error` set, when a shader does not compile or the pair does not link.
 GlProgram buildMeshProgram(std::string& error);
 GlProgram buildUiProgram(std::string& error);
+GlProgram buildUiMaskProgram(std::string& error);
 GlProgram buildSkyProgram(std::string& error);
 
 // Every shader body without its version line, for the tests that hold them to GLSL ES 3.00 as well.
