@@ -388,10 +388,11 @@
     noticeTimer = setTimeout(() => { notice.hidden = true; }, 10000);
   };
 
-  // The page's own full-screen button stays off a level, whose touch zones cover the whole screen.
+  // The page's own full-screen button stays off a level (the daily one too), whose touch zones cover
+  // the whole screen.
   page.sceneShown = (name) => {
     page.scene = name;
-    document.documentElement.classList.toggle('in-level', /^Level\d+$/.test(name));
+    document.documentElement.classList.toggle('in-level', /^(Level\d+|Daily)$/.test(name));
   };
 
   // --- the safe area ---------------------------------------------------------------------------------

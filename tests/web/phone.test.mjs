@@ -22,6 +22,11 @@ test('the full-screen button covers no control of the menus\' cards and stays ou
     const close = { x: 1320 / 1920 * width, y: 880 / 1080 * height, width: 550 / 1920 * width, height: 150 / 1080 * height };
     assert.ok(!overlaps(button, close), `the button ${JSON.stringify(button)} covers the card's close button`);
     if (options === phone) {
+      // The daily level is a level too, its touch zones as wide.
+      await page.goto(session.url + '?scene=Daily');
+      await waitReady(page);
+      await waitForReport(page, (r) => r.real_time > 3, 30000, 'the daily level shown');
+      assert.equal(await page.locator('#fullscreen').isVisible(), false, 'the button is over the daily level');
       await page.goto(session.url + '?scene=Level1');
       await waitReady(page);
       await waitForReport(page, (r) => r.real_time > 9, 30000, 'the run starting');
