@@ -11,7 +11,11 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene),
+      name_(std::move(name)),
+      children_(PoolAllocator<GameObject*>(scene.runtime().blocks())),
+      components_(PoolAllocator<std::shared_ptr<Component>>(scene.runtime().blocks())) {}
 
 GameObject::~GameObject() {
     if (moved_)

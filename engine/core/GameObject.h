@@ -29,6 +29,11 @@ enum class Space { Self, World };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
+    // An object's lists of children and components are kept in the runtime's pool, as the object
+    // is: a level makes and drops objects by the hundred, each with a list or two of a few entries.
+    using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+    using ComponentList = std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
+
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -181,7 +186,7 @@ public:
     GameObject* parent() const { return parent_; }
     // With worldPositionStays the object keeps its world position, rotation and (as far as it can) scale.
     void setParent(GameObject* parent, bool worldPositionStays = true);
-    const std::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // The first direct child with this name, or null.
     GameObject* findChild(std::string_view name) const;
     // The first object with this name in this object's subtree (itself included), or null.
@@ -202,7 +207,7 @@ public:
     std::vector<T*> getComponents() const;
     template <class T>
     T* getComponentInChildren() const;
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     template <class T>
     Ref<T> componentRef(T& component) const {
         return Ref<T>(std::static_pointer_cast<T>(static_cast<Component&>(component).shared_from_this()));
@@ -329,7 +334,7 @@ private:
     bool poseBeforeStep_ = false;  // the step's start pose was seen (it existed before the step)
     bool poseStepped_ = false;     // both poses of the last step are known
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    ChildList children_;
     static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
                              kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64,
                              kRotationIdentity = 128;  // the kept rotation equals the identity
@@ -342,7 +347,7 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Mat4 worldInverse_{1.0f};
     mutable Quat worldRotation_ = identityRotation();
-    std::vector<std::shared_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>
