@@ -233,7 +233,13 @@ public:
     void forEachBehaviour(uint32_t hook, F&& f);
 
 private:
-    void runPendingStarts();
+    // Asked before every fixed step and twice a frame, and most of the time nothing waits: the test
+    // is made in line.
+    void runPendingStarts() {
+        if (!pendingStarts_.empty())
+            startPending();
+    }
+    void startPending();
     void awakeTree(GameObject& object);
     void awakeCreatedSince(size_t firstNew);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
@@ -247,14 +253,24 @@ private:
     // The frame itself; `renderSeconds` gets the time spent in the renderer.
     void frameBody(double realDeltaSeconds, bool measured, double& renderSeconds);
     void resumeRoutines();
-    void runTimers();
+    // The frame's check of the delayed destructions, in line: most frames none is due.
+    void runTimers() {
+        if (nextDue_ <= time_.time())
+            runDueTimers();
+    }
+    void runDueTimers();
     void flushDestroys();
     void destroyNow(GameObject& object);
     // Takes a behaviour that is going away out of the per-frame lists.
     void forget(Behaviour& b);
     void unloadScene();
     void replaceScene(int buildIndex);
-    void compactBehaviours();
+    // Closes up the behaviour lists once a frame, after destructions; most frames none left.
+    void compactBehaviours() {
+        if (behavioursDirty_)
+            closeBehaviourGaps();
+    }
+    void closeBehaviourGaps();
     bool validateWalks(std::string& problem) const;
     // validate() as a checked invariant, where the options ask for it.
     void validateHere(const char* where);
@@ -298,7 +314,7 @@ private:
     }
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> pendingStarts_;
-    std::vector<Behaviour*> spareStarts_;  // runPendingStarts' batch, kept between calls
+    std::vector<Behaviour*> spareStarts_;  // startPending's batch, kept between calls
     std::vector<Ref<GameObject>> destroyQueue_;
     // Storage kept between frames for the destruction's working lists (flushDestroys, destroyNow).
     std::vector<Ref<GameObject>> spareBatch_;

@@ -80,11 +80,9 @@ void Runtime::resumeRoutines() {
     std::erase_if(routines_, [](const RoutineSlot& r) { return r.routine.done() || r.stopped; });
 }
 
-void Runtime::runTimers() {
+void Runtime::runDueTimers() {
     const double now = time_.time();
     // Timers of objects already gone wait for their due time to be swept: nothing else looks at them.
-    if (!(nextDue_ <= now))
-        return;
     std::vector<Ref<GameObject>> dueNow;
     nextDue_ = std::numeric_limits<double>::infinity();
     std::erase_if(delayedDestroys_, [&](const Timer& t) {

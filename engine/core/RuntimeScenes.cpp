@@ -278,10 +278,7 @@ void Runtime::onBehaviourEnabledChanged(Behaviour& b) {
         disableBehaviour(b);
 }
 
-void Runtime::runPendingStarts() {
-    // Asked before every fixed step and twice a frame, and most of the time nothing waits.
-    if (pendingStarts_.empty())
-        return;
+void Runtime::startPending() {
     // Starts may instantiate objects; theirs run in the next pass. The batch's storage is kept for
     // the next one: a level makes objects every segment.
     std::vector<Behaviour*> batch = std::move(spareStarts_);
@@ -374,9 +371,7 @@ void Runtime::forget(Behaviour& b) {
     behavioursDirty_ = true;
 }
 
-void Runtime::compactBehaviours() {
-    if (!behavioursDirty_)
-        return;
+void Runtime::closeBehaviourGaps() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i)
         behaviours_[i]->slot_ = i;
