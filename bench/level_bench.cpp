@@ -74,9 +74,10 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
 
-// Frames of a level in full run (after the countdown), without the cost of loading it.
+// Frames of a level in full run (after the countdown), without the cost of loading it. What they
+// cost in instructions: bench/frame_instructions.sh.
 void RunningFrames(benchmark::State& state) {
-    app::Options options = levelOptions(15);
+    app::Options options = levelOptions(int(state.range(0)));
     options.until = app::Until::None;
     app::Session session(options);
     std::string error;
@@ -100,6 +101,6 @@ void RunningFrames(benchmark::State& state) {
     addFrameCounters(state, frames);
     std::filesystem::remove_all(benchDataDir());
 }
-BENCHMARK(RunningFrames)->Iterations(3000);
+BENCHMARK(RunningFrames)->Arg(1)->Arg(15)->Iterations(3000);
 
 }  // namespace
