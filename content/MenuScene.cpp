@@ -400,8 +400,9 @@ void buildMenuScene(engine::Scene& scene, const ContentOptions& options) {
     // Back leaves for the menu in every phase but the pause, which it closes.
     rules.ControlsKeys = {"ARROWS OR A / D: CHANGE LANE   SPACE OR RETURN: SHOOT",
                           "ESCAPE: MENU   P: PAUSE, THEN ESCAPE: RESUME"};
+    // Up and Down first: every remote has them, and many have no play-pause key.
     rules.ControlsRemote = {"LEFT / RIGHT: CHANGE LANE   OK: SHOOT   BACK: MENU",
-                            "PLAY-PAUSE OR MENU: PAUSE, THEN BACK: RESUME"};
+                            "UP / DOWN OR PLAY-PAUSE: PAUSE, THEN BACK: RESUME"};
 
     panels.Canvas = canvas.ref();
     panels.MainPanel = mainPanel.ref();

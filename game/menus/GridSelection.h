@@ -64,4 +64,10 @@ inline bool pauseKeyDown(const engine::Input& input) {
            input.getPadButtonDown(7);
 }
 
+// The Up or Down arrow key went down in this frame: on a remote, its d-pad. A pad's d-pad and stick
+// drive the axes instead, and W and S are a keyboard's.
+inline bool upOrDownKeyDown(const engine::Input& input) {
+    return input.getKeyDown(engine::Key::Up) || input.getKeyDown(engine::Key::Down);
+}
+
 }  // namespace game

@@ -136,6 +136,8 @@ void PlayerMovement::Update() {
     // button): pause, and resume through the countdown.
     if (allowButton && !isFinish && pauseKeyDown(input()))
         GuiPauseButton_OnClickedPause();
+    else if (remoteArrowPauses())
+        GuiPauseButton_OnClickedPause();
     backKeysWhileHeld();
     if (allowButton && !isFinish && !pause) {
         scanTouchScreen2();

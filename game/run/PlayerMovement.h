@@ -185,6 +185,8 @@ private:
     void DetectKeys();
     // The back keys outside of running play, where DetectKeys does not read them.
     void backKeysWhileHeld();
+    // A television's Up or Down went down while the run is under way: the bare remote's pause.
+    bool remoteArrowPauses() const;
     void movePlayer();
     void smootMove(engine::Vec3 curPos, engine::Vec3 newPos);
     void minusEnergyMethod();

@@ -9,9 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "game/common/GameState.h"
 #include "game/hud/GuiPausePanel.h"
 #include "game/hud/GuiStartCounter.h"
+#include "game/menus/GridSelection.h"
 #include "game/run/RunScript.h"
 
 namespace game {
@@ -50,6 +52,14 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
         if (pausePanel)
             pausePanel->Open();
     }
+}
+
+bool PlayerMovement::remoteArrowPauses() const {
+    // Many remotes have no play-pause or menu key, and Back leaves the level. Up and Down steer
+    // nothing in a run, so on a television they pause one that is under way; they never resume, as on
+    // the panel they move its focus, and a crash or the finish has its own way on.
+    return upOrDownKeyDown(input()) && allowButton && !isFinish && !pause && !shared().dead &&
+           platform().isTelevision();
 }
 
 void PlayerMovement::pauseGame() {

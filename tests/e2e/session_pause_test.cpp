@@ -109,6 +109,77 @@ TEST_F(LevelSession, BackOnThePausePanelResumesThroughTheCountdownAndPlayGoesOn)
     EXPECT_LT(paused, resumed);
 }
 
+// How many lines of the log carry `message` whole.
+size_t logged(const std::string& log, const std::string& message) {
+    const std::string line = " " + message + "\n";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+struct UpDownCase {
+    const char* phase;
+    std::string map;
+    std::string script;  // the push of Up or Down included
+    double until;
+    std::vector<std::string> options;
+    size_t pauses, resumes;  // logged by the end
+    friend void PrintTo(const UpDownCase& c, std::ostream* os) { *os << c.phase; }
+};
+
+class UpOrDownPauses : public LevelSession, public ::testing::WithParamInterface<UpDownCase> {};
+
+// A bare remote has arrows, OK and Back only: Up and Down, which steer nothing in a run, pause it. They
+// must not pause before the run, after a crash or at the finish, nor resume a pause or restart its
+// countdown; a keyboard keeps P and a pad its start button, so only a television's arrow keys do it.
+TEST_P(UpOrDownPauses, OnlyWhileRunningOnATelevision) {
+    const UpDownCase& c = GetParam();
+    play(c.map, c.script, c.until, c.options);
+    EXPECT_EQ(logged(log, "pause"), c.pauses) << c.phase;
+    EXPECT_EQ(logged(log, "resume: countdown"), c.resumes) << c.phase;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, UpOrDownPauses,
+    ::testing::Values(UpDownCase{"running with Up", kEmptyMap, tap(9.0, "Up"), 10.0, {"--tv"}, 1, 0},
+                      UpDownCase{"running with Down", kEmptyMap, tap(9.0, "Down"), 10.0, {"--tv"}, 1, 0},
+                      UpDownCase{"loading banner", kEmptyMap, tap(1.0, "Up"), 2.0, {"--tv"}, 0, 0},
+                      UpDownCase{"first countdown", kEmptyMap, tap(4.0, "Down"), 5.0, {"--tv"}, 0, 0},
+                      UpDownCase{
+                          "paused", kEmptyMap, tap(9.0, "Pause") + tap(10.0, "Up"), 11.0, {"--tv"}, 1, 0},
+                      UpDownCase{"resume countdown",
+                                 kEmptyMap,
+                                 tap(9.0, "Pause") + tap(10.0, "Pause") + tap(11.0, "Up"),
+                                 12.0,
+                                 {"--tv"},
+                                 1,
+                                 1},
+                      UpDownCase{"death camera", kPillarMap, tap(13.5, "Up"), 14.5, {"--tv"}, 0, 0},
+                      UpDownCase{"win panel", kEmptyMap, tap(16.6, "Down"), 17.5, {"--tv"}, 0, 0},
+                      UpDownCase{"keyboard in a window", kEmptyMap, tap(9.0, "Up"), 10.0, {}, 0, 0},
+                      UpDownCase{"pad stick on a television",
+                                 kEmptyMap,
+                                 "9.0 axis Vertical 1\n9.1 axis Vertical 0\n",
+                                 10.0,
+                                 {"--tv"},
+                                 0,
+                                 0}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.phase))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// The held arrow that opened the panel does not move its focus: OK resumes, and the run goes on.
+TEST_F(LevelSession, AnArrowOpensThePausePanelOnResume) {
+    const std::string report = play(kEmptyMap, tap(9.0, "Up") + tap(10.0, "Return"), 25.0, {"--tv"});
+    EXPECT_EQ(field(report, "scenes_loaded"), R"(["Level1"])");
+    EXPECT_EQ(field(report, "outcome"), "\"finished\"");
+    EXPECT_EQ(logged(log, "resume: countdown"), 1u);
+}
+
 struct PanelCase {
     const char* how;
     std::string script;  // after the pause at 9 s
