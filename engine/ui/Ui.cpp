@@ -180,7 +180,7 @@ std::vector<UiDrawItem> Ui::drawItems() const {
                 UiDrawItem& item = items.emplace_back();
                 item.kind = UiDrawItem::Kind::Button;
                 item.rect = screen.rect(at, button->size);
-                item.focused = button->hover_;
+                item.focused = button->hover_ && !touched_;
                 item.pointed = button->pointerOver_ && button->interactable;
                 item.highlighted = item.focused || item.pointed;
                 item.color = item.highlighted ? button->highlightColor : button->normalColor;
@@ -275,15 +275,18 @@ void Ui::update() {
     runtime_.gui().followTouches(in.touches(), screenHeight);
     // Most frames of a game session: no pointer that moves or clicks, no finger, nothing pressed by a
     // script and nothing lit. Everything below would leave all as it is but the axes it keeps.
-    if (!in.pointerPressed() && !in.pointerReleased() && !pointerKnown_ &&
+    if (!in.pointerPressed() && !in.pointerReleased() && !pointerKnown_ && !touched_ &&
         in.pointerPosition() == lastPointer_ && in.touches().empty() && touchFinger_ < 0 &&
         pendingPresses_.empty() && pointedAt_.empty()) {
         lastAxes_ = {in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
         return;
     }
+    const Vec2 axes{in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
+    const bool keysUsed = in.anyKeyDown() || in.anyPadButtonDown() || (axes != Vec2(0) && axes != lastAxes_);
+    lastAxes_ = axes;
     FrameHits hits{*this, {}, {}};
-    followPointer(in, hits);
-    followTouch(in, screenHeight, hits);
+    followPointer(in, keysUsed, hits);
+    followTouch(in, screenHeight, keysUsed, hits);
     updateHover(in, screenHeight, hits);
     takePresses(hits);
     for (const auto& ref : hits.clicks) {
@@ -294,16 +297,14 @@ void Ui::update() {
     }
 }
 
-void Ui::followPointer(const Input& in, FrameHits& hits) {
+void Ui::followPointer(const Input& in, bool keysUsed, FrameHits& hits) {
     const Vec2 pointer = in.pointerPosition();
-    const Vec2 axes{in.getAxisRaw(Axis::Horizontal), in.getAxisRaw(Axis::Vertical)};
     if (in.pointerPressed() || pointer != lastPointer_)
         pointerKnown_ = true;
     // A key, a pad button or a push of the axes puts the pointer aside until it moves again: a
     // pointer left resting on a button must not keep that button lit while the keys work the screen.
-    else if (in.anyKeyDown() || in.anyPadButtonDown() || (axes != Vec2(0) && axes != lastAxes_))
+    else if (keysUsed)
         pointerKnown_ = false;
-    lastAxes_ = axes;
     lastPointer_ = pointer;
     if (in.pointerPressed())
         pressedObject_ = objectOf(hits.at(pointer));
@@ -313,7 +314,14 @@ void Ui::followPointer(const Input& in, FrameHits& hits) {
     }
 }
 
-void Ui::followTouch(const Input& in, float screenHeight, FrameHits& hits) {
+void Ui::followTouch(const Input& in, float screenHeight, bool keysUsed, FrameHits& hits) {
+    bool began = false;
+    for (const Touch& t : in.touches())
+        began = began || t.phase == TouchPhase::Began;
+    if (began)
+        touched_ = true;
+    else if (keysUsed)
+        touched_ = false;
     // One finger's tap is followed at a time, the first to come down.
     const Touch* tracked = nullptr;
     if (touchFinger_ >= 0) {

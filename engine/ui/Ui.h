@@ -103,8 +103,10 @@ struct UiDrawItem {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     bool highlighted = false;  // focused or pointed
-    bool focused = false;      // the selection that a remote, keys or a pad move (the hover highlight)
-    bool pointed = false;      // under the pointer
+    // The selection that a remote, keys or a pad move (the hover highlight); not drawn after a touch
+    // until they are used again.
+    bool focused = false;
+    bool pointed = false;  // under the pointer
     const GameObject* object = nullptr;
 };
 
@@ -143,8 +145,9 @@ private:
     // The widget phase, in order: the pointer's press and release, the followed finger's tap, the
     // hover, the scripted presses; then the clicks they made are delivered.
     struct FrameHits;
-    void followPointer(const Input& in, FrameHits& hits);
-    void followTouch(const Input& in, float screenHeight, FrameHits& hits);
+    // `keysUsed`: a key or a pad button went down, or the axes were pushed, this frame.
+    void followPointer(const Input& in, bool keysUsed, FrameHits& hits);
+    void followTouch(const Input& in, float screenHeight, bool keysUsed, FrameHits& hits);
     void updateHover(const Input& in, float screenHeight, FrameHits& hits);
     void takePresses(FrameHits& hits);
 
@@ -158,6 +161,9 @@ private:
     // a default, not a place the player pointed at. A key or pad button going down, or the axes
     // pushed, set it aside again until it next moves or presses.
     bool pointerKnown_ = false;
+    // A finger has come down since the keys, a pad or the axes were last used. The selection's
+    // focus frame is for those: a player who taps sees none until they pick up a remote or a pad.
+    bool touched_ = false;
     Vec2 lastPointer_{0, 0};
     Vec2 lastAxes_{0, 0};
     std::vector<Ref<UiButton>> pointedAt_;  // the buttons whose pointerOver is set

@@ -4,6 +4,7 @@
 #include "menus_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "game/menus/Fader.h"
@@ -160,6 +161,40 @@ TEST_F(MainMenu, AnOkHeldWhileATapOpensAPanelDoesNotClickInIt) {
         EXPECT_EQ(state().score.Points, 20000);
         EXPECT_FALSE(std::filesystem::exists(file("settings.txt")));
         EXPECT_EQ(find("Rules")->getComponent<game::Pravidla>()->showing(), std::string(panel) == "Rules");
+        keyTap(engine::Key::Escape);
+        frames(2);
+        ASSERT_TRUE(find("MainPanel"));
+    }
+}
+
+// A phone's player taps: the focus frame, which shows what OK would click, goes with the first touch
+// and comes back with the first key, pad button or push of the axes.
+TEST_F(MainMenu, ATapHidesTheFocusFrameUntilAKeyOrAPadIsUsed) {
+    writeFile(file("score.xml"), scoreXml(900, 0, 0, 0));
+    startGame();
+    frames(2);
+    EXPECT_EQ(drawnButtons(true).size(), 1u) << "the main panel opens with its focus shown";
+    const struct Way {
+        const char* name;
+        std::function<void()> use;
+    } ways[] = {
+        {"an arrow key or a remote", [this] { keyTap(engine::Key::Down); }},
+        {"a pad's d-pad or stick", [this] { push(0, -1); }},
+        {"a pad button", [this] { padTap(3); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const engine::Vec2 at = middleOf("SettingsButton");
+        const engine::Touch finger{1, {at.x, float(runtime.platform().screenHeight()) - at.y}};
+        frame([&](engine::Input& in) { in.setTouch(finger); });
+        frame([&](engine::Input& in) { in.setTouch({1, finger.position, engine::TouchPhase::Ended}); });
+        frames(2);
+        ASSERT_TRUE(find("SettingsPanel"));
+        EXPECT_NE(highlighted("SettingsPanel"), "") << "the selection is kept, only not drawn";
+        EXPECT_EQ(drawnButtons(true), std::vector<std::string>{});
+        way.use();
+        frame();
+        EXPECT_EQ(drawnButtons(true).size(), 1u);
         keyTap(engine::Key::Escape);
         frames(2);
         ASSERT_TRUE(find("MainPanel"));
