@@ -45,9 +45,10 @@ target_link_libraries(tb_web_sdl INTERFACE
   "${TB_WEB_DEPS}/lib/libSDL2_ttf.a" "${TB_WEB_DEPS}/lib/libfreetype.a"
   "${TB_WEB_DEPS}/lib/libSDL2_mixer.a" "${TB_WEB_DEPS}/lib/libSDL2.a")
 
-# The game draws only its own texts, which are plain ASCII, and the names players may give files are
-# never drawn; the fonts keep that and Latin-1 with the common dashes and quotes, hinting included so
-# the letters look as they do in the window. A whole DejaVu face is twenty times larger.
+# The game draws only its own texts, ASCII with a dash and an ellipsis here and there (the tests hold
+# them to this list), and the names players may give files are never drawn; the fonts keep that and
+# Latin-1 with the common dashes and quotes, hinting included so the letters look as they do in the
+# window. A whole DejaVu face is twenty times larger.
 function(tb_add_web_fonts)
   find_program(TB_PYFTSUBSET pyftsubset)
   if(NOT TB_PYFTSUBSET)
