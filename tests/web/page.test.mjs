@@ -60,7 +60,7 @@ test('a touch in the left fifth moves the berry one lane left, one in the middle
   await context.close();
 });
 
-test('a television hides the touch controls and its menus work with the arrows and Enter alone', async () => {
+test('a television hides the touch controls, and the arrows and Enter alone work its menus and pause', async () => {
   const { context, page, problems } = await openGame(session, '?tv=1');
   assert.equal((await report(page)).device, 'television');
   const press = async (key) => {
@@ -76,6 +76,10 @@ test('a television hides the touch controls and its menus work with the arrows a
   await waitForReport(page, (r) => r.scene === 'Level1', 5000, 'level 1 from the remote');
   await waitForReport(page, runStarted, 30000, 'the run starting');
   assert.ok(pauseButtonShare(await screenshot(page)) < 0.1, 'a television shows no pause button');
+  // A remote with no play-pause key: Up pauses the run, once it is under way.
+  await waitForReport(page, (r) => r.position >= 1, 10000, 'the berry on its way');
+  await page.keyboard.press('ArrowUp');
+  await waitForReport(page, (r) => r.time_scale < 0.01, 3000, 'the pause by Up');
   assert.deepEqual(problems, []);
   await context.close();
 });
