@@ -99,7 +99,14 @@ void Scene::remove(const std::vector<GameObject*>& gone) {
 void Scene::closeGaps() {
     if (!gaps_)
         return;
-    std::erase(objects_, nullptr);
+    // Each object after the first gap is swapped down into the first empty slot, so the objects keep
+    // their order and the empty slots gather at the end: a swap of two pointers, where moving one
+    // shared pointer over another also tests and clears what it leaves behind.
+    auto empty = std::find(objects_.begin(), objects_.end(), nullptr);
+    for (auto it = empty; it != objects_.end(); ++it)
+        if (*it)
+            (empty++)->swap(*it);
+    objects_.erase(empty, objects_.end());
     gaps_ = false;
 }
 
