@@ -24,7 +24,20 @@ using PictureWords = std::vector<PictureWord>;
 
 // Draws `words` over a picture drawn at `picture`, in the current matrix and depth. A word without
 // a style is left out: a half-made scene shows its picture rather than stray default text. Over an
-// empty rectangle (a picture not yet placed) nothing is drawn.
-void drawPictureWords(engine::Gui& gui, const PictureWords& words, const engine::Rect& picture);
+// empty rectangle (a picture not yet placed) nothing is drawn. In line: the HUD calls it every frame.
+inline void drawPictureWords(engine::Gui& gui, const PictureWords& words, const engine::Rect& picture) {
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    for (const PictureWord& word : words) {
+        if (!word.style)
+            continue;
+        const engine::Rect at{picture.x + word.rect.x, picture.y + word.rect.y, word.rect.width,
+                              word.rect.height};
+        if (word.shadow)
+            gui.Label({at.x + word.shadowOffset.x, at.y + word.shadowOffset.y, at.width, at.height},
+                      word.text, *word.shadow);
+        gui.Label(at, word.text, *word.style);
+    }
+}
 
 }  // namespace game
