@@ -35,12 +35,18 @@ void PlayerMovement::GuiPauseButton_OnClickedPause() {
     if (runScript)
         runScript->GuiPauseButton_OnClickedPause();
     if (pause) {
-        Log::info("resume: countdown");
+        // After a crash the level starts again on its own: a countdown would only be cut off by that
+        // restart, its numbers over the crash message.
+        const bool crashed = shared().dead;
+        Log::info(crashed ? "resume: dead" : "resume: countdown");
         time().setTimeScale(1);
         showPauseText = false;
         if (pausePanel)
             pausePanel->Close();
-        GuiStartCounter::StartCounter(runtime(), 3);
+        if (crashed)
+            pause = false;
+        else
+            GuiStartCounter::StartCounter(runtime(), 3);
     } else {
         Log::info("pause");
         time().setTimeScale(kPauseTimeScale);

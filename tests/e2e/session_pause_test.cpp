@@ -180,6 +180,18 @@ TEST_F(LevelSession, AnArrowOpensThePausePanelOnResume) {
     EXPECT_EQ(logged(log, "resume: countdown"), 1u);
 }
 
+// After a crash the pause still holds the restart back, but resuming runs no countdown: the restart
+// would cut it short, its numbers drawn over the crash message.
+TEST_F(LevelSession, ResumingAfterACrashGoesStraightOnToTheRestart) {
+    const std::string script = tap(12.5, "Pause") + tap(13.5, "Pause");
+    const std::string resumed = play(kPillarMap, script, 14.0);
+    EXPECT_EQ(field(resumed, "outcome"), "\"dead\"");
+    EXPECT_EQ(field(resumed, "time_scale"), "1");
+    EXPECT_EQ(logged(log, "resume: dead"), 1u) << log;
+    EXPECT_EQ(logged(log, "resume: countdown"), 0u) << log;
+    EXPECT_EQ(field(play(kPillarMap, script, 19.0), "scenes_loaded"), R"(["Level1", "Level1"])");
+}
+
 struct PanelCase {
     const char* how;
     std::string script;  // after the pause at 9 s
