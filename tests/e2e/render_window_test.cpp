@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -283,6 +285,72 @@ TEST_F(WindowBackendTest, PicturesShareATextureThatGrowsAndARunOfThemIsOneCall) 
         for (int x = 10; x < 410; ++x)
             lit += at(x, y).distance({20, 12, 24}) > 100;
     EXPECT_GT(lit, 200) << "the label is missing";
+}
+
+// A picture with transparent margins is drawn on the pixels alone that its painted part reaches,
+// and those come out as they would with no margin to cut: the same picture with a faint texel in
+// each corner, which keeps the whole of it, gives the same pixels away from the corners. Drawn at
+// an uneven scale and off the pixel grid, so the filter's fringe around the painted part shows.
+TEST_F(WindowBackendTest, APictureIsDrawnAsItsPaintedPartWithTheSameFringe) {
+    auto backend = open({640, 360, false, "", "painted"});
+    ASSERT_TRUE(backend);
+    std::string error;
+    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
+    ASSERT_TRUE(renderer) << error;
+    renderer->setViewport(640, 360);
+
+    constexpr int kWidth = 40, kHeight = 20;
+    auto picture = [&](bool faintCorners) {
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4, 0);
+        auto set = [&](int x, int y, std::array<uint8_t, 4> c) {
+            std::copy(c.begin(), c.end(), rgba.begin() + (long(y) * kWidth + x) * 4);
+        };
+        for (int y = 5; y < 10; ++y)
+            for (int x = 10; x < 20; ++x)
+                set(x, y, {230, uint8_t(10 + x), 20, uint8_t(120 + y * 12)});
+        if (faintCorners)
+            for (const auto& [x, y] :
+                 {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+                set(x, y, {255, 255, 255, 1});
+        return engine::makeTexture(faintCorners ? "whole" : "margins", kWidth, kHeight, std::move(rgba));
+    };
+    class Pair : public engine::Behaviour {
+    public:
+        engine::TextureRef cut, whole;
+        void OnGUI() override {
+            gui().DrawTexture({20.4f, 30.3f, 132, 66}, cut);
+            gui().DrawTexture({320.4f, 30.3f, 132, 66}, whole);
+        }
+    };
+    engine::Runtime runtime;
+    runtime.addScene("Painted", [&](engine::Scene& scene) {
+        Pair& pair = scene.createObject("Pair").addComponent<Pair>();
+        pair.cut = picture(false);
+        pair.whole = picture(true);
+    });
+    runtime.loadSceneNow(0);
+    runtime.frame(1.0 / 60);
+    renderer->render(runtime);
+
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(rgb, w, h));
+    auto at = [&](int x, int y) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    EXPECT_TRUE(reddish(at(20 + 50, 30 + 25))) << "the painted part is missing";
+    int differing = 0, checked = 0;
+    for (int y = 20; y < 110; ++y) {
+        for (int x = 10; x < 165; ++x) {
+            const bool nearCorner = (x < 30 || x > 145) && (y < 40 || y > 90);
+            if (nearCorner)
+                continue;
+            ++checked;
+            differing += at(x, y) != at(x + 300, y);
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << checked << " pixels";
 }
 
 // Labels share one texture too, and a score counting up fills it with numbers shown once: when it

@@ -93,6 +93,9 @@ private:
     void drawGui(Runtime& runtime);
     // Above everything else, the GUI included, on every device.
     void drawPerfOverlay(Runtime& runtime);
+    struct Painted {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
     // A GL texture as the 2D pass draws it: a mask holds coverage alone, in its red channel; a
     // picture in the atlas is the part of it given by its texture coordinates.
     struct UiTexture {
@@ -100,9 +103,13 @@ private:
         GLuint name;
         bool mask;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        // Where the picture is painted, in its own coordinates (0 to 1): outside it, every pixel
+        // of the picture is transparent, and a quad is cut to it.
+        Painted painted;
         explicit operator bool() const { return name != 0; }
     };
-    UiTexture inAtlas(const AtlasPlace& place) const;
+    UiTexture inAtlas(const AtlasPlace& place, const Painted& painted) const;
+    static Painted paintedBounds(const std::vector<uint8_t>& rgba, int width, int height);
     UiTexture textureFor(const TextureRef& texture);
     void quad(UiTexture texture, Rect r, Color c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     // The focus mark around a button of that corner radius (pixels), rounded as the button is.
@@ -131,6 +138,7 @@ private:
         GlTexture texture;  // none for a picture in the atlas
         bool mask = false;
         std::optional<AtlasPlace> place;  // in the atlas
+        Painted painted;
     };
     std::map<uint64_t, UploadedTexture> textures_;
     std::map<std::pair<int, int>, TextureRef> rings_;  // focus rings by radius and thickness

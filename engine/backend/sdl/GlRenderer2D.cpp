@@ -81,27 +81,55 @@ bool whiteThroughout(const std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
+// The smallest rectangle outside which every pixel is transparent, and one pixel more on each side:
+// a filtered fetch at a pixel's width from the painted ones still takes some of their colour.
+GlRenderer::Painted GlRenderer::paintedBounds(const std::vector<uint8_t>& rgba, int width, int height) {
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba.data() + size_t(y) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            if (row[size_t(x) * 4 + 3] == 0)
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    if (x1 <= x0)
+        return {0, 0, 0, 0};
+    const float w = float(width), h = float(height);
+    return {float(std::max(0, x0 - 1)) / w, float(std::max(0, y0 - 1)) / h,
+            float(std::min(width, x1 + 1)) / w, float(std::min(height, y1 + 1)) / h};
+}
+
 GlRenderer::UiTexture GlRenderer::textureFor(const TextureRef& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0)
         return {};
     // Looked up before the pixels are asked for: once uploaded, a picture's painted copy is gone.
-    if (auto it = textures_.find(texture->id); it != textures_.end() && it->second.source.lock() == texture)
-        return it->second.place ? inAtlas(*it->second.place)
-                                : UiTexture(it->second.texture.get(), it->second.mask);
+    if (auto it = textures_.find(texture->id); it != textures_.end() && it->second.source.lock() == texture) {
+        const UploadedTexture& up = it->second;
+        if (up.place)
+            return inAtlas(*up.place, up.painted);
+        UiTexture result(up.texture.get(), up.mask);
+        result.painted = up.painted;
+        return result;
+    }
     const std::vector<uint8_t>& rgba = texture->pixels();
     if (rgba.size() < size_t(texture->width) * size_t(texture->height) * 4)
         return {};
+    const Painted painted = paintedBounds(rgba, texture->width, texture->height);
     if (atlas_ && atlas_->takes(texture->width, texture->height)) {
         // A grown atlas is a new texture, and what is queued still samples the old one.
         if (atlas_->wouldGrow(texture->width, texture->height))
             flush2D();
         if (const auto place = atlas_->place(texture->width, texture->height, rgba.data())) {
             texture->releasePixels();
-            textures_[texture->id] = UploadedTexture{texture, {}, false, place};
-            return inAtlas(*place);
+            textures_[texture->id] = UploadedTexture{texture, {}, false, place, painted};
+            return inAtlas(*place, painted);
         }
     }
-    UploadedTexture up{texture, makeTexture(), whiteThroughout(rgba), std::nullopt};
+    UploadedTexture up{texture, makeTexture(), whiteThroughout(rgba), std::nullopt, painted};
     glBindTexture(GL_TEXTURE_2D, up.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (up.mask) {
@@ -120,7 +148,8 @@ GlRenderer::UiTexture GlRenderer::textureFor(const TextureRef& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // The GL holds the picture now; a painted one can be painted again should it be needed.
     texture->releasePixels();
-    const UiTexture result{up.texture.get(), up.mask};
+    UiTexture result{up.texture.get(), up.mask};
+    result.painted = painted;
     textures_[texture->id] = std::move(up);
     return result;
 }
@@ -128,8 +157,24 @@ GlRenderer::UiTexture GlRenderer::textureFor(const TextureRef& texture) {
 void GlRenderer::quad(UiTexture texture, Rect r, Color c, float u0, float v0, float u1, float v1) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0)
         return;
+    // Cut to where the picture is painted: the software renderer shades and blends every pixel a
+    // quad covers, and most pictures have transparent margins (a round button's corners, a bar
+    // thinner than its picture). The rest of the quad keeps its pixels where they were.
+    const Painted& p = texture.painted;
+    if (u0 < u1 && v0 < v1 && (p.u0 > u0 || p.v0 > v0 || p.u1 < u1 || p.v1 < v1)) {
+        const float cu0 = std::max(u0, p.u0), cu1 = std::min(u1, p.u1);
+        const float cv0 = std::max(v0, p.v0), cv1 = std::min(v1, p.v1);
+        if (cu0 >= cu1 || cv0 >= cv1)
+            return;
+        const float sx = r.width / (u1 - u0), sy = r.height / (v1 - v0);
+        r = {r.x + (cu0 - u0) * sx, r.y + (cv0 - v0) * sy, (cu1 - cu0) * sx, (cv1 - cv0) * sy};
+        u0 = cu0;
+        u1 = cu1;
+        v0 = cv0;
+        v1 = cv1;
+    }
     if (!texture)
-        texture = atlas_ ? inAtlas(atlas_->white()) : UiTexture(white_.get());
+        texture = atlas_ ? inAtlas(atlas_->white(), Painted{}) : UiTexture(white_.get());
     GLuint& bound = texture.mask ? uiMaskTexture_ : uiColorTexture_;
     if (bound != 0 && bound != texture.name)
         flush2D();
@@ -178,8 +223,9 @@ void GlRenderer::flush2D() {
     uiColorTexture_ = uiMaskTexture_ = 0;
 }
 
-GlRenderer::UiTexture GlRenderer::inAtlas(const AtlasPlace& place) const {
+GlRenderer::UiTexture GlRenderer::inAtlas(const AtlasPlace& place, const Painted& painted) const {
     UiTexture t(atlas_->texture());
+    t.painted = painted;
     const float w = float(TextureAtlas::kWidth), h = float(atlas_->height());
     t.u0 = float(place.x) / w;
     t.u1 = float(place.x + place.width) / w;
