@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -69,7 +70,13 @@ std::string withoutDataDir(std::string report) {
     return report;
 }
 
-void replayAgain(const std::string& text, const app::Replay& replay) {
+// The record's first line names its format; one of an older format is written again in the newest.
+bool newestFormat(const std::string& text) {
+    const std::string_view newest = "# Tumbleberry Rush record 3\n";
+    return text.compare(0, newest.size(), newest) == 0;
+}
+
+std::string replayAgain(const std::string& text, const app::Replay& replay) {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "tb-fuzz-record-XXXXXX").string();
     fuzz::require(::mkdtemp(folder.data()) != nullptr, "a folder for the replay");
@@ -91,7 +98,18 @@ void replayAgain(const std::string& text, const app::Replay& replay) {
         fuzz::require(session.recordWritten(), "the record is written again");
         report = session.report();
     }
-    fuzz::require(readText(dir / "again.rec") == text, "the replay writes the same record again");
+    const std::string again = readText(dir / "again.rec");
+    if (newestFormat(text)) {
+        fuzz::require(again == text, "the replay writes the same record again");
+    } else {
+        // What an older record becomes must hold as a record of today's: it plays the same game.
+        fuzz::require(newestFormat(again), "an older record is written again in the newest format", again);
+        std::string error;
+        const std::optional<app::Replay> newer = app::parseReplay(again, "again.rec", error);
+        fuzz::require(newer.has_value(), "the record written again is read", error);
+        fuzz::require(withoutDataDir(replayAgain(again, *newer)) == withoutDataDir(report),
+                      "the record written again plays to the same report");
+    }
     fuzz::require(field(report, "stopped_by") == "\"" + replay.stopReason + "\"",
                   "it stops as the record did", report);
     fuzz::require(field(report, "frames") == std::to_string(replay.frames.size()), "it plays every frame",
@@ -105,6 +123,7 @@ void replayAgain(const std::string& text, const app::Replay& replay) {
                       report);
     std::error_code ec;
     fs::remove_all(dir, ec);
+    return report;
 }
 
 }  // namespace
