@@ -42,12 +42,16 @@ std::string defaultAssetsDir() {
     namespace fs = std::filesystem;
     const std::string exe = engine::executableDirectory();
     if (!exe.empty()) {
-        for (const fs::path& candidate :
-             {fs::path(exe) / "assets", fs::path(exe) / ".." / "share" / "tumbleberry-rush" / "assets"}) {
-            std::error_code ec;
-            if (fs::is_directory(candidate / "levels", ec))
-                return candidate.lexically_normal().string();
-        }
+        // The build's own folder first, and as plain text: the folder the system names is already in
+        // its normal form, and every headless run starts by looking here.
+        const std::string beside = exe + (exe.back() == '/' ? "assets" : "/assets");
+        if (engine::isDirectory(beside + "/levels"))
+            return beside;
+        // Installed: the data under share/ beside the program's bin/.
+        const fs::path installed = fs::path(exe) / ".." / "share" / "tumbleberry-rush" / "assets";
+        std::error_code ec;
+        if (fs::is_directory(installed / "levels", ec))
+            return installed.lexically_normal().string();
     }
     return "assets";
 #endif

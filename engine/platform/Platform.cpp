@@ -1,7 +1,9 @@
 #include "engine/platform/Platform.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,9 +65,21 @@ std::string withLowerCaseScheme(std::string url) {
 }
 
 std::string executableDirectory() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
+    // The system gives the link as a whole path with no "." or ".." in it, so its folder is what comes
+    // before the last "/": read as it is, without a path object's parsing into parts, which was a
+    // good share of a short headless run's start.
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self));
+    if (length <= 0 || size_t(length) >= sizeof(self) || self[0] != '/')
+        return {};
+    const std::string_view path(self, size_t(length));
+    const size_t slash = path.rfind('/');
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string defaultDataDirectory(const std::string& name) {

@@ -64,6 +64,9 @@ std::string withLowerCaseScheme(std::string url);
 // installed ("" when the system cannot tell).
 std::string executableDirectory();
 
+// Whether `path` names a folder (following links); false when it is anything else or cannot be read.
+bool isDirectory(const std::string& path);
+
 // The per-user data directory of the application whose folder is `name`: $XDG_DATA_HOME/name, or
 // ~/.local/share/name, or name-data in the working directory when neither is set.
 std::string defaultDataDirectory(const std::string& name);

@@ -1,5 +1,7 @@
 #include "game/run/LevelMap.h"
 
+#include <algorithm>
+
 #include "game/progress/Parse.h"
 
 namespace game {
@@ -14,7 +16,10 @@ bool blank(std::string_view s) {
 }
 
 std::vector<std::string> splitAt(std::string_view text, char separator) {
+    // Counted first: a map is split into every cell of its level at the start of each run, and a
+    // list grown one cell at a time moved each cell's text again at every doubling.
     std::vector<std::string> out;
+    out.reserve(size_t(std::count(text.begin(), text.end(), separator)) + 1);
     size_t begin = 0;
     while (begin <= text.size()) {
         size_t end = text.find(separator, begin);

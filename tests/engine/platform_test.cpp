@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -92,6 +93,33 @@ TEST(UrlOpenerTest, TheGameGoesOnWhileTheBrowserRuns) {
         seen = readFile(result);
     }
     EXPECT_EQ(seen, "released https://example.org/feed?x=1&y=2\n");
+}
+
+// The shipped data is found beside the program by these two: the folder is the whole path the
+// system gives for the program, without its name, and only a folder (through a link) counts.
+TEST(ProgramFolderTest, TheProgramsFolderAndWhatCountsAsAFolder) {
+    const std::string folder = engine::executableDirectory();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+
+    TempDir temp("tb-folder");
+    const std::string root = temp.path().string();
+    const std::string dir = root + "/levels", file = root + "/level1.txt";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    writeFile(file, "0,0,0,0,0,0,0,0,0,0");
+    std::filesystem::create_directory_symlink(dir, root + "/to-folder");
+    std::filesystem::create_symlink(file, root + "/to-file");
+    const struct {
+        std::string path;
+        bool folder;
+    } cases[] = {{dir, true},
+                 {root + "/to-folder", true},
+                 {file, false},
+                 {root + "/to-file", false},
+                 {root + "/missing", false},
+                 {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::isDirectory(c.path), c.folder) << c.path;
 }
 
 TEST(AudioCountsTest, CountsAreKeptForEverySoundAndTheRecordOnlyWhenAskedAndBounded) {
