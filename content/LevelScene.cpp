@@ -362,10 +362,10 @@ void buildTrackScene(Scene& scene, const game::MapTexts& maps, int group, bool d
     run.finishGate = templates.finishGate;
     run.player = character.root->ref();
     run.playerModel = character.model->ref();
-    run.textZ0 = makeHudStyles().unused;
+    const HudStyles styles = makeHudStyles();
+    run.textZ0 = styles.unused;
 
     const Textures& t = textures();
-    const HudStyles styles = makeHudStyles();
     auto& controller = character.root->addComponent<game::PlayerMovement>();
     controller.CameraNewPosioion = marker.ref();
     controller.MainCamera = cameraObject.ref();

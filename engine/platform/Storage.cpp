@@ -236,8 +236,7 @@ void Storage::meet(const std::string& name) {
     }
 }
 
-bool Storage::blocked(const std::string& name) {
-    const std::string why = refusal(finalTarget(pathOf(name)));
+bool Storage::blocked(const std::string& name, const std::string& why) {
     if (why.empty())
         return false;
     if (!listed(blocked_, name)) {
@@ -249,10 +248,10 @@ bool Storage::blocked(const std::string& name) {
 
 std::optional<std::string> Storage::load(const std::string& name) {
     meet(name);
-    if (blocked(name))
-        return std::nullopt;
     const std::string path = pathOf(name);
-    if (!finalTarget(path).exists)
+    // One look at where the name leads answers both: whether it may be used, and whether it is there.
+    const Target t = finalTarget(path);
+    if (blocked(name, refusal(t)) || !t.exists)
         return std::nullopt;
     std::string why;
     std::optional<std::string> text = readAll(path, kReadLimit, &why);
@@ -265,7 +264,7 @@ bool Storage::save(const std::string& name, const std::string& text) {
     if (!writable_)
         return false;
     meet(name);
-    if (blocked(name) || listed(held_, name))
+    if (blocked(name, refusal(finalTarget(pathOf(name)))) || listed(held_, name))
         return false;
     std::string why;
     const bool ok = writeAll(pathOf(name), text, &why);
@@ -332,9 +331,9 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
         fail(error, S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
         return std::nullopt;
     }
-    const std::string tooLarge = "is larger than " + std::to_string(limit / 1024) + " KiB";
+    const auto tooLarge = [limit] { return "is larger than " + std::to_string(limit / 1024) + " KiB"; };
     if (uint64_t(st.st_size) > limit) {
-        fail(error, tooLarge);
+        fail(error, tooLarge());
         return std::nullopt;
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
@@ -345,7 +344,7 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
     for (;;) {
         if (have == text.size()) {
             if (text.size() > limit) {
-                fail(error, tooLarge);
+                fail(error, tooLarge());
                 return std::nullopt;
             }
             text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
@@ -362,7 +361,7 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
         have += size_t(n);
     }
     if (have > limit) {
-        fail(error, tooLarge);
+        fail(error, tooLarge());
         return std::nullopt;
     }
     text.resize(have);

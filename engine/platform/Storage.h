@@ -65,8 +65,9 @@ public:
 private:
     // The first touch of a save file: where its link leads, and the temporaries left beside it.
     void meet(const std::string& name);
-    // Told once: `name` leads to no file we may replace; it is not saved.
-    bool blocked(const std::string& name);
+    // Whether `name` may not be used, `why` (the refusal of where it leads) being not empty; told
+    // once: it leads to no file we may replace, so it is not saved.
+    bool blocked(const std::string& name, const std::string& why);
     bool listed(const std::vector<std::string>& list, const std::string& name) const;
 
     std::string directory_;

@@ -76,15 +76,17 @@ void PlayerMovement::loadTexture() {
         constexpr const char* kTextureFile = "texture.jv";
         Log::info(storage->pathOf(kTextureFile));
         const std::optional<std::string> text = storage->load(kTextureFile);
+        bool kept = false;
         if (int index = 0; text && parseSavedNumber(*text, index)) {
             textureIndex = index;
+            kept = true;
         } else if (text) {
             textureIndex = 0;
             storage->moveAside(kTextureFile,
                                "'" + engine::printable(text->substr(0, 40)) + "' is not a texture index");
         }
         // Made as at the first start when there is none (or it was just moved aside).
-        if (!engine::Storage::exists(storage->pathOf(kTextureFile)))
+        if (!kept && !engine::Storage::exists(storage->pathOf(kTextureFile)))
             storage->save(kTextureFile, "0");
         Log::info("Load texture index " + std::to_string(textureIndex));
     } catch (const std::exception& e) {
