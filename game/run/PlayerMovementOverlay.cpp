@@ -38,7 +38,8 @@ void PlayerMovement::OnGUI() {
         g.DrawTexture({0, 450, 1920, 200}, LoadingTexture);
         drawPictureWords(g, LoadingWords, {0, 450, 1920, 200});
     }
-    if (shared().protect && !pause) {
+    // Once the run is over its middle belongs to the crash message or the win panel.
+    if (shared().protect && !pause && !shared().dead && !isFinish) {
         // Not below 0.0 in the frame between the shield's end and the fixed step that takes it down.
         const float left = std::max(0.0f, shared().endProtect - float(time().time()));
         // The seconds are text only for a GUI that keeps what it draws; writing them out every frame

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,41 @@ TEST(LevelFeedback, EveryDeathNamesItsCause) {
         EXPECT_EQ(level.state().guiEnergyEmpty.TextEnum, row.words);
         level.runUntil([] { return false; }, 1.5);  // the message slides in
         EXPECT_TRUE(level.drewLabel(row.text));
+    }
+}
+
+// The shield's seconds stand in the middle of the screen, where the crash message and the win panel
+// come when the run is over; they are drawn only while it runs.
+TEST(LevelFeedback, TheShieldsSecondsGiveWayWhenTheRunIsOver) {
+    const auto drewSeconds = [](Level& level) {
+        for (const engine::GuiDrawCommand& c : level.runtime.gui().drawList()) {
+            const std::string& t = c.text;
+            if (c.kind == engine::DrawKind::Label && t.size() >= 3 && t[t.size() - 2] == '.' &&
+                std::all_of(t.begin(), t.end() - 2, ::isdigit) && std::isdigit(t.back()))
+                return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* ending;
+        std::string map;
+    } rows[] = {
+        {"a pillar through the shield", kOpen + middleLane(3) + middleLane(6) + kOpen},
+        {"the finish", kOpen + middleLane(3) + kOpen},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ending);
+        Level level(row.map);
+        game::GameState& state = level.state();
+        ASSERT_TRUE(level.runUntil([&] { return state.playerMovement.protect; }, 30));
+        level.runUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(drewSeconds(level)) << "no seconds while the shield runs";
+        const game::PlayerMovement* player = state.playerMovement.instance.get();
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(level.runUntil([&] { return state.playerMovement.dead || player->isFinish; }, 20));
+        level.runUntil([] { return false; }, 1.5);
+        ASSERT_TRUE(state.playerMovement.protect) << "the shield ran out first";
+        EXPECT_FALSE(drewSeconds(level));
     }
 }
 
