@@ -1,14 +1,14 @@
 #include "content/Content.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Storage.h"
 #include "game/run/MapTexts.h"
 
 namespace content {
@@ -61,14 +61,16 @@ std::string loadMapText(const ContentOptions& options, int level) {
     if (auto it = options.mapOverrides.find(level); it != options.mapOverrides.end())
         return it->second;
     const std::string path = options.assetsDir + "/levels/level" + std::to_string(level) + ".txt";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::warning("map of level " + std::to_string(level) + " not found: " + path);
+    // Read whole at once, rather than through a file stream and a string stream with their buffers and
+    // locales: the first scene of every run reads its map.
+    std::string why;
+    std::optional<std::string> text = engine::Storage::readAll(path, engine::Storage::kReadLimit, &why);
+    if (!text) {
+        engine::Log::warning("map of level " + std::to_string(level) + " not found: " + path + " (" + why +
+                             ")");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 }  // namespace content
