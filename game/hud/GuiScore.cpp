@@ -72,10 +72,20 @@ void GuiScore::UpdateScoreDisplayColorG(int value) {
     g = float(value) / 100.0f;
 }
 
-int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
+namespace {
+int fittedFontSize(int styleSize, size_t characters, float gap, float characterWidth) {
     if (characters == 0)
         return styleSize;
-    return std::min(styleSize, int(kScoreGap / (kDigitWidth * float(characters))));
+    return std::min(styleSize, int(gap / (characterWidth * float(characters))));
+}
+}  // namespace
+
+int GuiScore::ScoreFontSize(int styleSize, size_t characters) {
+    return fittedFontSize(styleSize, characters, kScoreGap, kDigitWidth);
+}
+
+int GuiScore::NameFontSize(int styleSize, size_t characters) {
+    return fittedFontSize(styleSize, characters, kNameGap, kNameCharacterWidth);
 }
 
 void GuiScore::OnGUI() {
@@ -88,11 +98,11 @@ void GuiScore::OnGUI() {
     KeepProportions(runtime(), anchor::kTopLeft);
     if (Points)
         ui.DrawTexture(positionPointsTexture, Points);
-    const auto fitted = [&](const engine::GuiStyleRef& style,
-                            engine::GuiStyleRef& copy) -> const engine::GuiStyleRef& {
+    const auto fitted = [&](const engine::GuiStyleRef& style, engine::GuiStyleRef& copy,
+                            int (*fit)(int, size_t), size_t characters) -> const engine::GuiStyleRef& {
         if (!style)
             return style;
-        const int size = ScoreFontSize(style->fontSize, scoreDisplay.size());
+        const int size = fit(style->fontSize, characters);
         if (size == style->fontSize)
             return style;
         if (!copy)
@@ -104,9 +114,11 @@ void GuiScore::OnGUI() {
     // Only a pass that keeps its commands reads the styles.
     const bool keeps = ui.keepsCommands();
     LayeredLabel(ui, positionScore, positionScoreShift, scoreDisplay,
-                 keeps ? fitted(ScoreStyleZ0, fittedZ0_) : ScoreStyleZ0,
-                 keeps ? fitted(ScoreStyleZ1, fittedZ1_) : ScoreStyleZ1);
-    LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName, ScoreStyleZ0, ScoreStyleZ1);
+                 keeps ? fitted(ScoreStyleZ0, fittedZ0_, ScoreFontSize, scoreDisplay.size()) : ScoreStyleZ0,
+                 keeps ? fitted(ScoreStyleZ1, fittedZ1_, ScoreFontSize, scoreDisplay.size()) : ScoreStyleZ1);
+    LayeredLabel(ui, positionScoreLevel, positionScoreLevelShift, levelName,
+                 keeps ? fitted(ScoreStyleZ0, fittedNameZ0_, NameFontSize, levelName.size()) : ScoreStyleZ0,
+                 keeps ? fitted(ScoreStyleZ1, fittedNameZ1_, NameFontSize, levelName.size()) : ScoreStyleZ1);
 }
 
 void GuiScore::OnDestroy() {

@@ -44,12 +44,18 @@ public:
     static constexpr float kScoreGap = 230;
     static constexpr float kDigitWidth = 0.7f;
     static int ScoreFontSize(int styleSize, size_t characters);
+    // The name ends short of the progress bar, which starts 260 units right of it on the widest
+    // layout the bar leaves: "Level15" at full size ran under the bar's end. A letter or digit of a
+    // name is about 0.62 of the size wide on average.
+    static constexpr float kNameGap = 255;
+    static constexpr float kNameCharacterWidth = 0.62f;
+    static int NameFontSize(int styleSize, size_t characters);
     void Score_OnScoreChanged(int total, int different);
     void UpdateScoreDisplay(int newScore);
     void UpdateScoreDisplayColorG(int g);
 
 private:
-    engine::GuiStyleRef fittedZ0_, fittedZ1_;
+    engine::GuiStyleRef fittedZ0_, fittedZ1_, fittedNameZ0_, fittedNameZ1_;
 };
 
 }  // namespace game

@@ -23,6 +23,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/common/PictureWords.h"
+#include "game/hud/GuiPosition.h"
+#include "game/hud/GuiScore.h"
 #include "tests/e2e/level_support.h"
 #include "tests/support/Files.h"
 
@@ -226,6 +228,32 @@ TEST(PictureWords, TheWinPanelsTitleAndLabelsShowAtTheirOwnSize) {
         EXPECT_LE(float(width), label->size.x);
     }
     EXPECT_TRUE(titled);
+}
+
+// The level's name stands between the points and the progress bar: the longest names, "Level10" to
+// "Level15", ran under the bar's end at their full size.
+TEST(HudWords, TheLevelsNameEndsShortOfTheProgressBar) {
+    const Fonts fonts;
+    for (const char* name : {"Level1", "Level15", "Daily"}) {
+        SCOPED_TRACE(name);
+        leveltest::Level level("1,0,0,0,0,0,0,0,0,0-\n1,0,0,0,0,0,0,0,0,0");
+        auto* score = level.component<game::GuiScore>("GuiScore");
+        auto* bar = level.component<game::GuiPosition>("GuiPosition");
+        ASSERT_TRUE(score && bar);
+        level.runUntil([] { return false; }, 0.1);
+        score->levelName = name;
+        level.runUntil([] { return false; }, 6);  // the HUD shown and slid in
+        bool drawn = false;
+        for (const engine::GuiDrawCommand& c : level.runtime.gui().drawList()) {
+            if (c.kind != engine::DrawKind::Label || c.text != name)
+                continue;
+            drawn = true;
+            int width = 0, height = 0;
+            ASSERT_TRUE(fonts.measure(c.text, c.style.fontSize, c.style.bold, width, height));
+            EXPECT_LE(c.rect.x + float(width), bar->positionBar.x) << "at size " << c.style.fontSize;
+        }
+        EXPECT_TRUE(drawn);
+    }
 }
 
 }  // namespace
