@@ -66,7 +66,7 @@ void GuiStartCounter::MoveLabel(const engine::Rect& newCoordinates) {
 }
 
 void GuiStartCounter::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
+    // KeepProportions sets the whole matrix: scaling to the reference size first would be undone.
     KeepProportions(runtime(), anchor::kCentre);
     LayeredLabel(gui(), position, LayerShift(position), startCounterString, StyleStartCounterZ0,
                  StyleStartCounterZ1);

@@ -110,10 +110,16 @@ bool AutoPlayer::releasePending(engine::Input& in) {
 }
 
 void AutoPlayer::readLanes(const PlayerMovement& pm) {
-    laneX_.clear();
-    for (const auto& anchor : pm.PlayerPath)
-        laneX_.push_back(anchor ? anchor->position().x : 0.0f);
-    if (laneX_ != laneLayoutX_) {
+    // Read in place and compared as they come: this runs every frame of a run.
+    const size_t count = pm.PlayerPath.size();
+    laneX_.resize(count);
+    bool moved = count != laneLayoutX_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const engine::GameObject* anchor = pm.PlayerPath[i].get();
+        laneX_[i] = anchor ? anchor->position().x : 0.0f;
+        moved = moved || laneX_[i] != laneLayoutX_[i];
+    }
+    if (moved) {
         laneLayoutX_ = laneX_;
         ++laneLayout_;
     }
