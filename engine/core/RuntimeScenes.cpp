@@ -122,6 +122,8 @@ void Runtime::awakeCreatedSince(size_t firstNew) {
 }
 
 GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    // The new objects are set up by their index in the list, which must not move under them.
+    scene_->closeGaps();
     const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
@@ -138,6 +140,8 @@ GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
 }
 
 GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
+    // The new objects are set up by their index in the list, which must not move under them.
+    scene_->closeGaps();
     const size_t firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
@@ -310,7 +314,7 @@ void Runtime::flushDestroys() {
         batch.clear();
         spareBatch_ = std::move(batch);
     }
-    if (scene_)
+    if (scene_ && scene_->manyGaps())
         scene_->closeGaps();
 }
 

@@ -69,8 +69,8 @@ size_t Scene::slotOf(const GameObject& object) const {
 
 void Scene::remove(const std::vector<GameObject*>& gone) {
     // A level drops objects every segment: find each by its serial rather than by a scan and let
-    // them go in the order given. Their slots are left empty until the frame's last destruction
-    // (closeGaps), so the list is closed up once a frame rather than shifted for every subtree.
+    // them go in the order given. Their slots are left empty until the list is next read or added
+    // to (closeGaps), rather than the list being shifted for every subtree.
     // A subtree was made together, so its objects mostly sit side by side: each is looked for first
     // next to the one before it.
     std::vector<size_t>& found = spareFound_;
@@ -90,14 +90,17 @@ void Scene::remove(const std::vector<GameObject*>& gone) {
             last = at;
         }
     }
+    // A destructor that reads the list must not move the slots still to be emptied.
+    removing_ = true;
     for (size_t i : found) {
-        gaps_ = true;
+        ++gapCount_;
         objects_[i].reset();
     }
+    removing_ = false;
 }
 
-void Scene::closeGaps() {
-    if (!gaps_)
+void Scene::closeGaps() const {
+    if (gapCount_ == 0 || removing_)
         return;
     // Each object after the first gap is swapped down into the first empty slot, so the objects keep
     // their order and the empty slots gather at the end: a swap of two pointers, where moving one
@@ -107,7 +110,7 @@ void Scene::closeGaps() {
         if (*it)
             (empty++)->swap(*it);
     objects_.erase(empty, objects_.end());
-    gaps_ = false;
+    gapCount_ = 0;
 }
 
 }  // namespace engine

@@ -42,10 +42,15 @@ public:
     // built are set up once the build is over; outside a build, addComponent sets them up at once.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
 
-    // Every object alive in the scene, in creation order. While the end of a frame destroys objects
-    // (OnDisable and OnDestroy of those going), the slots of those already gone are null until the
-    // last has gone; at any other time none is.
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object alive in the scene, in creation order. While an object is being let go (its
+    // components' destructors) the slots of those already gone may be null; at any other time none
+    // is. The slots that destroyed objects leave are closed up here, when the list is next read, or
+    // when objects are next instantiated, rather than at the end of every frame that destroyed one:
+    // a level drops a collected pickup every few frames, and closing up shifts most of the list.
+    const std::vector<std::shared_ptr<GameObject>>& objects() const {
+        closeGaps();
+        return objects_;
+    }
     // The first active object with this name, or null.
     GameObject* find(std::string_view name) const;
     // Every active object with this tag.
@@ -64,8 +69,11 @@ private:
     // Takes the objects out of the scene, in the order given (each goes as it is taken out), leaving
     // their slots empty.
     void remove(const std::vector<GameObject*>& objects);
-    // Closes up the slots that remove left empty.
-    void closeGaps();
+    // Closes up the slots that remove left empty (not while it is letting objects go).
+    void closeGaps() const;
+    // Whether enough slots are empty that they should be closed up at the end of the frame, so a
+    // scene that never reads its list or instantiates does not grow without bound.
+    bool manyGaps() const { return gapCount_ > 256 && gapCount_ * 2 > objects_.size(); }
     // The object's slot in the list, or the list's size when it is not there.
     size_t slotOf(const GameObject& object) const;
 
@@ -74,11 +82,14 @@ private:
     int buildIndex_;
     uint64_t nextSerial_ = 0;
     uint64_t hierarchyVersion_ = 0;
-    Spins spins_;                                       // before the objects, which leave it as they go
-    std::vector<std::shared_ptr<GameObject>> objects_;  // in creation order, so by rising serial
+    Spins spins_;  // before the objects, which leave it as they go
+    // In creation order, so by rising serial. Mutable for closeGaps alone: closing up the empty
+    // slots changes nothing of what a reader of objects() sees.
+    mutable std::vector<std::shared_ptr<GameObject>> objects_;
     TurnRuns turnRuns_;               // what the objects' counted turns come to (GameObject::makeTurns)
     std::vector<size_t> spareFound_;  // remove's working list, kept between calls
-    bool gaps_ = false;               // remove left a slot empty
+    mutable size_t gapCount_ = 0;     // slots remove left empty
+    bool removing_ = false;           // remove is letting objects go: their slots must stay put
 };
 
 }  // namespace engine

@@ -79,6 +79,16 @@ public:
     }
 };
 
+// Reads the whole list of the scene's objects as it wakes, and keeps the names it saw.
+class ReadsTheList : public Behaviour {
+public:
+    std::vector<std::string> names;
+    void Awake() override {
+        for (const auto& o : gameObject().scene().objects())
+            names.push_back(o ? o->name() : "(gap)");
+    }
+};
+
 // Wakes a probe from its Update or from a click on its button, as a menu opens a panel.
 class Opener : public Behaviour, public ClickHandler {
 public:
@@ -366,8 +376,8 @@ TEST_F(LifecycleTest, DestroysQueuedWhileDestroyingGoInTheSameFrameFrameAfterFra
 }
 
 TEST_F(LifecycleTest, TheSceneIsLookedOverAndAddedToWhileTheFrameDestroysObjects) {
-    // Objects destroyed before the looker leave their places empty until the frame's last
-    // destruction: lookups and new objects meanwhile see only those still there.
+    // Objects destroyed before the looker leave their places empty while the frame's destructions
+    // go on: lookups and new objects meanwhile see only those still there.
     const Prefab leftBehind{"Left behind", [this](GameObject& root) { probe(root, "L"); }};
     LooksAround* looker = nullptr;
     LooksAround::Seen seen;
@@ -407,6 +417,40 @@ TEST_F(LifecycleTest, TheSceneIsLookedOverAndAddedToWhileTheFrameDestroysObjects
     EXPECT_GE(indexOf("Awake L"), 0);
     frames(1);
     EXPECT_GE(indexOf("Start L"), 0);
+}
+
+TEST_F(LifecycleTest, ObjectsMadeAfterAFrameOfDestructionsAreEachSetUpOnce) {
+    // The destroyed objects' slots may still be empty when the next objects are made: a new object
+    // that reads the list, and so closes them up, must not move the objects still to be set up.
+    Counted::awakes = 0;
+    const Prefab reader{"Reader", [](GameObject& root) {
+                            root.addComponent<ReadsTheList>();
+                            root.scene().createObject("Counted", &root).addComponent<Counted>();
+                        }};
+    Spawner* spawner = nullptr;
+    std::vector<GameObject*> doomed;
+    load([&](Scene& s) {
+        for (int i = 0; i < 3; ++i)
+            doomed.push_back(&s.createObject("Doomed" + std::to_string(i)));
+        spawner = &s.createObject("Spawner").addComponent<Spawner>();
+        spawner->prefab = reader;
+    });
+    frames(1);
+    for (GameObject* o : doomed)
+        runtime.destroy(*o);
+    frames(1);
+    spawner->spawnNow = true;
+    frames(1);
+    ASSERT_TRUE(spawner->spawned);
+    EXPECT_EQ(Counted::awakes, 1);
+    EXPECT_EQ(spawner->spawned->getComponent<ReadsTheList>()->names,
+              (std::vector<std::string>{"Spawner", "Reader", "Counted"}));
+    std::vector<std::string> left;
+    for (const auto& o : runtime.activeScene()->objects()) {
+        ASSERT_TRUE(o) << "a gap left in the list";
+        left.push_back(o->name());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"Spawner", "Reader", "Counted"}));
 }
 
 TEST_F(LifecycleTest, ABehaviourAddedWhileItsObjectIsDestroyedGoesWithIt) {
