@@ -48,7 +48,8 @@ inline constexpr engine::Vec2 kBottomRight{1920, 1080};
 // AutoResize's two, about `anchor`, which stays where AutoResize puts it. An element drawn under it
 // keeps its shape and its parts keep their places to one another (a gauge in its frame, a marker on
 // its bar), and one that hangs from a corner or an edge stays against it. On a screen of the
-// reference shape it is AutoResize's matrix exactly.
+// reference shape it is AutoResize's matrix exactly. It sets the whole matrix, so an element that
+// draws only under it needs no AutoResize first (the HUD asks for it every frame).
 void KeepProportions(engine::Runtime& runtime, engine::Vec2 anchor);
 
 // Where the front layer of a layered label goes: 2 units left of and 10 units above the back layer.

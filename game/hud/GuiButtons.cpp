@@ -46,7 +46,6 @@ void GuiButtons::MoveLabelSB(const engine::Rect& newCoordinates) {
 }
 
 void GuiButtons::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     const engine::Input& in = input();
     bool touched = in.pointerPressed();
     for (const engine::Touch& touch : in.touches())

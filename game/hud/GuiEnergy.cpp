@@ -57,7 +57,6 @@ void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
 }
 
 void GuiEnergy::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!GameState::of(*this).guiEnergy.IsShowing)
         return;
     engine::Gui& ui = gui();

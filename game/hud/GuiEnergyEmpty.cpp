@@ -48,7 +48,6 @@ void GuiEnergyEmpty::MoveLabelScore(const engine::Rect& newCoordinates) {
 }
 
 void GuiEnergyEmpty::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!GameState::of(*this).guiEnergyEmpty.IsShowing)
         return;
     KeepProportions(runtime(), anchor::kCentre);

@@ -42,7 +42,6 @@ void GuiHitFlash::OnGUI() {
         gui().DrawTexture({0, 0, float(p.screenWidth()), float(p.screenHeight())}, flashTexture);
         gui().setColor(engine::Color::white());
     }
-    AutoResize(runtime(), kReferenceWidth, kReferenceHeight);
     // The popup rises from the energy gauge, so it hangs from the same corner.
     KeepProportions(runtime(), anchor::kTopLeft);
     const float u = float(t / kPopupSeconds);

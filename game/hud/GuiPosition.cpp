@@ -45,7 +45,6 @@ void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) {
 }
 
 void GuiPosition::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!GameState::of(*this).guiPosition.IsShowing)
         return;
     engine::Gui& ui = gui();

@@ -89,7 +89,6 @@ int GuiScore::NameFontSize(int styleSize, size_t characters) {
 }
 
 void GuiScore::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     if (!GameState::of(*this).guiScore.IsShowing)
         return;
     if (ScoreStyleZ1)

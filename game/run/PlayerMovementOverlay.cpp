@@ -30,7 +30,6 @@ void PlayerMovement::AutoResize(engine::Runtime& runtime, int screenWidth, int s
 
 void PlayerMovement::OnGUI() {
     engine::Gui& g = gui();
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     // The banner and the shield's seconds are in the middle of the screen and keep their shape.
     KeepProportions(runtime(), anchor::kCentre);
     if (loading && LoadingTexture) {
