@@ -119,7 +119,7 @@ namespace {
 enum class Kind { Flag, Value, Values };
 
 // Every option once, in the order --help lists them.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     Kind kind;
     const char* typeName;  // nullptr: CLI11's own (TEXT)
@@ -152,7 +152,7 @@ enum OptionId : size_t {
     kOptionCount
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--headless", Kind::Flag, nullptr, "No window, no audio device; a simulated clock at --fps"},
     {"--data-dir", Kind::Value, nullptr,
      "Persistent data directory (default: the per-user app data directory)"},
@@ -210,15 +210,15 @@ struct Given {
 bool readPlainly(int argc, const char* const* argv, Given& given) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                       [&](const OptionSpec& o) { return arg == o.name; });
-        if (spec == std::end(kOptions))
+        const auto entry = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                        [&](const OptionEntry& o) { return arg == o.name; });
+        if (entry == std::end(kOptions))
             return false;
-        const auto id = OptionId(spec - std::begin(kOptions));
-        if (spec->kind != Kind::Values && given.has(id))
+        const auto id = OptionId(entry - std::begin(kOptions));
+        if (entry->kind != Kind::Values && given.has(id))
             return false;
         ++given.count[id];
-        if (spec->kind == Kind::Flag) {
+        if (entry->kind == Kind::Flag) {
             given.flag[id] = true;
             continue;
         }
@@ -231,7 +231,7 @@ bool readPlainly(int argc, const char* const* argv, Given& given) {
         if (id == kUntil &&
             std::find(std::begin(kUntilNames), std::end(kUntilNames), value) == std::end(kUntilNames))
             return false;
-        if (spec->kind == Kind::Values)
+        if (entry->kind == Kind::Values)
             given.maps.emplace_back(value);
         else
             given.text[id] = value;
@@ -244,17 +244,17 @@ ParseOutcome readWithCli11(int argc, const char* const* argv, Given& given, std:
     CLI::App cli("Tumbleberry Rush: a lane runner. Without options it opens the game in a window.",
                  "tumbleberry");
     for (size_t id = 0; id < kOptionCount; ++id) {
-        const OptionSpec& spec = kOptions[id];
-        if (spec.kind == Kind::Flag) {
-            cli.add_flag(spec.name, given.flag[id], spec.help);
+        const OptionEntry& entry = kOptions[id];
+        if (entry.kind == Kind::Flag) {
+            cli.add_flag(entry.name, given.flag[id], entry.help);
             continue;
         }
-        CLI::Option* option = spec.kind == Kind::Values
-                                  ? cli.add_option(spec.name, given.maps, spec.help)
-                                  : cli.add_option(spec.name, given.text[id], spec.help);
-        if (spec.typeName)
-            option->type_name(spec.typeName);
-        if (spec.kind == Kind::Values)
+        CLI::Option* option = entry.kind == Kind::Values
+                                  ? cli.add_option(entry.name, given.maps, entry.help)
+                                  : cli.add_option(entry.name, given.text[id], entry.help);
+        if (entry.typeName)
+            option->type_name(entry.typeName);
+        if (entry.kind == Kind::Values)
             option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         if (id == kUntil)
             option->check(
