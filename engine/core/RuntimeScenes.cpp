@@ -121,15 +121,21 @@ void Runtime::awakeCreatedSince(size_t firstNew) {
     }
 }
 
-GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+GameObject& Runtime::buildPrefab(const Prefab& prefab, size_t& firstNew) {
     // The new objects are set up by their index in the list, which must not move under them.
     scene_->closeGaps();
-    const size_t firstNew = scene_->objects_.size();
+    firstNew = scene_->objects_.size();
     GameObject& obj = scene_->createObject(prefab.name);
     ++buildDepth_;
     if (prefab.build)
         prefab.build(obj);
     --buildDepth_;
+    return obj;
+}
+
+GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    size_t firstNew = 0;
+    GameObject& obj = buildPrefab(prefab, firstNew);
     obj.setPosition(position);
     obj.setRotation(rotation);
     if (parent)
@@ -140,14 +146,8 @@ GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotat
 }
 
 GameObject& Runtime::addChild(GameObject& parent, const Prefab& prefab) {
-    // The new objects are set up by their index in the list, which must not move under them.
-    scene_->closeGaps();
-    const size_t firstNew = scene_->objects_.size();
-    GameObject& obj = scene_->createObject(prefab.name);
-    ++buildDepth_;
-    if (prefab.build)
-        prefab.build(obj);
-    --buildDepth_;
+    size_t firstNew = 0;
+    GameObject& obj = buildPrefab(prefab, firstNew);
     obj.setParent(&parent, false);
     obj.setLocalPosition(Vec3(0));
     obj.setLocalRotation(identityRotation());
