@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serve } from '../../web/serve.mjs';
-import { decodePng, keepScreenshot, openGame, report, startBrowser, waitForReport, waitReady } from './support.mjs';
+import { decodePng, keepScreenshot, openGame, openPage, report, startBrowser, waitForReport, waitReady } from './support.mjs';
 
 const webDir = process.env.TB_WEB_DIR || 'build-web';
 let session;
@@ -54,12 +54,7 @@ test('once loaded the game starts offline and plays Level1, and a new build repl
     for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'sw.js'])
       cpSync(join(webDir, name), join(dir, name));
     const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const page = await context.newPage();
-    const problems = [];
-    page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
-    page.on('pageerror', (e) => problems.push('exception: ' + e.message));
-    await page.goto(url);
-    await waitReady(page);
+    const { page, problems } = await openPage(context, url);
     const firstCaches = await offlineReady(page);
     assert.equal(firstCaches.length, 1);
     const persisted = await page.evaluate(() => navigator.storage.persisted());
