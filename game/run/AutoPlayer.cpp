@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -50,7 +52,22 @@ bool live(const engine::GameObject& o) {
     return !anyCollider;
 }
 
+// Compared bit for bit: what was read from the same bits reads the same again.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
+
+// live(), with what it asks of the components found when the object was first seen.
+inline bool AutoPlayer::Sighting::counts(const engine::GameObject& o) const {
+    if (o.destroyQueued() || !o.activeInHierarchy())
+        return false;
+    if (colliders == Colliders::One)
+        return collider->enabled();
+    return colliders == Colliders::None || live(o);
+}
 
 AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cell>& cell) {
     for (SegmentView& view : segments_)
@@ -63,11 +80,25 @@ AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cel
         const engine::GameObject* o = ref.get();
         if (!o)
             continue;
-        const engine::Vec3 at = o->position();
-        view.objects.push_back({ref, at, seen(o->tag())});
-        view.nearZ = std::min(view.nearZ, at.z);
-        view.farZ = std::max(view.farZ, at.z);
+        Sighting& sighting = view.objects.emplace_back();
+        sighting.object = ref;
+        sighting.at = o->position();
+        sighting.kind = seen(o->tag());
+        sighting.lane = laneOf(sighting.at.x);
+        for (const auto& component : o->components()) {
+            if (const auto* c = engine::Component::as<const engine::Collider>(component.get())) {
+                const bool first = sighting.colliders == Sighting::Colliders::None;
+                sighting.colliders = first ? Sighting::Colliders::One : Sighting::Colliders::Several;
+                sighting.collider = c;
+            }
+        }
+        view.nearZ = std::min(view.nearZ, sighting.at.z);
+        view.farZ = std::max(view.farZ, sighting.at.z);
+        sighting.reach = view.farZ;
     }
+    float nearest = std::numeric_limits<float>::infinity();
+    for (auto it = view.objects.rbegin(); it != view.objects.rend(); ++it)
+        it->rest = nearest = std::min(nearest, it->at.z);
     return view;
 }
 
@@ -94,6 +125,8 @@ void AutoPlayer::feed(engine::Runtime& runtime) {
     look.shieldUp = state.playerMovement.IsBlanaActive;
     look.shieldEnds = state.playerMovement.endProtect;
     lookAhead(*rs, look);
+    if constexpr (engine::kValidateEveryStep)
+        validate(*pm, *rs, look);
     choose(in, pm->currentPathIndex);
 }
 
@@ -110,7 +143,8 @@ bool AutoPlayer::releasePending(engine::Input& in) {
 }
 
 void AutoPlayer::readLanes(const PlayerMovement& pm) {
-    // Read in place and compared as they come: this runs every frame of a run.
+    if (lanesStand(pm))
+        return;
     const size_t count = pm.PlayerPath.size();
     laneX_.resize(count);
     bool moved = count != laneLayoutX_.size();
@@ -121,7 +155,61 @@ void AutoPlayer::readLanes(const PlayerMovement& pm) {
     }
     if (moved) {
         laneLayoutX_ = laneX_;
-        ++laneLayout_;
+        for (SegmentView& view : segments_)
+            for (Sighting& sighting : view.objects)
+                sighting.lane = laneOf(sighting.at.x);
+    }
+    rememberLanes(pm);
+}
+
+// The lanes are children of the character, which the run carries along the track every step: that
+// drops what they keep of their world place (reading it again costs the character's matrix), but an x
+// comes only from the lane's place in its parent, that parent's x, turn and scale, and the x and
+// scale of what is above it, as long as nothing above it is turned. None of those changes as the
+// character runs, so the lanes are read again only when one of them did.
+bool AutoPlayer::lanesStand(const PlayerMovement& pm) const {
+    const size_t count = laneAnchors_.size();
+    if (laneAncestors_.empty() || pm.PlayerPath.size() != count)
+        return false;
+    const engine::Ref<engine::GameObject>* path = pm.PlayerPath.data();
+    const LaneAnchor* kept = laneAnchors_.data();
+    const engine::GameObject* parent = laneAncestors_.front().raw;
+    for (size_t i = 0; i < count; ++i) {
+        const engine::GameObject* anchor = path[i].get();
+        if (anchor != kept[i].raw || !anchor || anchor->parent() != parent ||
+            !sameBits(anchor->localPosition(), kept[i].local))
+            return false;
+    }
+    const LaneAncestor* end = laneAncestors_.data() + laneAncestors_.size();
+    for (const LaneAncestor* a = laneAncestors_.data(); a != end; ++a) {
+        const engine::GameObject& o = *a->raw;
+        if (o.parent() != (a + 1 != end ? a[1].raw : nullptr) || !sameBits(o.localPosition().x, a->x) ||
+            !sameBits(o.localRotation(), a->rotation) || !sameBits(o.localScale(), a->scale))
+            return false;
+    }
+    return true;
+}
+
+void AutoPlayer::rememberLanes(const PlayerMovement& pm) {
+    laneAnchors_.resize(pm.PlayerPath.size());
+    laneAncestors_.clear();
+    engine::GameObject* parent = nullptr;
+    for (size_t i = 0; i < laneAnchors_.size(); ++i) {
+        LaneAnchor& kept = laneAnchors_[i];
+        kept.object = pm.PlayerPath[i];
+        kept.raw = kept.object.get();
+        if (!kept.raw || (i > 0 && kept.raw->parent() != parent))
+            return;
+        parent = kept.raw->parent();
+        kept.local = kept.raw->localPosition();
+    }
+    for (engine::GameObject* o = parent; o; o = o->parent()) {
+        // A turn above the lanes' parent would bring the parent's other coordinates into x.
+        if (o != parent && o->localRotation() != engine::identityRotation()) {
+            laneAncestors_.clear();
+            return;
+        }
+        laneAncestors_.push_back({o->ref(), o, o->localPosition().x, o->localRotation(), o->localScale()});
     }
 }
 
@@ -133,72 +221,116 @@ inline int AutoPlayer::laneOf(float x) const {
     return best;
 }
 
-void AutoPlayer::lookAhead(const RunScript& rs, const Look& look) {
+void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
     lanes_.assign(laneX_.size(), Lane{});
     const long feed = ++feeds_;
+    // The windows only move on as the character runs forward; anywhere else they start again.
+    if (!(look.playerZ >= windowsZ_))
+        for (SegmentView& view : segments_)
+            view.first = 0;
+    windowsZ_ = look.playerZ;
     // The segments come in the order of the last look ahead: each is looked for first where the one
     // before it was found.
-    size_t next = 0;
+    size_t next = 0, seen = 0;
     for (const std::shared_ptr<RunScript::Cell>* cell = &rs.playerCell; *cell; cell = &(*cell)->NextCell) {
         SegmentView* found = next < segments_.size() ? &segments_[next] : nullptr;
         if (!found || found->address != cell->get() || found->cell.expired())
             found = &viewOf(*cell);
         SegmentView& view = *found;
         next = size_t(found - segments_.data()) + 1;
+        seen += view.seenInFeed != feed;
         view.seenInFeed = feed;
         // Every object of the segment lies between these, so none would pass the test below.
         if (view.farZ - look.playerZ < -0.7f || view.nearZ - look.playerZ > look.horizon)
             continue;
-        for (Sighting& sighting : view.objects) {
+        const size_t count = view.objects.size();
+        Sighting* const objects = view.objects.data();
+        while (view.first < count && objects[view.first].reach - look.playerZ < -0.7f)
+            ++view.first;
+        while (view.last < count && !(objects[view.last].rest - look.playerZ > look.horizon))
+            ++view.last;
+        for (size_t i = view.first; i < view.last; ++i) {
+            const Sighting& sighting = objects[i];
             // Where it stood is at hand; whether it is still there only matters within reach.
             const float dz = sighting.at.z - look.playerZ;
             if (dz < -0.7f || dz > look.horizon)
                 continue;
             const engine::GameObject* o = sighting.object.get();
-            if (!o || !live(*o))
+            if (!o || !sighting.counts(*o))
                 continue;
-            if (sighting.laneLayout != laneLayout_) {
-                sighting.lane = laneOf(sighting.at.x);
-                sighting.laneLayout = laneLayout_;
-            }
             weigh(lanes_[size_t(sighting.lane)], sighting.kind, dz, look);
         }
     }
     // Segments left behind (or of a level played before) are let go.
-    std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
+    if (seen != segments_.size())
+        std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
 }
 
 inline void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {
     const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
-    if (tag == Seen::Pillar) {
-        lane.danger = std::min(lane.danger, dz);
-    } else if (tag == Seen::Obstacle || tag == Seen::Armoured || tag == Seen::Hard) {
-        // The shield has to last until the obstacle is reached.
-        const bool shielded =
-            look.shieldUp && look.shieldEnds - look.now > std::max(0.0f, dz) / look.runSpeed + 0.3;
-        if (shielded) {
-            lane.value += 1.5f * weight;  // knocked away for points
-        } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && look.shootsArmoured)) {
-            lane.shootable = std::min(lane.shootable, dz);
-            if (dz < kTooCloseToShoot)
-                lane.danger = std::min(lane.danger, dz);
-        } else {
+    switch (tag) {
+        case Seen::Pillar:
             lane.danger = std::min(lane.danger, dz);
-        }
-    } else if (tag == Seen::Bomb) {
-        if (look.shieldUp)
             return;
-        if (look.lowEnergy)
-            lane.danger = std::min(lane.danger, dz);
-        else
-            lane.value -= 3 * weight;
-    } else if (tag == Seen::Oxygen) {
-        lane.value += (look.lowEnergy ? 8.0f : look.energy < 30 ? 3.0f : 0.5f) * weight;
-    } else if (tag == Seen::Shield) {
-        lane.value += 3 * weight;
-    } else if (tag == Seen::Points) {
-        lane.value += 2 * weight;
+        case Seen::Obstacle:
+        case Seen::Armoured:
+        case Seen::Hard:
+            // The shield has to last until the obstacle is reached.
+            if (look.shieldUp && look.shieldEnds - look.now > std::max(0.0f, dz) / look.runSpeed + 0.3) {
+                lane.value += 1.5f * weight;  // knocked away for points
+            } else if (tag == Seen::Obstacle || (tag == Seen::Armoured && look.shootsArmoured)) {
+                lane.shootable = std::min(lane.shootable, dz);
+                if (dz < kTooCloseToShoot)
+                    lane.danger = std::min(lane.danger, dz);
+            } else {
+                lane.danger = std::min(lane.danger, dz);
+            }
+            return;
+        case Seen::Bomb:
+            if (look.shieldUp)
+                return;
+            if (look.lowEnergy)
+                lane.danger = std::min(lane.danger, dz);
+            else
+                lane.value -= 3 * weight;
+            return;
+        case Seen::Oxygen:
+            lane.value += (look.lowEnergy ? 8.0f : look.energy < 30 ? 3.0f : 0.5f) * weight;
+            return;
+        case Seen::Shield:
+            lane.value += 3 * weight;
+            return;
+        case Seen::Points:
+            lane.value += 2 * weight;
+            return;
+        case Seen::Other:
+            return;
     }
+}
+
+void AutoPlayer::validate(const PlayerMovement& pm, const RunScript& rs, const Look& look) const {
+    // The look ahead as it would be with nothing kept: every lane and every object read anew.
+    std::vector<float> laneX;
+    for (const auto& anchor : pm.PlayerPath)
+        laneX.push_back(anchor.get() ? anchor.get()->position().x : 0.0f);
+    if (!TB_CHECK(laneX == laneX_, "the built-in player's kept lanes are not where the lanes are"))
+        return;
+    std::vector<Lane> lanes(laneX.size());
+    for (const RunScript::Cell* cell = rs.playerCell.get(); cell; cell = cell->NextCell.get()) {
+        for (const auto& ref : cell->m_mines) {
+            const engine::GameObject* o = ref.get();
+            if (!o || !live(*o))
+                continue;
+            const engine::Vec3 at = o->position();
+            const float dz = at.z - look.playerZ;
+            if (dz < -0.7f || dz > look.horizon)
+                continue;
+            weigh(lanes[size_t(laneOf(at.x))], seen(o->tag()), dz, look);
+        }
+    }
+    const bool same = lanes.size() == lanes_.size() &&
+                      std::memcmp(lanes.data(), lanes_.data(), lanes.size() * sizeof(Lane)) == 0;
+    TB_CHECK(same, "the built-in player's look ahead is not what it sees anew");
 }
 
 void AutoPlayer::choose(engine::Input& in, int current) {

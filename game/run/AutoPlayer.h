@@ -18,6 +18,7 @@
 #include "game/run/TrackKinds.h"
 
 namespace engine {
+class Collider;
 class Input;
 class Runtime;
 }  // namespace engine
@@ -48,11 +49,19 @@ private:
     // ahead is passed over at once.
     struct Sighting {
         engine::Ref<engine::GameObject> object;
+        // Whether it still counts hangs on its collider's switch (a taken pickup's goes off); a track
+        // object's components are all made with it, so the collider is found once.
+        enum class Colliders : uint8_t { None, One, Several };
+        const engine::Collider* collider = nullptr;  // the one, when it has one
         engine::Vec3 at;
-        Seen kind;
-        // Its lane, worked out for the lanes as they lay in `laneLayout`.
-        int lane = 0;
-        long laneLayout = -1;
+        // The furthest z of this object and those before it in the segment, and the nearest of this
+        // one and those after it: the objects are in the map's order, which is nearly the track's.
+        float reach = 0, rest = 0;
+        int lane = 0;  // for the lanes as they lie (readLanes keeps it so)
+        Seen kind = Seen::Other;
+        Colliders colliders = Colliders::None;
+        // Whether `o`, its object, still counts.
+        [[gnu::always_inline]] inline bool counts(const engine::GameObject& o) const;
     };
     struct SegmentView {
         std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
@@ -63,6 +72,9 @@ private:
         float nearZ = std::numeric_limits<float>::infinity();
         float farZ = -std::numeric_limits<float>::infinity();
         long seenInFeed = 0;
+        // The objects that may be in reach, a window that moves on as the character runs: those
+        // before `first` are behind it for good, those from `last` on all still beyond the horizon.
+        size_t first = 0, last = 0;
     };
     SegmentView& viewOf(const std::shared_ptr<RunScript::Cell>& cell);
 
@@ -79,19 +91,40 @@ private:
     };
     bool releasePending(engine::Input& in);
     void readLanes(const PlayerMovement& pm);
+    bool lanesStand(const PlayerMovement& pm) const;
+    void rememberLanes(const PlayerMovement& pm);
     // The lane nearest that x.
     [[gnu::always_inline]] inline int laneOf(float x) const;
-    void lookAhead(const RunScript& rs, const Look& look);
+    void lookAhead(const RunScript& rs, Look look);
     // Called for every sighting in reach every frame: kept in line.
     [[gnu::always_inline]] inline static void weigh(Lane& lane, Seen kind, float dz, const Look& look);
     void choose(engine::Input& in, int currentLane);
+    // What the look ahead keeps from frame to frame, against everything read anew (TB_VALIDATE).
+    void validate(const PlayerMovement& pm, const RunScript& rs, const Look& look) const;
 
     // Kept from frame to frame so a frame's look ahead does not allocate.
     std::vector<float> laneX_;
-    std::vector<float> laneLayoutX_;  // the lanes' x as they lay when `laneLayout_` was counted
-    long laneLayout_ = 0;
+    std::vector<float> laneLayoutX_;  // the lanes' x as they lay when the sightings' lanes were worked out
+    // What the lanes' x was last read from: each lane's object and its place in its parent, then that
+    // parent and each object above it with its x, turn and scale (each held, so no other object
+    // takes its place). Empty ancestors: the lanes are read every frame.
+    struct LaneAnchor {
+        engine::Ref<engine::GameObject> object;
+        const engine::GameObject* raw = nullptr;
+        engine::Vec3 local{0};
+    };
+    struct LaneAncestor {
+        engine::Ref<engine::GameObject> object;
+        const engine::GameObject* raw = nullptr;
+        float x = 0;
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 scale{1};
+    };
+    std::vector<LaneAnchor> laneAnchors_;
+    std::vector<LaneAncestor> laneAncestors_;
     std::vector<Lane> lanes_;
     std::vector<SegmentView> segments_;  // the segments of the last look ahead
+    float windowsZ_ = 0;                 // the character's z the segments' windows were moved on for
     long feeds_ = 0;
     int pendingRelease_ = 0;  // 1: the axis was pressed last frame; 2: submit was pressed last frame
 };
