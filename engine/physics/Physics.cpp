@@ -389,11 +389,30 @@ struct PhysicsWorld::Entry {
     // The world position of an object whose matrix, and its parents', is a translation alone; false
     // when one of them is turned or scaled (or placed where no finite number is).
     static bool shiftOf(const GameObject& o, Vec3& shift) {
+        // Looked at from the object up, stopping at the first that does more than shift, and added
+        // up from the top down: the order the matrices would add them in.
+        constexpr int kDeep = 8;
+        const GameObject* chain[kDeep];
+        int n = 0;
+        for (const GameObject* g = &o; g; g = g->parent()) {
+            if (n == kDeep)
+                return shiftOfDeep(o, shift);
+            if (!unturnedUnscaled(*g) || !finite(g->localPosition()))
+                return false;
+            chain[n++] = g;
+        }
+        shift = chain[n - 1]->localPosition();
+        for (int k = n - 2; k >= 0; --k)
+            shift = chain[k]->localPosition() + shift;
+        return true;
+    }
+    // The same through any number of parents.
+    static bool shiftOfDeep(const GameObject& o, Vec3& shift) {
         const Vec3 p = o.localPosition();
         if (!unturnedUnscaled(o) || !finite(p))
             return false;
         if (const GameObject* parent = o.parent()) {
-            if (!shiftOf(*parent, shift))
+            if (!shiftOfDeep(*parent, shift))
                 return false;
             shift = p + shift;
         } else {
@@ -489,10 +508,20 @@ void PhysicsWorld::add(Collider& collider) {
 
 void PhysicsWorld::remove(Collider& collider) {
     if (collider.world_ == this) {
-        // Its record stays, marked as left, until the next step takes out all that left at once: a
-        // cell of the track that goes takes several colliders with it.
-        entries_[collider.slot_]->collider = nullptr;
+        // Its record stays, marked as left, until enough have left to take them all out at once:
+        // closing up the records renumbers every collider after the first that left, and cells of
+        // the track go from the front every second or so. Meanwhile nothing refers to it but its
+        // place in the registration order.
+        const size_t j = collider.slot_;
+        entries_[j]->collider = nullptr;
         ++left_;
+        StepBuffers& buf = *buffers_;
+        if (buf.listed[j]) {
+            buf.unlist(j);
+            buf.listed[j] = 0;
+        }
+        if (buf.withBodyHas(j))
+            buf.withBodyErase(j);
         if (collider.noted_)
             std::erase(changed_, &collider);
         collider.world_ = nullptr;
@@ -589,10 +618,6 @@ void PhysicsWorld::placeUnknown(const Collider& collider) {
     e.shapeKnown = false;
 }
 
-void PhysicsWorld::listMoved(GameObject& object) {
-    moved_.push_back(&object);
-}
-
 void PhysicsWorld::unlistMoved(GameObject& object) {
     std::erase(moved_, &object);
 }
@@ -635,7 +660,9 @@ void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
 }
 
 void PhysicsWorld::step(float dt) {
-    if (left_ > 0)
+    // Every record that left is passed over by the walks of all of them (a body coming or going,
+    // a new first moving collider): they are taken out once they are as many as those still there.
+    if (left_ > 0 && left_ * 2 >= entries_.size())
         takeOutLeft();
     takeMoved();
     integrate(dt);
@@ -676,6 +703,8 @@ void PhysicsWorld::findMoving() {
         buf.withBody.clear();
         for (size_t k = 0; k < entries_.size(); ++k) {
             Entry& e = *entries_[k];
+            if (!e.collider)
+                continue;
             e.findBody(buf, bodiesVersion_);
             if (e.body)
                 buf.withBody.push_back(k);
@@ -706,7 +735,8 @@ void PhysicsWorld::updateBroadPhase() {
         buf.ends.clear();
         buf.reachFrom = 0;
         for (size_t j = 0; j < entries_.size(); ++j)
-            revisit(j, lone);
+            if (entries_[j]->collider)
+                revisit(j, lone);
     } else {
         // Only what was noted as changed: each one noted is still registered (a collider that
         // leaves is struck off), and its place among them is its slot.
@@ -851,6 +881,8 @@ bool PhysicsWorld::validateRecords(std::string& problem) const {
     for (size_t j = 0; j < entries_.size(); ++j) {
         const Collider* c = entries_[j]->collider;
         if (!c) {
+            if (buf.listed[j] || buf.withBodyHas(j))
+                return fail("collider " + std::to_string(j) + " left but is still listed");
             ++left;
             continue;
         }

@@ -164,7 +164,7 @@ public:
     }
     // Every write of a transform where there are colliders lists its object here once; the next step
     // looks again at the colliders on it and below it, and only at those.
-    void listMoved(GameObject& object);
+    void listMoved(GameObject& object) { moved_.push_back(&object); }
     void unlistMoved(GameObject& object);
     size_t colliderCount() const { return entries_.size() - left_; }
     size_t bodyCount() const { return bodies_.size(); }
@@ -182,8 +182,8 @@ private:
     // What the world keeps of one collider from step to step (see Physics.cpp).
     struct Entry;
     void integrate(float dt);
-    // The step, in order: takeOutLeft, takeMoved, integrate, findMoving, updateBroadPhase,
-    // findContactsOf each moving collider, tellBegins.
+    // The step, in order: takeOutLeft (when many left), takeMoved, integrate, findMoving,
+    // updateBroadPhase, findContactsOf each moving collider, tellBegins.
     // Walks the moved list: the colliders of each object listed, and below it, are looked at again.
     void takeMoved();
     // The colliders with a body that take part this step, in registration order.
@@ -220,7 +220,7 @@ private:
     struct StepBuffers;
 
     // One per collider, in registration order, so contacts come in a fixed order; those of colliders
-    // that left since the last step are still there, with no collider.
+    // that left lately are still there, with no collider, listed nowhere else.
     std::vector<std::unique_ptr<Entry>> entries_;
     size_t left_ = 0;
     std::vector<Rigidbody*> bodies_;

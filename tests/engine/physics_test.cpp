@@ -449,6 +449,20 @@ TEST_F(PhysicsTest, CollidersComingAndGoingLeaveTheRestInReach) {
              again.setPosition(Vec3(0, 0, 10));
              again.addComponent<BoxCollider>().isTrigger = true;
          }},
+        {"more than half leave one by one, while others come after them",
+         [&](Track& t) {
+             for (GameObject* gone : t.behind) {
+                 runtime.destroy(*gone);
+                 frames(2, 0.01);
+             }
+             for (int k : {0, 1}) {
+                 const float z = t.ahead[k]->position().z;
+                 runtime.destroy(*t.ahead[k]);
+                 frames(2, 0.01);
+                 box("points", Vec3(0, 0, z), true);
+                 frames(2, 0.01);
+             }
+         }},
         {"the first moving collider leaves",
          [&](Track& t) {
              runtime.destroy(*runner);
