@@ -69,11 +69,15 @@ inline bool AutoPlayer::Sighting::counts(const engine::GameObject& o) const {
     return colliders == Colliders::None || live(o);
 }
 
-AutoPlayer::SegmentView& AutoPlayer::viewOf(const std::shared_ptr<RunScript::Cell>& cell) {
-    for (SegmentView& view : segments_)
-        if (!view.cell.owner_before(cell) && !cell.owner_before(view.cell))
-            return view;
-    SegmentView& view = segments_.emplace_back();
+AutoPlayer::SegmentView& AutoPlayer::viewAt(size_t at, const std::shared_ptr<RunScript::Cell>& cell) {
+    // The views before `at` are those of the segments before this one.
+    for (size_t i = at; i < segments_.size(); ++i) {
+        if (!segments_[i].cell.owner_before(cell) && !cell.owner_before(segments_[i].cell)) {
+            std::swap(segments_[i], segments_[at]);
+            return segments_[at];
+        }
+    }
+    SegmentView& view = *segments_.emplace(segments_.begin() + std::ptrdiff_t(at));
     view.cell = cell;
     view.address = cell.get();
     for (const auto& ref : cell->m_mines) {
@@ -223,47 +227,44 @@ inline int AutoPlayer::laneOf(float x) const {
 
 void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
     lanes_.assign(laneX_.size(), Lane{});
-    const long feed = ++feeds_;
+    Lane* const lanes = lanes_.data();
     // The windows only move on as the character runs forward; anywhere else they start again.
     if (!(look.playerZ >= windowsZ_))
         for (SegmentView& view : segments_)
             view.first = 0;
     windowsZ_ = look.playerZ;
-    // The segments come in the order of the last look ahead: each is looked for first where the one
-    // before it was found.
-    size_t next = 0, seen = 0;
-    for (const std::shared_ptr<RunScript::Cell>* cell = &rs.playerCell; *cell; cell = &(*cell)->NextCell) {
-        SegmentView* found = next < segments_.size() ? &segments_[next] : nullptr;
-        if (!found || found->address != cell->get() || found->cell.expired())
-            found = &viewOf(*cell);
-        SegmentView& view = *found;
-        next = size_t(found - segments_.data()) + 1;
-        seen += view.seenInFeed != feed;
-        view.seenInFeed = feed;
+    // The views stand in the order of the segments from the character's on, as the last look ahead
+    // left them: one that is not where it was (the character moved on, a segment was added, another
+    // level began) is put there.
+    size_t at = 0;
+    for (const std::shared_ptr<RunScript::Cell>* cell = &rs.playerCell; *cell;
+         cell = &(*cell)->NextCell, ++at) {
+        const bool kept =
+            at < segments_.size() && segments_[at].address == cell->get() && !segments_[at].cell.expired();
+        SegmentView& view = kept ? segments_[at] : viewAt(at, *cell);
         // Every object of the segment lies between these, so none would pass the test below.
         if (view.farZ - look.playerZ < -0.7f || view.nearZ - look.playerZ > look.horizon)
             continue;
         const size_t count = view.objects.size();
-        Sighting* const objects = view.objects.data();
+        const Sighting* const objects = view.objects.data();
         while (view.first < count && objects[view.first].reach - look.playerZ < -0.7f)
             ++view.first;
         while (view.last < count && !(objects[view.last].rest - look.playerZ > look.horizon))
             ++view.last;
-        for (size_t i = view.first; i < view.last; ++i) {
-            const Sighting& sighting = objects[i];
+        for (const Sighting* sighting = objects + view.first; sighting != objects + view.last; ++sighting) {
             // Where it stood is at hand; whether it is still there only matters within reach.
-            const float dz = sighting.at.z - look.playerZ;
+            const float dz = sighting->at.z - look.playerZ;
             if (dz < -0.7f || dz > look.horizon)
                 continue;
-            const engine::GameObject* o = sighting.object.get();
-            if (!o || !sighting.counts(*o))
+            const engine::GameObject* o = sighting->object.get();
+            if (!o || !sighting->counts(*o))
                 continue;
-            weigh(lanes_[size_t(sighting.lane)], sighting.kind, dz, look);
+            weigh(lanes[sighting->lane], sighting->kind, dz, look);
         }
     }
     // Segments left behind (or of a level played before) are let go.
-    if (seen != segments_.size())
-        std::erase_if(segments_, [feed](const SegmentView& view) { return view.seenInFeed != feed; });
+    if (at < segments_.size())
+        segments_.erase(segments_.begin() + std::ptrdiff_t(at), segments_.end());
 }
 
 inline void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {

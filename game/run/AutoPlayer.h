@@ -66,17 +66,17 @@ private:
     struct SegmentView {
         std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
         // The segment's address, which only the live segment the view holds on to can have: a view
-        // is found at a glance where the last look ahead left it.
+        // is known at a glance where the last look ahead left it.
         const RunScript::Cell* address = nullptr;
         std::vector<Sighting> objects;
         float nearZ = std::numeric_limits<float>::infinity();
         float farZ = -std::numeric_limits<float>::infinity();
-        long seenInFeed = 0;
         // The objects that may be in reach, a window that moves on as the character runs: those
         // before `first` are behind it for good, those from `last` on all still beyond the horizon.
         size_t first = 0, last = 0;
     };
-    SegmentView& viewOf(const std::shared_ptr<RunScript::Cell>& cell);
+    // Makes segments_[at] the view of `cell`: the one already made, or a new one.
+    SegmentView& viewAt(size_t at, const std::shared_ptr<RunScript::Cell>& cell);
 
     // A frame's feed, in order: a press of the last frame is released (and nothing else happens),
     // the lanes are read, the look ahead weighs what lies in each, and one press is chosen.
@@ -123,9 +123,8 @@ private:
     std::vector<LaneAnchor> laneAnchors_;
     std::vector<LaneAncestor> laneAncestors_;
     std::vector<Lane> lanes_;
-    std::vector<SegmentView> segments_;  // the segments of the last look ahead
+    std::vector<SegmentView> segments_;  // the segments of the last look ahead, from the character's on
     float windowsZ_ = 0;                 // the character's z the segments' windows were moved on for
-    long feeds_ = 0;
     int pendingRelease_ = 0;  // 1: the axis was pressed last frame; 2: submit was pressed last frame
 };
 
