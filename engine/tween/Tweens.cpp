@@ -2,21 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
+// A value or a rectangle tween, calling its behaviour back.
 struct Tweens::Tween {
-    enum class Kind { Value, Rect, Move };
-    enum class Phase { Delay, Leg };
+    enum class Kind { Value, Rect };
 
     TweenId id = 0;
     Kind kind = Kind::Value;
-    // Identity of the owner (behaviour or object) for stopAll, valid even once the owner is gone.
+    // Identity of the owner for stopAll, valid even once the owner is gone.
     const void* ownerKey = nullptr;
     Ref<Behaviour> owner;
+    float duration = 0;
+    float elapsed = 0;
+    Ease ease = Ease::Linear;
+    bool stopped = false;
+    // The start and the change (end - start) of each number: what every step eases.
+    float fromValue = 0, toValue = 0, valueChange = 0;
+    Rect fromRect, toRect, rectChange;
+    std::function<void(float)> onValue;
+    std::function<void(const Rect&)> onRect;
+};
+
+struct Tweens::Move {
+    enum class Phase { Delay, Leg };
+
+    TweenId id = 0;
+    // Identity of the object for stopAll, valid even once the object is gone.
+    const GameObject* objectKey = nullptr;
     Ref<GameObject> object;
     float duration = 0;
     float delay = 0;
@@ -28,11 +46,8 @@ struct Tweens::Tween {
     bool fromTaken = false;
     bool forward = true;
     bool stopped = false;
-    float fromValue = 0, toValue = 0;
-    Rect fromRect, toRect;
     Vec3 fromPos{0}, toPos{0};
-    std::function<void(float)> onValue;
-    std::function<void(const Rect&)> onRect;
+    Vec3 change{0};  // toPos - fromPos, once the start is taken
 };
 
 Tweens::Tweens() = default;
@@ -55,6 +70,7 @@ Tweens::TweenId Tweens::value(Behaviour& owner, float from, float to, float dura
     t.kind = Tween::Kind::Value;
     t.fromValue = from;
     t.toValue = to;
+    t.valueChange = to - from;
     t.onValue = std::move(onUpdate);
     return t.id;
 }
@@ -65,39 +81,38 @@ Tweens::TweenId Tweens::rect(Behaviour& owner, Rect from, Rect to, float duratio
     t.kind = Tween::Kind::Rect;
     t.fromRect = from;
     t.toRect = to;
+    t.rectChange = {to.x - from.x, to.y - from.y, to.width - from.width, to.height - from.height};
     t.onRect = std::move(onUpdate);
     return t.id;
 }
 
 Tweens::TweenId Tweens::move(GameObject& object, Vec3 target, const MoveOptions& options) {
-    auto t = std::make_unique<Tween>();
-    t->id = nextId_++;
-    t->kind = Tween::Kind::Move;
-    t->ownerKey = &object;
-    t->object = object.ref();
-    t->duration = options.duration;
-    t->delay = std::max(0.0f, options.delay);
-    t->ease = options.ease;
-    t->local = options.local;
-    t->loop = options.loop;
-    t->phase = t->delay > 0 ? Tween::Phase::Delay : Tween::Phase::Leg;
-    t->toPos = target;
-    tweens_.push_back(std::move(t));
-    return tweens_.back()->id;
+    Move& m = moves_.emplace_back();
+    m.id = nextId_++;
+    m.objectKey = &object;
+    m.object = object.ref();
+    m.duration = options.duration;
+    m.delay = std::max(0.0f, options.delay);
+    m.ease = options.ease;
+    m.local = options.local;
+    m.loop = options.loop;
+    m.phase = m.delay > 0 ? Move::Phase::Delay : Move::Phase::Leg;
+    m.toPos = target;
+    return m.id;
 }
 
 void Tweens::stopAll(const Behaviour& owner) {
     for (auto& t : tweens_)
-        if (t->kind != Tween::Kind::Move && t->ownerKey == &owner)
+        if (t->ownerKey == &owner)
             t->stopped = true;
     dirty_ = true;
     sweep();
 }
 
 void Tweens::stopAll(const GameObject& object) {
-    for (auto& t : tweens_)
-        if (t->kind == Tween::Kind::Move && t->ownerKey == &object)
-            t->stopped = true;
+    for (Move& m : moves_)
+        if (m.objectKey == &object)
+            m.stopped = true;
     dirty_ = true;
     sweep();
 }
@@ -106,69 +121,92 @@ void Tweens::stop(TweenId id) {
     for (auto& t : tweens_)
         if (t->id == id)
             t->stopped = true;
+    for (Move& m : moves_)
+        if (m.id == id)
+            m.stopped = true;
     dirty_ = true;
     sweep();
 }
 
 size_t Tweens::activeCount() const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->stopped; }));
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->stopped; }) +
+                  std::count_if(moves_.begin(), moves_.end(), [](const Move& m) { return !m.stopped; }));
 }
 
 size_t Tweens::countFor(const Behaviour& owner) const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-        return !t->stopped && t->kind != Tween::Kind::Move && t->ownerKey == &owner;
-    }));
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(),
+                                [&](const auto& t) { return !t->stopped && t->ownerKey == &owner; }));
 }
 
 size_t Tweens::countFor(const GameObject& object) const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-        return !t->stopped && t->kind == Tween::Kind::Move && t->ownerKey == &object;
-    }));
+    return size_t(std::count_if(moves_.begin(), moves_.end(),
+                                [&](const Move& m) { return !m.stopped && m.objectKey == &object; }));
 }
 
 void Tweens::sweep() {
     if (walking_ > 0 || !dirty_)
         return;
     std::erase_if(tweens_, [](const auto& t) { return t->stopped; });
+    std::erase_if(moves_, [](const Move& m) { return m.stopped; });
     dirty_ = false;
+}
+
+inline float Tweens::factorAt(Ease curve, float p) {
+    if (!factorIsCostly(curve))
+        return easeFactor(curve, p);
+    uint32_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    // Fibonacci hashing: the top bits of the product mix all of the progress's bits.
+    KnownFactor& known = knownFactors_[(bits * 2654435769u) >> 23];
+    static_assert(kKnownFactors == size_t(1) << (32 - 23));
+    if (known.curve != curve || known.progressBits != bits)
+        known = {bits, curve, easeFactor(curve, p)};
+    return known.factor;
 }
 
 // Most steps of a move fall within a leg that has begun, and are made here in line; the rest (a
 // delay, a leg's start or end, a lost object) go through the whole walk of phases.
-inline bool Tweens::stepMove(Tween& t, float dt) {
-    const float remaining = std::max(0.0f, dt);
-    if (t.phase == Tween::Phase::Leg && t.fromTaken && remaining < t.duration - t.elapsed) {
-        if (GameObject* obj = t.object.get()) {
-            moveWithinLeg(t, *obj, remaining);
+inline bool Tweens::stepMove(Move& m, float seconds) {
+    if (m.phase == Move::Phase::Leg && m.fromTaken && seconds < m.duration - m.elapsed) {
+        if (GameObject* obj = m.object.get()) {
+            moveWithinLeg(m, *obj, seconds);
             return true;
         }
     }
-    return movePhases(t, remaining);
+    return movePhases(m, seconds);
 }
 
-inline void Tweens::place(const Tween& t, GameObject& obj, Vec3 at) {
-    if (t.local)
+inline void Tweens::place(const Move& m, GameObject& obj, Vec3 at) {
+    if (m.local)
         obj.setLocalPosition(at);
     else
         obj.setPosition(at);
 }
 
-inline void Tweens::moveWithinLeg(Tween& t, GameObject& obj, float seconds) {
-    t.elapsed += seconds;
-    const float p = t.elapsed / t.duration;
+inline void Tweens::moveWithinLeg(Move& m, GameObject& obj, float seconds) {
+    m.elapsed += seconds;
+    const float p = m.elapsed / m.duration;
     // Backwards legs play the forward leg in reverse, curve and all.
-    place(t, obj, ease(t.ease, t.fromPos, t.toPos, t.forward ? p : 1 - p));
+    const float along = m.forward ? p : 1 - p;
+    place(m, obj,
+          sharesFactor(m.ease) ? easeByFactor(m.ease, m.fromPos, m.change, factorAt(m.ease, along))
+                               : easeEach(m.ease, m.fromPos, m.change, along));
 }
 
 void Tweens::advance(float dt) {
     ++walking_;
+    const float seconds = std::max(0.0f, dt);
+    for (Move& m : moves_) {
+        if (!m.stopped && !stepMove(m, seconds)) {
+            m.stopped = true;
+            dirty_ = true;
+        }
+    }
     // Tweens started by a callback wait for the next frame: the count is taken before the walk.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *tweens_[i];
-        if (t.stopped)
-            continue;
-        if (!(t.kind == Tween::Kind::Move ? stepMove(t, dt) : step(t, dt))) {
+        if (!t.stopped && !step(t, dt)) {
             t.stopped = true;
             dirty_ = true;
         }
@@ -184,16 +222,22 @@ bool Tweens::step(Tween& t, float dt) {
     const bool done = !(t.duration > 0) || t.elapsed >= t.duration;
     const float p = done ? 1.0f : t.elapsed / t.duration;
     // The last call hands over the end value itself: a + (b - a) need not come back to b exactly.
+    // Otherwise each number eases as ease() would ease it alone.
+    const bool shared = sharesFactor(t.ease);
+    const float k = shared && !done ? factorAt(t.ease, p) : 0;
+    const auto eased = [&](float from, float change) {
+        return shared ? easeByFactor(t.ease, from, change, k) : easeEach(t.ease, from, change, p);
+    };
     if (t.kind == Tween::Kind::Value) {
-        const float v = done ? t.toValue : ease(t.ease, t.fromValue, t.toValue, p);
+        const float v = done ? t.toValue : eased(t.fromValue, t.valueChange);
         if (t.onValue)
             t.onValue(v);
     } else {
+        const Rect& a = t.fromRect;
+        const Rect& c = t.rectChange;
         const Rect r =
             done ? t.toRect
-                 : Rect{ease(t.ease, t.fromRect.x, t.toRect.x, p), ease(t.ease, t.fromRect.y, t.toRect.y, p),
-                        ease(t.ease, t.fromRect.width, t.toRect.width, p),
-                        ease(t.ease, t.fromRect.height, t.toRect.height, p)};
+                 : Rect{eased(a.x, c.x), eased(a.y, c.y), eased(a.width, c.width), eased(a.height, c.height)};
         if (t.onRect)
             t.onRect(r);
     }
@@ -201,39 +245,40 @@ bool Tweens::step(Tween& t, float dt) {
     return !done && !t.stopped;
 }
 
-bool Tweens::movePhases(Tween& t, float remaining) {
-    GameObject* obj = t.object.get();
+bool Tweens::movePhases(Move& m, float remaining) {
+    GameObject* obj = m.object.get();
     if (!obj)
         return false;
     // A handful of phase changes per frame at most, so a ping-pong with no duration and no delay
     // cannot spin within one frame.
     for (int guard = 0; guard < 8; ++guard) {
-        if (t.phase == Tween::Phase::Delay) {
-            const float left = t.delay - t.elapsed;
+        if (m.phase == Move::Phase::Delay) {
+            const float left = m.delay - m.elapsed;
             if (remaining < left) {
-                t.elapsed += remaining;
+                m.elapsed += remaining;
                 return true;
             }
             remaining -= left;
-            t.elapsed = 0;
-            t.phase = Tween::Phase::Leg;
+            m.elapsed = 0;
+            m.phase = Move::Phase::Leg;
         }
-        if (!t.fromTaken) {
-            t.fromPos = t.local ? obj->localPosition() : obj->position();
-            t.fromTaken = true;
+        if (!m.fromTaken) {
+            m.fromPos = m.local ? obj->localPosition() : obj->position();
+            m.change = m.toPos - m.fromPos;
+            m.fromTaken = true;
         }
-        const float left = t.duration - t.elapsed;
+        const float left = m.duration - m.elapsed;
         if (remaining < left) {
-            moveWithinLeg(t, *obj, remaining);
+            moveWithinLeg(m, *obj, remaining);
             return true;
         }
         remaining -= std::max(0.0f, left);
-        place(t, *obj, t.forward ? t.toPos : t.fromPos);
-        if (t.loop == TweenLoop::None)
+        place(m, *obj, m.forward ? m.toPos : m.fromPos);
+        if (m.loop == TweenLoop::None)
             return false;
-        t.forward = !t.forward;
-        t.elapsed = 0;
-        t.phase = t.delay > 0 ? Tween::Phase::Delay : Tween::Phase::Leg;
+        m.forward = !m.forward;
+        m.elapsed = 0;
+        m.phase = m.delay > 0 ? Move::Phase::Delay : Move::Phase::Leg;
         if (remaining <= 0)
             return true;
     }

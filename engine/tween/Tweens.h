@@ -5,6 +5,8 @@
 // Everything advances once per frame on game (scaled) time, in the runtime's tween phase. A tween
 // whose behaviour or object is gone is dropped without a call.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -66,21 +68,39 @@ public:
 
 private:
     struct Tween;
+    struct Move;
     // A tween of `owner`, appended to the list; the caller sets its kind and its ends.
     Tween& addOwned(Behaviour& owner, float duration, Ease ease);
     // Advance one tween; false once it has ended (or lost its owner or object).
     bool step(Tween& t, float dt);  // a value or a rectangle
-    bool stepMove(Tween& t, float dt);
+    [[gnu::always_inline]] inline bool stepMove(Move& m, float seconds);
     // A move's step through its delay and legs, with `remaining` seconds of the frame.
-    bool movePhases(Tween& t, float remaining);
+    bool movePhases(Move& m, float remaining);
     // `seconds` further into the leg under way, which they do not finish.
-    [[gnu::always_inline]] static void moveWithinLeg(Tween& t, GameObject& obj, float seconds);
-    [[gnu::always_inline]] static void place(const Tween& t, GameObject& obj, Vec3 at);
+    [[gnu::always_inline]] inline void moveWithinLeg(Move& m, GameObject& obj, float seconds);
+    [[gnu::always_inline]] static void place(const Move& m, GameObject& obj, Vec3 at);
+    // The curve's factor at progress p (Easing.h), from the table of those already worked out when
+    // it holds it.
+    [[gnu::always_inline]] inline float factorAt(Ease curve, float p);
     void sweep();
 
     // Held by pointer so a callback that starts tweens (and so grows the list) never moves the tween
     // whose callback is running; stopped tweens are only marked, and swept once no walk is under way.
     std::vector<std::unique_ptr<Tween>> tweens_;
+    // Moves call nothing back, so they are held in place and walked first, all in one go: a move
+    // started by a callback waits for the next frame, as every tween started by one does.
+    std::vector<Move> moves_;
+    // The factors of the costly curves (a cosine, a power) last worked out, by the bits of their
+    // progress: moves started alike at a steady frame rate (the pickups flying off) pass through the
+    // very same progress values, one frame after another. A slot holds the factor easeFactor gives
+    // for exactly that progress, so a hit changes no number; a miss works it out and takes the slot.
+    struct KnownFactor {
+        uint32_t progressBits = 0;
+        Ease curve = Ease::Linear;  // Linear: the slot is empty (it has no costly factor)
+        float factor = 0;
+    };
+    static constexpr size_t kKnownFactors = 512;
+    std::array<KnownFactor, kKnownFactors> knownFactors_{};
     TweenId nextId_ = 1;
     int walking_ = 0;
     bool dirty_ = false;

@@ -170,6 +170,51 @@ TEST_F(TweensTest, LocalMoveFliesOffBesideItsMovingParent) {
     EXPECT_EQ(runtime.tweens().countFor(pickup), 0u);
 }
 
+TEST_F(TweensTest, MovesStartedApartLandOnTheCurvesOwnNumbers) {
+    // Moves started a frame or more apart pass through the same progress values when the frame time
+    // holds, and the costly curves' factors are kept for those: every position must still be the
+    // curve's own, to the bit, whether a frame time repeats or not.
+    struct Flying {
+        GameObject* object;
+        Ease curve;
+        Vec3 from, to;
+        int startFrame;
+        float elapsed = 0;
+    };
+    constexpr float kSeconds = 1.7f;  // its reciprocal is not exact: p must be a quotient
+    std::vector<Flying> flying;
+    const Ease curves[] = {Ease::EaseInOutSine, Ease::EaseOutExpo, Ease::EaseInOutBack, Ease::EaseInBack};
+    for (int i = 0; i < 8; ++i) {
+        GameObject& o = runtime.activeScene()->createObject("Pickup");
+        const Vec3 from(0.3f * float(i), 1, 5 + float(i));
+        o.setLocalPosition(from);
+        flying.push_back({&o, curves[i % 4], from, Vec3(-50, 3.7f, 25.1f + float(i)), i < 4 ? 0 : 3 * i});
+    }
+    const double frameTimes[] = {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 45, 1.0 / 60, 0.0213};
+    for (int frame = 0; frame < 140; ++frame) {
+        for (Flying& f : flying)
+            if (f.startFrame == frame) {
+                MoveOptions fly;
+                fly.duration = kSeconds;
+                fly.ease = f.curve;
+                fly.local = true;
+                runtime.tweens().move(*f.object, f.to, fly);
+            }
+        runtime.frame(frameTimes[frame % std::size(frameTimes)]);
+        for (Flying& f : flying) {
+            if (frame < f.startFrame)
+                continue;
+            f.elapsed += runtime.time().deltaTime();
+            if (f.elapsed >= kSeconds)
+                continue;
+            const Vec3 expected = ease(f.curve, f.from, f.to, f.elapsed / kSeconds);
+            const Vec3 at = f.object->localPosition();
+            ASSERT_EQ(std::memcmp(&at, &expected, sizeof at), 0)
+                << "curve " << int(f.curve) << " started at frame " << f.startFrame << ", frame " << frame;
+        }
+    }
+}
+
 TEST_F(TweensTest, PingPongNeedleWaitsThenRunsEachLegBack) {
     // The needle: up to y = 8 in 0.3 s after 0.5 s, wait 0.5 s, back down in 0.3 s, and so on.
     mover->setPosition(Vec3(2, 1, 30));
