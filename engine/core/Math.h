@@ -45,6 +45,14 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// std::lround for a number well inside int's range, in line: halves go away from zero. What is left
+// after the whole part is exact in single precision, so it is compared with a half as lround does.
+inline int roundToInt(float v) {
+    const int whole = int(v);
+    const float rest = v - float(whole);
+    return rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole;
+}
+
 inline Quat identityRotation() {
     return Quat(1, 0, 0, 0);
 }

@@ -4,9 +4,7 @@
 #include <memory>
 
 #include <charconv>
-#include <cmath>
 #include <string>
-#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -19,7 +17,8 @@ namespace game {
 
 void GuiScore::Start() {
     resolutions = {kReferenceWidth, kReferenceHeight};
-    scoreDisplay = std::to_string(GameState::of(*this).score.Points);
+    scoreShown_ = GameState::of(*this).score.Points;
+    scoreDisplay = std::to_string(scoreShown_);
     GameState::of(*this).score.subscribeOnScoreChanged(
         this, [this](int total, int different) { Score_OnScoreChanged(total, different); });
     positionScore1 = {-1000, 20, 128, 128};
@@ -53,19 +52,20 @@ void GuiScore::Score_OnScoreChanged(int total, int different) {
     // again from the value before this change, so the label never shows a stale intermediate.
     tweens().stopAll(*this);
     tweens().value(*this, float(total - different), float(total), 0.5f, engine::Ease::Linear,
-                   [this](float v) { UpdateScoreDisplay(int(std::lround(v))); });
+                   [this](float v) { UpdateScoreDisplay(engine::roundToInt(v)); });
     tweens().value(*this, 0.0f, 100.0f, 0.5f, engine::Ease::Linear,
-                   [this](float v) { UpdateScoreDisplayColorG(int(std::lround(v))); });
+                   [this](float v) { UpdateScoreDisplayColorG(engine::roundToInt(v)); });
 }
 
 void GuiScore::UpdateScoreDisplay(int newScore) {
     // Every frame of the count, which shows the same number for several frames: the text is made
-    // again only when it reads otherwise.
+    // again only for another number.
+    if (newScore == scoreShown_)
+        return;
+    scoreShown_ = newScore;
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, newScore);
-    const std::string_view text(digits, size_t(written.ptr - digits));
-    if (scoreDisplay != text)
-        scoreDisplay = text;
+    scoreDisplay.assign(digits, size_t(written.ptr - digits));
 }
 
 void GuiScore::UpdateScoreDisplayColorG(int value) {

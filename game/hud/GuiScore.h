@@ -55,6 +55,7 @@ public:
     void UpdateScoreDisplayColorG(int g);
 
 private:
+    int scoreShown_ = 0;  // the number scoreDisplay reads
     engine::GuiStyleRef fittedZ0_, fittedZ1_, fittedNameZ0_, fittedNameZ1_;
 };
 
