@@ -46,6 +46,8 @@ void GameObject::listMoved(uint8_t how) {
 }
 
 void GameObject::countCollidersUp(GameObject* from, int64_t delta) {
+    if (from && delta != 0)
+        from->runtime().physics().collidersPlaced(*from);
     for (GameObject* o = from; o; o = o->parent_)
         o->collidersBelow_ = uint32_t(int64_t(o->collidersBelow_) + delta);
 }

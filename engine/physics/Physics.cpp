@@ -155,6 +155,16 @@ struct PhysicsWorld::Begin {
     Ref<GameObject> aBody, bBody;
 };
 
+struct PhysicsWorld::Subtree {
+    const GameObject* object = nullptr;
+    // The switched-on colliders a walk down the object meets, in that order, and whether each sits
+    // on the object itself; they hold while no count of colliders below the object has changed since
+    // they were found, so none below it has come, gone, been switched or been hung elsewhere.
+    std::vector<std::pair<Collider*, bool>> colliders;
+    bool holds = false;
+    uint64_t used = 0;  // the last step it moved in
+};
+
 struct PhysicsWorld::StepBuffers {
     // Each body's object, sorted by object; among bodies on one object the first registered wins.
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf;
@@ -231,6 +241,12 @@ struct PhysicsWorld::StepBuffers {
         }
         return firstDropped;
     }
+
+    // The character's root and model move every step, and walking their parts and components again
+    // each time cost more than the rest of their moves: a few of the objects moved lately have what
+    // hangs below them kept, once they moved twice, the one moved longest ago making room.
+    std::vector<Subtree> subtrees;
+    uint64_t steps = 0;
 
     // One bit per object with a body, of 64 picked by its address: the objects up every collider's
     // parents are looked at whenever the hierarchy changes, and nearly all of them carry no body.
@@ -522,6 +538,13 @@ void PhysicsWorld::remove(Collider& collider) {
         }
         if (buf.withBodyHas(j))
             buf.withBodyErase(j);
+        // A scene let go of unhangs its objects before they go, with no count kept: what was kept
+        // below an object may hold a collider that leaves without a walk up through it.
+        for (Subtree& tree : buf.subtrees)
+            if (tree.holds)
+                for (const auto& kept : tree.colliders)
+                    if (kept.first == &collider)
+                        tree.holds = false;
         if (collider.noted_)
             std::erase(changed_, &collider);
         collider.world_ = nullptr;
@@ -623,12 +646,82 @@ void PhysicsWorld::unlistMoved(GameObject& object) {
 }
 
 void PhysicsWorld::takeMoved() {
+    StepBuffers& buf = *buffers_;
+    const uint64_t step = ++buf.steps;
     for (GameObject* o : moved_) {
         const bool placed = (o->moved_ & GameObject::kMovedPlace) != 0;
         o->moved_ = 0;
-        markMoved(*o, placed);
+        Subtree* tree = nullptr;
+        for (Subtree& t : buf.subtrees)
+            if (t.object == o) {
+                tree = &t;
+                break;
+            }
+        if (!tree) {
+            // Seen once: walked, and remembered in case it moves again.
+            constexpr size_t kKept = 4;
+            if (buf.subtrees.size() < kKept)
+                tree = &buf.subtrees.emplace_back();
+            else
+                tree = &*std::min_element(buf.subtrees.begin(), buf.subtrees.end(),
+                                          [](const Subtree& a, const Subtree& b) { return a.used < b.used; });
+            tree->object = o;
+            tree->holds = false;
+            tree->used = step;
+            markMoved(*o, placed);
+            continue;
+        }
+        tree->used = step;
+        if (!tree->holds) {
+            tree->colliders.clear();
+            collectSubtree(*this, *o, true, tree->colliders);
+            tree->holds = true;
+        }
+        // As markMoved would mark them, in the same order.
+        for (const auto& [collider, own] : tree->colliders) {
+            Entry& e = *entries_[collider->slot_];
+            e.shapeKnown = false;
+            if (placed || !own) {
+                e.placeMoved = true;
+                collider->changed();
+            }
+        }
     }
     moved_.clear();
+}
+
+void PhysicsWorld::collidersPlaced(const GameObject& from) {
+    // Whatever changes which colliders hang below an object changes its count of them, and every
+    // such count is changed by a walk up from where they hang (but for a scene let go of: see
+    // remove). An object made later at the address of one kept is found there too before it can
+    // have any, and so before it can move with any.
+    std::vector<Subtree>& trees = buffers_->subtrees;
+    for (const GameObject* o = &from; o; o = o->parent())
+        for (Subtree& tree : trees)
+            if (tree.object == o)
+                tree.holds = false;
+}
+
+void PhysicsWorld::collectSubtree(const PhysicsWorld& world, const GameObject& o, bool top,
+                                  std::vector<std::pair<Collider*, bool>>& out) {
+    // The walk markMoved makes.
+    uint32_t own = 0;
+    if (o.colliders_ > 0) {
+        for (const auto& c : o.components()) {
+            if (!c->isKind(kKindCollider))
+                continue;
+            auto& collider = static_cast<Collider&>(*c);
+            if (collider.world_ != &world || !collider.enabled_)
+                continue;
+            ++own;
+            out.emplace_back(&collider, top);
+        }
+    }
+    if (o.collidersBelow_ == own)
+        return;
+    for (const GameObject* child : o.children())
+        if (child->collidersBelow_ > 0)
+            collectSubtree(world, *child, false, out);
 }
 
 void PhysicsWorld::markMoved(const GameObject& o, bool placed) {
@@ -891,6 +984,18 @@ bool PhysicsWorld::validateRecords(std::string& problem) const {
     }
     if (left != left_)
         return fail("the count of colliders that left is off");
+
+    // The kept subtrees that hold: the colliders a walk down their objects meets now. Nothing below
+    // one came, went, switched or was hung elsewhere since it was found, and none of its colliders
+    // left, so they are all still there, below its object, which is there too when it holds any.
+    for (const Subtree& tree : buf.subtrees) {
+        if (!tree.holds || tree.colliders.empty())
+            continue;
+        std::vector<std::pair<Collider*, bool>> now;
+        collectSubtree(*this, *tree.object, true, now);
+        if (now != tree.colliders)
+            return fail("the colliders kept below '" + tree.object->name() + "' are not those there");
+    }
 
     // The moved list: each object once, each marked.
     for (size_t k = 0; k < moved_.size(); ++k)

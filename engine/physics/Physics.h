@@ -166,6 +166,9 @@ public:
     // looks again at the colliders on it and below it, and only at those.
     void listMoved(GameObject& object) { moved_.push_back(&object); }
     void unlistMoved(GameObject& object);
+    // Colliders came, went, were switched or were hung elsewhere at `from` or below it: it and every
+    // object above it count another number of them below.
+    void collidersPlaced(const GameObject& from);
     size_t colliderCount() const { return entries_.size() - left_; }
     size_t bodyCount() const { return bodies_.size(); }
     // Pairs that touched at the end of the last step.
@@ -204,6 +207,10 @@ private:
     bool validateBroadPhase(std::string& problem) const;
     bool validateKept(std::string& problem) const;
     void markMoved(const GameObject& object, bool placed);
+    // What hangs below an object that moves step after step (see Physics.cpp).
+    struct Subtree;
+    static void collectSubtree(const PhysicsWorld& world, const GameObject& object, bool top,
+                               std::vector<std::pair<Collider*, bool>>& out);
     // A collider switched on again: where it stands is not known.
     void placeUnknown(const Collider& collider);
     void parentsChanged(const GameObject& object);

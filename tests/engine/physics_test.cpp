@@ -616,4 +616,57 @@ TEST_F(PhysicsTest, ColliderHungOnABodyLaterMovesWithIt) {
     EXPECT_EQ(runnerLog->contacts, (Contacts{"trigger Bomba"}));
 }
 
+// What hangs below a body that moves every step is followed as it changes between the steps: a
+// shield hung on, switched on or hung again under one of its parts reaches ahead of the runner from
+// the next step on, and one taken off no longer does.
+TEST_F(PhysicsTest, WhatHangsBelowAMovingBodyIsFollowedAsItChanges) {
+    const auto hang = [](GameObject& shield, GameObject* on) {
+        shield.setParent(on, false);
+        shield.setLocalPosition(Vec3(0));
+    };
+    struct Case {
+        std::string name;
+        std::function<void(GameObject& shield, GameObject& part)> change;
+        bool shielded;  // the bomb is met as far off as the shield reaches
+    };
+    const Case cases[] = {
+        {"a shield is hung on it", [&](GameObject& s, GameObject&) { hang(s, runner); }, true},
+        {"its shield is switched on",
+         [&](GameObject& s, GameObject&) {
+             hang(s, runner);
+             s.getComponent<Collider>()->setEnabled(false);
+             frames(2, 0.01);
+             s.getComponent<Collider>()->setEnabled(true);
+         },
+         true},
+        {"a shield is hung on one of its parts", [&](GameObject& s, GameObject& p) { hang(s, &p); }, true},
+        {"its shield is taken off",
+         [&](GameObject& s, GameObject&) {
+             hang(s, runner);
+             frames(2, 0.01);
+             hang(s, nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Scene& scene = *runtime.activeScene();
+        GameObject& part = scene.createObject("Part", runner);
+        GameObject& shield = scene.createObject("Blana");
+        shield.setPosition(Vec3(0, 0, -30));
+        shield.addComponent<SphereCollider>().setRadius(1);
+        box("Bomba", Vec3(0, 0, 6), true);
+        float z = 0;
+        for (; z < 2; z += 0.25f)
+            moveTo(Vec3(0, 0, z));
+        c.change(shield, part);
+        for (; z < 6 && runnerLog->contacts.empty(); z += 0.25f)
+            moveTo(Vec3(0, 0, z));
+        ASSERT_EQ(runnerLog->contacts, (Contacts{"trigger Bomba"}));
+        // The bomb's near side is at 5.7: the shield reaches 1 ahead of the runner, its box 0.3.
+        EXPECT_FLOAT_EQ(z - 0.25f, c.shielded ? 4.75f : 5.5f);
+    }
+}
+
 }  // namespace
