@@ -38,6 +38,7 @@ void Collider::onDetach() {
 void Collider::setEnabled(bool enabled) {
     if (world_ && enabled != enabled_) {
         GameObject::countCollidersUp(&gameObject(), enabled ? 1 : -1);
+        world_->switched(*this, enabled);
         if (enabled)
             world_->placeUnknown(*this);
     }
@@ -173,9 +174,28 @@ struct PhysicsWorld::StepBuffers {
     // The colliders with a body, taking part or not, in registration order. Made again when a body
     // comes or goes; kept up as colliders come and go and objects change parents in between.
     std::vector<size_t> withBody;
+    // Those of them switched on, the only ones a step looks at: the pickups taken fly off beside
+    // the character, switched off, until they go.
+    std::vector<size_t> withBodyOn;
     bool withBodyHas(size_t j) const { return std::binary_search(withBody.begin(), withBody.end(), j); }
-    void withBodyAdd(size_t j) { withBody.insert(std::lower_bound(withBody.begin(), withBody.end(), j), j); }
-    void withBodyErase(size_t j) { withBody.erase(std::lower_bound(withBody.begin(), withBody.end(), j)); }
+    void withBodyAdd(size_t j, bool on) {
+        withBody.insert(std::lower_bound(withBody.begin(), withBody.end(), j), j);
+        if (on)
+            switchWithBody(j, true);
+    }
+    void withBodyErase(size_t j) {
+        withBody.erase(std::lower_bound(withBody.begin(), withBody.end(), j));
+        switchWithBody(j, false);
+    }
+    // One of them was switched.
+    void switchWithBody(size_t j, bool on) {
+        const auto at = std::lower_bound(withBodyOn.begin(), withBodyOn.end(), j);
+        const bool was = at != withBodyOn.end() && *at == j;
+        if (on && !was)
+            withBodyOn.insert(at, j);
+        else if (!on && was)
+            withBodyOn.erase(at);
+    }
     std::vector<Pair> now;
     // The broad phase: the colliders that take part in pairs (switched on, and not the first moving
     // one, whose pairs are all looked at from its own side), sorted by where their loose boxes start
@@ -406,21 +426,22 @@ struct PhysicsWorld::Entry {
     // when one of them is turned or scaled (or placed where no finite number is).
     static bool shiftOf(const GameObject& o, Vec3& shift) {
         // Looked at from the object up, stopping at the first that does more than shift, and added
-        // up from the top down: the order the matrices would add them in.
+        // up from the top down: the order the matrices would add them in. A position no finite
+        // number holds leaves none in the sum, which is looked at once.
         constexpr int kDeep = 8;
         const GameObject* chain[kDeep];
         int n = 0;
         for (const GameObject* g = &o; g; g = g->parent()) {
             if (n == kDeep)
                 return shiftOfDeep(o, shift);
-            if (!unturnedUnscaled(*g) || !finite(g->localPosition()))
+            if (!unturnedUnscaled(*g))
                 return false;
             chain[n++] = g;
         }
         shift = chain[n - 1]->localPosition();
         for (int k = n - 2; k >= 0; --k)
             shift = chain[k]->localPosition() + shift;
-        return true;
+        return finite(shift);
     }
     // The same through any number of parents.
     static bool shiftOfDeep(const GameObject& o, Vec3& shift) {
@@ -511,8 +532,11 @@ void PhysicsWorld::add(Collider& collider) {
         if (withBodyBodies_ == bodiesVersion_) {
             Entry& e = *entries_.back();
             e.findBody(*buffers_, bodiesVersion_);
-            if (e.body)
+            if (e.body) {
                 buffers_->withBody.push_back(collider.slot_);
+                if (collider.enabled_)
+                    buffers_->withBodyOn.push_back(collider.slot_);
+            }
         }
         collider.world_ = this;
         collider.noted_ = false;
@@ -578,6 +602,7 @@ void PhysicsWorld::takeOutLeft() {
     buf.listed.resize(kept);
     buf.reachFrom = std::min(buf.reachFrom, buf.compact(buf.order, &buf.starts, &buf.ends));
     buf.compact(buf.withBody, nullptr, nullptr);
+    buf.compact(buf.withBodyOn, nullptr, nullptr);
     if (buf.listedFor != ~size_t(0))
         buf.listedFor = buf.to[buf.listedFor];
     left_ = 0;
@@ -598,7 +623,7 @@ void PhysicsWorld::parentsChanged(const GameObject& o) {
             const bool was = buf.withBodyHas(j);
             e.findBody(buf, bodiesVersion_);
             if (e.body && !was)
-                buf.withBodyAdd(j);
+                buf.withBodyAdd(j, collider.enabled_);
             else if (!e.body && was)
                 buf.withBodyErase(j);
         }
@@ -633,6 +658,11 @@ void PhysicsWorld::integrate(float dt) {
         if (body->velocity != Vec3(0))
             o.setPosition(o.position() + body->velocity * dt);
     }
+}
+
+void PhysicsWorld::switched(const Collider& collider, bool on) {
+    StepBuffers& buf = *buffers_;
+    buf.switchWithBody(collider.slot_, on && buf.withBodyHas(collider.slot_));
 }
 
 void PhysicsWorld::placeUnknown(const Collider& collider) {
@@ -683,7 +713,10 @@ void PhysicsWorld::takeMoved() {
             e.shapeKnown = false;
             if (placed || !own) {
                 e.placeMoved = true;
-                collider->changed();
+                // The first moving collider is in no broad phase to be moved in: should another
+                // be first from this step on, the broad phase is made again with every collider.
+                if (collider->slot_ != buf.listedFor)
+                    collider->changed();
             }
         }
     }
@@ -794,18 +827,22 @@ void PhysicsWorld::findMoving() {
     // The moving side of every pair: the colliders with a body, in registration order.
     if (withBodyBodies_ != bodiesVersion_) {
         buf.withBody.clear();
+        buf.withBodyOn.clear();
         for (size_t k = 0; k < entries_.size(); ++k) {
             Entry& e = *entries_[k];
             if (!e.collider)
                 continue;
             e.findBody(buf, bodiesVersion_);
-            if (e.body)
+            if (e.body) {
                 buf.withBody.push_back(k);
+                if (e.collider->enabled_)
+                    buf.withBodyOn.push_back(k);
+            }
         }
         withBodyBodies_ = bodiesVersion_;
     }
     buf.moving.clear();
-    for (size_t k : buf.withBody)
+    for (size_t k : buf.withBodyOn)
         if (takesPart(*entries_[k]->collider))
             buf.moving.push_back(k);
 }
@@ -1017,12 +1054,17 @@ bool PhysicsWorld::validateRecords(std::string& problem) const {
             if (found)
                 withBody.push_back(j);
         }
-        std::vector<size_t> kept;
+        std::vector<size_t> kept, on;
         for (size_t j : buf.withBody)
-            if (entries_[j]->collider)
+            if (const Collider* c = entries_[j]->collider) {
                 kept.push_back(j);
+                if (c->enabled())
+                    on.push_back(j);
+            }
         if (kept != withBody)
             return fail("the colliders with a body are not those up whose parents a body sits");
+        if (on != buf.withBodyOn)
+            return fail("the colliders with a body switched on are not those that are");
     }
     return true;
 }

@@ -211,6 +211,8 @@ private:
     struct Subtree;
     static void collectSubtree(const PhysicsWorld& world, const GameObject& object, bool top,
                                std::vector<std::pair<Collider*, bool>>& out);
+    // A registered collider was switched on or off.
+    void switched(const Collider& collider, bool on);
     // A collider switched on again: where it stands is not known.
     void placeUnknown(const Collider& collider);
     void parentsChanged(const GameObject& object);
