@@ -26,6 +26,11 @@ namespace {
 
 enum Release { kNone = 0, kAxis = 1, kSubmit = 2 };
 
+// How much what helps counts at that distance ahead: the nearer, the more.
+[[gnu::always_inline]] inline float weightAt(float dz) {
+    return 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
+}
+
 // How far ahead the player looks, in seconds of running, and how close a shot still helps.
 constexpr float kLookAheadSeconds = 1.6f;
 constexpr float kShootRange = 8.0f;
@@ -259,7 +264,12 @@ void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
             const engine::GameObject* o = sighting->object.get();
             if (!o || !sighting->counts(*o))
                 continue;
-            weigh(lanes[sighting->lane], sighting->kind, dz, look);
+            Lane& lane = lanes[sighting->lane];
+            // The commonest by far, weighed as weigh() does without asking what else it might be.
+            if (sighting->kind == Seen::Points)
+                lane.value += 2 * weightAt(dz);
+            else
+                weigh(lane, sighting->kind, dz, look);
         }
     }
     // Segments left behind (or of a level played before) are let go.
@@ -268,7 +278,7 @@ void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
 }
 
 inline void AutoPlayer::weigh(Lane& lane, Seen tag, float dz, const Look& look) {
-    const float weight = 1.0f / (1.0f + std::max(0.0f, dz) * 0.15f);
+    const float weight = weightAt(dz);
     switch (tag) {
         case Seen::Pillar:
             lane.danger = std::min(lane.danger, dz);
