@@ -44,13 +44,16 @@ protected:
         int points = 0;  // of this level (the total carries over through the score file)
     };
 
-    Outcome play() {
+    // `beforeFrame(i)` runs before frame i's input is fed.
+    template <class BeforeFrame>
+    Outcome play(BeforeFrame beforeFrame) {
         Outcome out;
         int finishes = 0;
         state().playerMovement.OnFinish.add(this, [&] { ++finishes; });
         loadMap(obstacleCourse());
         game::AutoPlayer player;
         for (int i = 0; i < 3000 && !finishes && !state().playerMovement.dead; ++i) {
+            beforeFrame(i);
             runtime.input().beginFrame();
             player.feed(runtime);
             runtime.frame(runtest::kStep);
@@ -62,6 +65,9 @@ protected:
         out.points = state().score.PointsInLevel;
         state().playerMovement.OnFinish.remove(this);
         return out;
+    }
+    Outcome play() {
+        return play([](int) {});
     }
 };
 
@@ -85,6 +91,24 @@ TEST_F(AutoPlayTest, SameLevelSameRun) {
     EXPECT_EQ(first.lanes, second.lanes);
     EXPECT_EQ(first.shots, second.shots);
     EXPECT_EQ(first.points, second.points);
+}
+
+// The player keeps what it has seen from frame to frame (the lanes, the segments' objects and their
+// lanes); lanes that move under it must be seen at once. Mirrored just as the run starts, the left lane
+// stands on the right: a player still going by where they stood steers into what it means to dodge.
+// (A validating build also checks every frame's look against one made from everything read anew.)
+TEST_F(AutoPlayTest, FinishesTheCourseWithTheLanesMirroredAsItStarts) {
+    bool mirrored = false;
+    const Outcome out = play([&](int) {
+        if (mirrored || track->playerPosition < 0.2f)
+            return;
+        for (size_t lane = 0; lane < pm->PlayerPath.size(); ++lane)
+            pm->PlayerPath[lane]->setLocalPosition({1.0f - float(lane), 0, 0});
+        mirrored = true;
+    });
+    ASSERT_TRUE(mirrored);
+    EXPECT_FALSE(out.died) << "died at track position " << track->playerPosition;
+    EXPECT_TRUE(out.finished);
 }
 
 TEST_F(AutoPlayTest, DoesNothingBeforeTheRunStarts) {
