@@ -63,6 +63,11 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+template <class T>
+bool sameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 }  // namespace
 
 // live(), with what it asks of the components found when the object was first seen.
@@ -77,20 +82,20 @@ inline bool AutoPlayer::Sighting::counts(const engine::GameObject& o) const {
 AutoPlayer::SegmentView& AutoPlayer::viewAt(size_t at, const std::shared_ptr<RunScript::Cell>& cell) {
     // The views before `at` are those of the segments before this one.
     for (size_t i = at; i < segments_.size(); ++i) {
-        if (!segments_[i].cell.owner_before(cell) && !cell.owner_before(segments_[i].cell)) {
+        if (sameOwner(segments_[i].cell, cell)) {
             std::swap(segments_[i], segments_[at]);
             return segments_[at];
         }
     }
     SegmentView& view = *segments_.emplace(segments_.begin() + std::ptrdiff_t(at));
     view.cell = cell;
-    view.address = cell.get();
     for (const auto& ref : cell->m_mines) {
         const engine::GameObject* o = ref.get();
         if (!o)
             continue;
         Sighting& sighting = view.objects.emplace_back();
         sighting.object = ref;
+        sighting.raw = o;
         sighting.at = o->position();
         sighting.kind = seen(o->tag());
         sighting.lane = laneOf(sighting.at.x);
@@ -185,15 +190,15 @@ bool AutoPlayer::lanesStand(const PlayerMovement& pm) const {
     const engine::GameObject* parent = laneAncestors_.front().raw;
     for (size_t i = 0; i < count; ++i) {
         const engine::GameObject* anchor = path[i].get();
-        if (anchor != kept[i].raw || !anchor || anchor->parent() != parent ||
+        // Kept only when every lane had an object, so the same one is there.
+        if (anchor != kept[i].raw || anchor->parent() != parent ||
             !sameBits(anchor->localPosition(), kept[i].local))
             return false;
     }
-    const LaneAncestor* end = laneAncestors_.data() + laneAncestors_.size();
-    for (const LaneAncestor* a = laneAncestors_.data(); a != end; ++a) {
-        const engine::GameObject& o = *a->raw;
-        if (o.parent() != (a + 1 != end ? a[1].raw : nullptr) || !sameBits(o.localPosition().x, a->x) ||
-            !sameBits(o.localRotation(), a->rotation) || !sameBits(o.localScale(), a->scale))
+    for (const LaneAncestor& a : laneAncestors_) {
+        const engine::GameObject& o = *a.raw;
+        if (o.parent() != a.above || !sameBits(o.localPosition().x, a.x) ||
+            !sameBits(o.localRotation(), a.rotation) || !sameBits(o.localScale(), a.scale))
             return false;
     }
     return true;
@@ -218,7 +223,8 @@ void AutoPlayer::rememberLanes(const PlayerMovement& pm) {
             laneAncestors_.clear();
             return;
         }
-        laneAncestors_.push_back({o->ref(), o, o->localPosition().x, o->localRotation(), o->localScale()});
+        laneAncestors_.push_back(
+            {o->ref(), o, o->parent(), o->localPosition().x, o->localRotation(), o->localScale()});
     }
 }
 
@@ -244,8 +250,7 @@ void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
     size_t at = 0;
     for (const std::shared_ptr<RunScript::Cell>* cell = &rs.playerCell; *cell;
          cell = &(*cell)->NextCell, ++at) {
-        const bool kept =
-            at < segments_.size() && segments_[at].address == cell->get() && !segments_[at].cell.expired();
+        const bool kept = at < segments_.size() && sameOwner(segments_[at].cell, *cell);
         SegmentView& view = kept ? segments_[at] : viewAt(at, *cell);
         // Every object of the segment lies between these, so none would pass the test below.
         if (view.farZ - look.playerZ < -0.7f || view.nearZ - look.playerZ > look.horizon)
@@ -261,8 +266,7 @@ void AutoPlayer::lookAhead(const RunScript& rs, const Look look) {
             const float dz = sighting->at.z - look.playerZ;
             if (dz < -0.7f || dz > look.horizon)
                 continue;
-            const engine::GameObject* o = sighting->object.get();
-            if (!o || !sighting->counts(*o))
+            if (!sighting->object || !sighting->counts(*sighting->raw))
                 continue;
             Lane& lane = lanes[sighting->lane];
             // The commonest by far, weighed as weigh() does without asking what else it might be.

@@ -49,6 +49,7 @@ private:
     // ahead is passed over at once.
     struct Sighting {
         engine::Ref<engine::GameObject> object;
+        const engine::GameObject* raw = nullptr;  // the object while `object` says it lives
         // Whether it still counts hangs on its collider's switch (a taken pickup's goes off); a track
         // object's components are all made with it, so the collider is found once.
         enum class Colliders : uint8_t { None, One, Several };
@@ -64,10 +65,9 @@ private:
         [[gnu::always_inline]] inline bool counts(const engine::GameObject& o) const;
     };
     struct SegmentView {
-        std::weak_ptr<RunScript::Cell> cell;  // told apart by owner, so a new segment never passes for it
-        // The segment's address, which only the live segment the view holds on to can have: a view
-        // is known at a glance where the last look ahead left it.
-        const RunScript::Cell* address = nullptr;
+        // Told apart by owner (its control block, which no other segment can have while this is
+        // held), so a new segment never passes for it.
+        std::weak_ptr<RunScript::Cell> cell;
         std::vector<Sighting> objects;
         float nearZ = std::numeric_limits<float>::infinity();
         float farZ = -std::numeric_limits<float>::infinity();
@@ -116,6 +116,7 @@ private:
     struct LaneAncestor {
         engine::Ref<engine::GameObject> object;
         const engine::GameObject* raw = nullptr;
+        const engine::GameObject* above = nullptr;  // its parent, the next ancestor
         float x = 0;
         engine::Quat rotation{1, 0, 0, 0};
         engine::Vec3 scale{1};
