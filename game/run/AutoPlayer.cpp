@@ -108,11 +108,17 @@ AutoPlayer::SegmentView& AutoPlayer::viewAt(size_t at, const std::shared_ptr<Run
         }
         view.nearZ = std::min(view.nearZ, sighting.at.z);
         view.farZ = std::max(view.farZ, sighting.at.z);
-        sighting.reach = view.farZ;
     }
+    // A place that is not a number passes every test of reach, so it holds the window open: once
+    // one is met, the furthest and the nearest are not numbers either (std::max and std::min keep
+    // their first argument when one is not).
+    float furthest = -std::numeric_limits<float>::infinity();
+    for (Sighting& sighting : view.objects)
+        sighting.reach = furthest =
+            std::isnan(sighting.at.z) ? sighting.at.z : std::max(furthest, sighting.at.z);
     float nearest = std::numeric_limits<float>::infinity();
     for (auto it = view.objects.rbegin(); it != view.objects.rend(); ++it)
-        it->rest = nearest = std::min(nearest, it->at.z);
+        it->rest = nearest = std::isnan(it->at.z) ? it->at.z : std::min(nearest, it->at.z);
     return view;
 }
 
@@ -197,7 +203,11 @@ bool AutoPlayer::lanesStand(const PlayerMovement& pm) const {
     }
     for (const LaneAncestor& a : laneAncestors_) {
         const engine::GameObject& o = *a.raw;
-        if (o.parent() != a.above || !sameBits(o.localPosition().x, a.x) ||
+        const engine::Vec3 at = o.localPosition();
+        // Its other coordinates come into an x only multiplied by zeros, which leave a finite one
+        // nothing (and make an infinite one not a number).
+        const bool finite = std::isfinite(at.y) && std::isfinite(at.z);
+        if (o.parent() != a.above || !sameBits(at.x, a.x) || !finite ||
             !sameBits(o.localRotation(), a.rotation) || !sameBits(o.localScale(), a.scale))
             return false;
     }
