@@ -1,6 +1,8 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -210,6 +212,7 @@ struct PhysicsWorld::StepBuffers {
     std::vector<float> ends;        // and their ends
     std::vector<float> reach;       // the furthest end along z of the first k + 1 of them
     size_t reachFrom = ~size_t(0);  // the first place in `reach` that no longer holds
+    uint64_t orderVersion = 0;      // moves on whenever a place in `order` changes
     std::vector<size_t> near;       // the colliders a moving one's box meets, in registration order
     std::vector<Begin> begins;      // the contacts that begin this step, told once it is over
 
@@ -219,6 +222,7 @@ struct PhysicsWorld::StepBuffers {
         starts.erase(starts.begin() + ptrdiff_t(at));
         ends.erase(ends.begin() + ptrdiff_t(at));
         reachFrom = std::min(reachFrom, at);
+        ++orderVersion;
     }
     // Loose boxes are never NaN (refreshLoose makes an unbounded one instead), so they sort.
     void list(size_t j, float start, float end) {
@@ -227,6 +231,7 @@ struct PhysicsWorld::StepBuffers {
         starts.insert(starts.begin() + ptrdiff_t(at), start);
         ends.insert(ends.begin() + ptrdiff_t(at), end);
         reachFrom = std::min(reachFrom, at);
+        ++orderVersion;
     }
     void settleReach() {
         reach.resize(order.size());
@@ -308,6 +313,11 @@ struct PhysicsWorld::Entry {
             return Vec3(sphere->radius(), 0, 0);
         return collider->dimensions();
     }
+
+    // Where in the broad phase the run of boxes its box met began and ended in the last step it
+    // moved, and the broad phase's version then.
+    size_t runFirst = 0, runLast = 0;
+    uint64_t runVersion = ~uint64_t(0);
 
     // The body the collider belongs to (on its object or an ancestor), or null.
     Rigidbody* body = nullptr;
@@ -400,6 +410,7 @@ struct PhysicsWorld::Entry {
     const Shape& exactMoving() {
         Vec3 shift;
         if (box && shiftOf(*object, shift)) {
+            // Finite only when the shift is too.
             const Vec3 c = box->center() + shift;
             const Vec3 half = glm::abs(box->size() * 0.5f);
             if (finite(c) && finite(half)) {
@@ -418,16 +429,27 @@ struct PhysicsWorld::Entry {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
     // Its own rotation and scale are exactly none, bit for bit (a turned or scaled object's matrix
-    // does more than shift).
+    // does more than shift). Read as whole words: asked of every level above the runner every step.
     static bool unturnedUnscaled(const GameObject& o) {
-        return sameBits(o.localRotation(), identityRotation()) && sameBits(o.localScale(), Vec3(1));
+        const Quat q = o.localRotation();
+        const Vec3 s = o.localScale();
+        uint64_t turn[2], scale;
+        uint32_t scaleZ;
+        std::memcpy(turn, &q, sizeof(turn));
+        std::memcpy(&scale, &s, sizeof(scale));
+        std::memcpy(&scaleZ, &s.z, sizeof(scaleZ));
+        return turn[0] == kUnturned[0] && turn[1] == kUnturned[1] && scale == kUnscaled[0] &&
+               scaleZ == uint32_t(kUnscaled[1]);
     }
+    static constexpr auto kUnturned = std::bit_cast<std::array<uint64_t, 2>>(Quat(1, 0, 0, 0));
+    static constexpr auto kUnscaled =
+        std::bit_cast<std::array<uint64_t, 2>>(std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.0f});
     // The world position of an object whose matrix, and its parents', is a translation alone; false
-    // when one of them is turned or scaled (or placed where no finite number is).
+    // when one of them is turned or scaled. A position no finite number holds leaves none in the
+    // sum, for the caller to see.
     static bool shiftOf(const GameObject& o, Vec3& shift) {
         // Looked at from the object up, stopping at the first that does more than shift, and added
-        // up from the top down: the order the matrices would add them in. A position no finite
-        // number holds leaves none in the sum, which is looked at once.
+        // up from the top down: the order the matrices would add them in.
         constexpr int kDeep = 8;
         const GameObject* chain[kDeep];
         int n = 0;
@@ -441,7 +463,7 @@ struct PhysicsWorld::Entry {
         shift = chain[n - 1]->localPosition();
         for (int k = n - 2; k >= 0; --k)
             shift = chain[k]->localPosition() + shift;
-        return finite(shift);
+        return true;
     }
     // The same through any number of parents.
     static bool shiftOfDeep(const GameObject& o, Vec3& shift) {
@@ -601,6 +623,7 @@ void PhysicsWorld::takeOutLeft() {
     entries_.resize(kept);
     buf.listed.resize(kept);
     buf.reachFrom = std::min(buf.reachFrom, buf.compact(buf.order, &buf.starts, &buf.ends));
+    ++buf.orderVersion;
     buf.compact(buf.withBody, nullptr, nullptr);
     buf.compact(buf.withBodyOn, nullptr, nullptr);
     if (buf.listedFor != ~size_t(0))
@@ -861,6 +884,7 @@ void PhysicsWorld::updateBroadPhase() {
     if (everyOne) {
         std::fill(buf.listed.begin(), buf.listed.end(), uint8_t(0));
         buf.order.clear();
+        ++buf.orderVersion;
         buf.starts.clear();
         buf.ends.clear();
         buf.reachFrom = 0;
@@ -901,11 +925,33 @@ inline void PhysicsWorld::findNear(size_t i, const Vec3& min, const Vec3& max) {
     StepBuffers& buf = *buffers_;
     // Every box that starts before this one ends, from the first whose run reaches past where this
     // one starts: nothing outside the run can meet it along the track (and a NaN meets nothing).
-    const size_t last =
-        size_t(std::lower_bound(buf.starts.begin(), buf.starts.end(), max.z) - buf.starts.begin());
-    const size_t first = size_t(
-        std::partition_point(buf.reach.begin(), buf.reach.end(), [&](float r) { return !(min.z < r); }) -
-        buf.reach.begin());
+    // While the broad phase stands, the run is looked for from where it was the step before: a moving
+    // collider goes a little way along the track in a step. Either way it ends where a binary search
+    // would.
+    Entry& moving = *entries_[i];
+    const std::vector<float>& starts = buf.starts;
+    const std::vector<float>& reach = buf.reach;
+    size_t last, first;
+    if (moving.runVersion == buf.orderVersion) {
+        last = moving.runLast;
+        while (last < starts.size() && starts[last] < max.z)
+            ++last;
+        while (last > 0 && !(starts[last - 1] < max.z))
+            --last;
+        first = moving.runFirst;
+        while (first < reach.size() && !(min.z < reach[first]))
+            ++first;
+        while (first > 0 && min.z < reach[first - 1])
+            --first;
+    } else {
+        last = size_t(std::lower_bound(starts.begin(), starts.end(), max.z) - starts.begin());
+        first =
+            size_t(std::partition_point(reach.begin(), reach.end(), [&](float r) { return !(min.z < r); }) -
+                   reach.begin());
+    }
+    moving.runFirst = first;
+    moving.runLast = last;
+    moving.runVersion = buf.orderVersion;
     buf.near.clear();
     for (size_t k = first; k < last; ++k) {
         const size_t j = buf.order[k];
