@@ -1,7 +1,5 @@
 #include "engine/core/BlockPool.h"
 
-#include <iterator>
-
 namespace engine {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,16 +24,7 @@ void BlockPool::Hold::close(BlockPool* pool) noexcept {
     std::default_delete<BlockPool>()(pool);
 }
 
-void* BlockPool::take(size_t bytes) {
-    const size_t k = classOf(bytes);
-    if (k >= std::size(free_))
-        return ::operator new(bytes);
-    ++out_;
-    if (FreeBlock* block = free_[k]) {
-        free_[k] = block->next;
-        return block;
-    }
-    const size_t size = k * kGrain;
+void* BlockPool::carve(size_t size) {
     if (carveLeft_ < size) {
         // Chunks a few dozen blocks long; what is left of the last one is a few hundred bytes at most.
         constexpr size_t kChunk = 32 * 1024;
@@ -49,18 +38,6 @@ void* BlockPool::take(size_t bytes) {
     carve_ += size;
     carveLeft_ -= size;
     return block;
-}
-
-void BlockPool::give(void* block, size_t bytes) noexcept {
-    const size_t k = classOf(bytes);
-    if (k >= std::size(free_)) {
-        ::operator delete(block);
-        return;
-    }
-    --out_;
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = free_[k];
-    free_[k] = b;
 }
 
 }  // namespace engine

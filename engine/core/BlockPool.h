@@ -14,7 +14,9 @@
 // given back is still caught.
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,30 @@ public:
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
-    void* take(size_t bytes);
-    void give(void* block, size_t bytes) noexcept;
+    // In line: a scene's every object and component comes through here, and most find a block on
+    // their size's list.
+    void* take(size_t bytes) {
+        const size_t k = classOf(bytes);
+        if (k >= std::size(free_))
+            return ::operator new(bytes);
+        ++out_;
+        if (FreeBlock* block = free_[k]) {
+            free_[k] = block->next;
+            return block;
+        }
+        return carve(k * kGrain);
+    }
+    void give(void* block, size_t bytes) noexcept {
+        const size_t k = classOf(bytes);
+        if (k >= std::size(free_)) {
+            ::operator delete(block);
+            return;
+        }
+        --out_;
+        auto* b = static_cast<FreeBlock*>(block);
+        b->next = free_[k];
+        free_[k] = b;
+    }
 
     // Blocks taken and not given back.
     size_t blocksOut() const { return out_; }
@@ -74,6 +98,8 @@ private:
     friend struct std::default_delete<BlockPool>;
 
     static size_t classOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+    // A new block of `size` bytes from the newest chunk, or from a new chunk when it is used up.
+    [[gnu::noinline]] void* carve(size_t size);
 
     struct FreeBlock {
         FreeBlock* next;

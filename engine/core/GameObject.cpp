@@ -11,9 +11,9 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name)
+GameObject::GameObject(Scene& scene, std::string_view name)
     : scene_(&scene),
-      name_(std::move(name)),
+      name_(name),
       children_(PoolAllocator<GameObject*>(scene.runtime().blocks())),
       components_(PoolAllocator<std::shared_ptr<Component>>(scene.runtime().blocks())) {}
 
@@ -431,6 +431,16 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         transformChanged();
     }
     propagateActivation(wasActive);
+}
+
+void GameObject::hangUnderAsNew(GameObject& parent) {
+    parent_ = &parent;
+    if (parent.children_.capacity() == 0)
+        parent.children_.reserve(4);
+    parent.children_.push_back(this);
+    ++scene_->hierarchyVersion_;
+    // Under an inactive parent it is inactive too; with no behaviours, there is nothing to disable.
+    activeInHierarchy_ = parent.activeInHierarchy_;
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {

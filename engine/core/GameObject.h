@@ -34,7 +34,7 @@ public:
     using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
     using ComponentList = std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
 
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -220,6 +220,10 @@ private:
     friend class PhysicsWorld;
     friend class Spins;
 
+    // setParent(&parent, false) for an object just made: it has no parent, children, components or
+    // colliders yet, so nothing is kept that could drop, nothing is told to the physics, and only its
+    // activity follows the parent's (a template's hundreds of parts are made this way).
+    void hangUnderAsNew(GameObject& parent);
     // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
     void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);
     void propagateActivation(bool wasActive);

@@ -12,13 +12,13 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 
 Scene::~Scene() = default;
 
-GameObject& Scene::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::allocate_shared<GameObject>(PoolAllocator<GameObject>(runtime_->blocks()), *this,
-                                                        std::move(name)));
+GameObject& Scene::createObject(std::string_view name, GameObject* parent) {
+    objects_.push_back(
+        std::allocate_shared<GameObject>(PoolAllocator<GameObject>(runtime_->blocks()), *this, name));
     GameObject& obj = *objects_.back();
     obj.serial_ = nextSerial_++;
     if (parent)
-        obj.setParent(parent, false);
+        obj.hangUnderAsNew(*parent);
     return obj;
 }
 

@@ -40,7 +40,8 @@ public:
 
     // Creates an object in this scene. Behaviours added to it while the scene or a template is being
     // built are set up once the build is over; outside a build, addComponent sets them up at once.
-    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // The name is copied once, into the object.
+    GameObject& createObject(std::string_view name, GameObject* parent = nullptr);
 
     // Every object alive in the scene, in creation order. While an object is being let go (its
     // components' destructors) the slots of those already gone may be null; at any other time none
