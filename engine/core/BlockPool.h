@@ -42,7 +42,13 @@ public:
             free_[k] = block->next;
             return block;
         }
-        return carve(k * kGrain);
+        const size_t size = k * kGrain;
+        if (carveLeft_ < size)
+            newChunk();
+        void* block = carve_;
+        carve_ += size;
+        carveLeft_ -= size;
+        return block;
     }
     void give(void* block, size_t bytes) noexcept {
         const size_t k = classOf(bytes);
@@ -98,8 +104,8 @@ private:
     friend struct std::default_delete<BlockPool>;
 
     static size_t classOf(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
-    // A new block of `size` bytes from the newest chunk, or from a new chunk when it is used up.
-    [[gnu::noinline]] void* carve(size_t size);
+    // Blocks are carved from the newest chunk; this makes the next one when it is used up.
+    [[gnu::noinline]] void newChunk();
 
     struct FreeBlock {
         FreeBlock* next;

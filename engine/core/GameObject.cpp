@@ -14,6 +14,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string_view name)
     : scene_(&scene),
       name_(name),
+      tag_(&scene.untagged_),
       children_(PoolAllocator<GameObject*>(scene.runtime().blocks())),
       components_(PoolAllocator<std::shared_ptr<Component>>(scene.runtime().blocks())) {}
 
@@ -28,6 +29,10 @@ GameObject::~GameObject() {
 
 Runtime& GameObject::runtime() const {
     return scene_->runtime();
+}
+
+void GameObject::setTag(std::string_view tag) {
+    tag_ = &scene_->tagText(tag);
 }
 
 const BlockPool::Hold& GameObject::blocks() const {
@@ -163,7 +168,7 @@ bool GameObject::validate(std::string& problem) const {
         const bool identity = shift && world[3] == Vec4(0, 0, 0, 1);
         if (shift != ((cache_ & kWorldShift) != 0) || identity != ((cache_ & kWorldIdentity) != 0))
             return fail("the kept matrix is marked as a shift or the identity wrongly");
-        if ((cache_ & kInverseKept) && !sameBits(glm::inverse(world), worldInverse_))
+        if ((cache_ & kInverseKept) && !sameBits(glm::inverse(world), *worldInverse_))
             return fail("the kept inverse is not the matrix's");
         if ((cache_ & kDeterminantKept) && !sameBits(glm::determinant(world), worldDeterminant_))
             return fail("the kept determinant is not the matrix's");
@@ -198,28 +203,38 @@ bool GameObject::validate(std::string& problem) const {
     return true;
 }
 
+GameObject::SteppedPose& GameObject::steppedPose() {
+    if (!pose_)
+        pose_ = std::make_unique<SteppedPose>();
+    return *pose_;
+}
+
 void GameObject::rememberPoseBeforeStep() {
     settleTurns();
-    poseBeforeStepPosition_ = localPosition_;
-    poseBeforeStepRotation_ = localRotation_;
-    poseBeforeStepParent_ = parent_;
-    poseBeforeStep_ = true;
+    SteppedPose& pose = steppedPose();
+    pose.beforePosition = localPosition_;
+    pose.beforeRotation = localRotation_;
+    pose.beforeParent = parent_;
+    pose.before = true;
 }
 
 void GameObject::rememberPoseAfterStep() {
     settleTurns();
-    poseAfterStepPosition_ = localPosition_;
-    poseAfterStepRotation_ = localRotation_;
-    poseStepped_ = poseBeforeStep_ && poseBeforeStepParent_ == parent_;
+    SteppedPose& pose = steppedPose();
+    pose.afterPosition = localPosition_;
+    pose.afterRotation = localRotation_;
+    pose.stepped = pose.before && pose.beforeParent == parent_;
 }
 
 Mat4 GameObject::drawnLocalMatrix(float alpha) const {
     settleTurns();
     // Moved by a frame update since the step (a lane change, a tween): drawn where it is now.
-    if (!poseStepped_ || localPosition_ != poseAfterStepPosition_ || localRotation_ != poseAfterStepRotation_)
+    const SteppedPose* pose = pose_.get();
+    if (!pose || !pose->stepped || localPosition_ != pose->afterPosition ||
+        localRotation_ != pose->afterRotation)
         return localMatrix();
-    const Vec3 p = glm::mix(poseBeforeStepPosition_, poseAfterStepPosition_, alpha);
-    const Quat q = glm::slerp(poseBeforeStepRotation_, poseAfterStepRotation_, alpha);
+    const Vec3 p = glm::mix(pose->beforePosition, pose->afterPosition, alpha);
+    const Quat q = glm::slerp(pose->beforeRotation, pose->afterRotation, alpha);
     return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), localScale_);
 }
 
@@ -247,9 +262,12 @@ float GameObject::worldDeterminant() const {
 }
 
 const Mat4& GameObject::inverseNow() const {
-    worldInverse_ = glm::inverse(localToWorldMatrix());
+    const Mat4& toWorld = localToWorldMatrix();
+    if (!worldInverse_)
+        worldInverse_ = std::make_unique<Mat4>();
+    *worldInverse_ = glm::inverse(toWorld);
     cache_ |= kInverseKept;
-    return worldInverse_;
+    return *worldInverse_;
 }
 
 Vec3 GameObject::worldPositionNow() const {
@@ -441,6 +459,27 @@ void GameObject::hangUnderAsNew(GameObject& parent) {
     ++scene_->hierarchyVersion_;
     // Under an inactive parent it is inactive too; with no behaviours, there is nothing to disable.
     activeInHierarchy_ = parent.activeInHierarchy_;
+}
+
+void GameObject::placeUnderParent(Vec3 world, Quat rotation) {
+    dropTurns();
+    // Without the parent, the world placement is the local one: the rotation normalised, the scale as
+    // the template left it.
+    const Quat worldRotation = glm::normalize(rotation);
+    const Vec3 scale = localScale_;
+    const GameObject& p = *parent_;
+    // Then kept through the parent, as setParent(parent, true) keeps it (setPosition keeps the local
+    // position it has under a parent shrunk to nothing, which was the world position).
+    if (std::abs(p.worldDeterminant()) < 1e-12f)
+        localPosition_ = world;
+    else
+        localPosition_ = Vec3(p.worldToLocalMatrix() * Vec4(world, 1));
+    localRotation_ = glm::normalize(glm::inverse(p.rotation()) * worldRotation);
+    const Vec3 ps = p.lossyScale();
+    localScale_ =
+        Vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0);
+    noteMoved(kMovedPlace | kMovedTurn);
+    dropKept();
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {

@@ -41,9 +41,10 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    // A scene's objects share the few texts its tags are (Scene::tagText).
+    void setTag(std::string_view tag);
+    bool compareTag(std::string_view tag) const { return *tag_ == tag; }
     // Static scenery never moves; renderers may batch it.
     bool isStatic() const { return static_; }
     void setStatic(bool value) { static_ = value; }
@@ -149,7 +150,7 @@ public:
     // Kept from the last change of this object's or an ancestor's transform: most objects stand still
     // while they are asked every frame and step (contacts, the camera, the built-in player).
     const Mat4& localToWorldMatrix() const { return (cache_ & kWorldKept) ? world_ : worldMatrixNow(); }
-    const Mat4& worldToLocalMatrix() const { return (cache_ & kInverseKept) ? worldInverse_ : inverseNow(); }
+    const Mat4& worldToLocalMatrix() const { return (cache_ & kInverseKept) ? *worldInverse_ : inverseNow(); }
     // The object sits exactly at the world's origin, unturned and unscaled.
     bool worldIsIdentity() const {
         localToWorldMatrix();
@@ -224,6 +225,10 @@ private:
     // colliders yet, so nothing is kept that could drop, nothing is told to the physics, and only its
     // activity follows the parent's (a template's hundreds of parts are made this way).
     void hangUnderAsNew(GameObject& parent);
+    // For a template's root hung under its parent as it was made (Runtime::instantiate): the placement
+    // setPosition(world) and setRotation(rotation) without a parent, then setParent(parent, true),
+    // would give it, the very same numbers, worked out once.
+    void placeUnderParent(Vec3 world, Quat rotation);
     // `behaviour` is the component as a behaviour, or null: known from its type where it is made.
     void attach(std::shared_ptr<Component> component, Behaviour* behaviour, uint32_t hooks);
     void propagateActivation(bool wasActive);
@@ -317,41 +322,52 @@ private:
     // The runtime's pool, which components are made in.
     const BlockPool::Hold& blocks() const;
 
+    // The poses around the last fixed step, for drawing between steps. Only a renderer that draws
+    // between steps asks for them (Runtime::setInterpolation), so an object has them from the first
+    // step it is asked at: a headless run never makes them.
+    struct SteppedPose {
+        Vec3 beforePosition{0, 0, 0}, afterPosition{0, 0, 0};
+        Quat beforeRotation = identityRotation(), afterRotation = identityRotation();
+        const GameObject* beforeParent = nullptr;  // a pose only blends with one in the same space
+        bool before = false;   // the step's start pose was seen (it existed before the step)
+        bool stepped = false;  // both poses of the last step are known
+    };
+    SteppedPose& steppedPose();
+
+    // Every object is one block of the pool, and a level makes hundreds as its track is built: what
+    // only a few objects need (the inverse matrix, the stepped poses) is kept apart, made on first
+    // use, and the small fields are packed together.
     Scene* scene_;
     uint64_t serial_ = 0;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // the scene's text of it (Scene::tagText)
+    GameObject* parent_ = nullptr;
+    ChildList children_;
+    ComponentList components_;
+    Vec3 localPosition_{0, 0, 0};
+    uint32_t spinSlot_ = Spins::kNone;  // its spin's place among the scene's, when it spins
+    mutable Quat localRotation_ = identityRotation();
+    mutable Quat pendingTurn_ = identityRotation();
+    Vec3 localScale_{1, 1, 1};
+    mutable uint32_t pendingTurns_ = 0;
+    uint32_t colliders_ = 0;       // registered with the physics, on this object
+    uint32_t collidersBelow_ = 0;  // switched on, on this object and its subtree
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable float worldDeterminant_ = 1;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_ = identityRotation();
+    mutable std::unique_ptr<Mat4> worldInverse_;  // made when first asked for
+    std::unique_ptr<SteppedPose> pose_;           // made when first asked for
     bool static_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
-    Vec3 localPosition_{0, 0, 0};
-    mutable Quat localRotation_ = identityRotation();
-    mutable Quat pendingTurn_ = identityRotation();
-    mutable uint32_t pendingTurns_ = 0;
     mutable bool pendingLocal_ = false;  // the counted turns are about the object's own axes
-    uint32_t spinSlot_ = Spins::kNone;   // its spin's place among the scene's, when it spins
-    Vec3 localScale_{1, 1, 1};
-    Vec3 poseBeforeStepPosition_{0, 0, 0}, poseAfterStepPosition_{0, 0, 0};
-    Quat poseBeforeStepRotation_ = identityRotation(), poseAfterStepRotation_ = identityRotation();
-    const GameObject* poseBeforeStepParent_ = nullptr;  // a pose only blends with one in the same space
-    bool poseBeforeStep_ = false;  // the step's start pose was seen (it existed before the step)
-    bool poseStepped_ = false;     // both poses of the last step are known
-    GameObject* parent_ = nullptr;
-    ChildList children_;
     static constexpr uint8_t kWorldKept = 1, kInverseKept = 2, kRotationKept = 4, kWorldIdentity = 8,
                              kPositionKept = 16, kDeterminantKept = 32, kWorldShift = 64,
                              kRotationIdentity = 128;  // the kept rotation equals the identity
     mutable uint8_t cache_ = 0;
-    uint32_t colliders_ = 0;       // registered with the physics, on this object
-    uint32_t collidersBelow_ = 0;  // switched on, on this object and its subtree
-    uint8_t moved_ = 0;            // listed in the physics' moved list, and how it moved
-    mutable Vec3 worldPosition_{0, 0, 0};
-    mutable float worldDeterminant_ = 1;
-    mutable Mat4 world_{1.0f};
-    mutable Mat4 worldInverse_{1.0f};
-    mutable Quat worldRotation_ = identityRotation();
-    ComponentList components_;
+    uint8_t moved_ = 0;  // listed in the physics' moved list, and how it moved
 };
 
 template <class T>

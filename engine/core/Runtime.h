@@ -242,9 +242,10 @@ private:
     void startPending();
     void awakeTree(GameObject& object);
     void awakeCreatedSince(size_t firstNew);
-    // Makes the prefab's root and runs its build, which may make more objects; `firstNew` is where
-    // they all start in the scene's list, for awakeCreatedSince once they are placed.
-    GameObject& buildPrefab(const Prefab& prefab, size_t& firstNew);
+    // Makes the prefab's root (under `parent`, as setParent(parent, false) would hang it) and runs its
+    // build, which may make more objects; `firstNew` is where they all start in the scene's list, for
+    // awakeCreatedSince once they are placed.
+    GameObject& buildPrefab(const Prefab& prefab, size_t& firstNew, GameObject* parent = nullptr);
     void disableTree(GameObject& object, std::vector<Behaviour*>& out);
     void awake(Behaviour& b);
     // The one way in and out of the enabled state: OnEnable and a queued Start, or OnDisable. Each

@@ -121,11 +121,11 @@ void Runtime::awakeCreatedSince(size_t firstNew) {
     }
 }
 
-GameObject& Runtime::buildPrefab(const Prefab& prefab, size_t& firstNew) {
+GameObject& Runtime::buildPrefab(const Prefab& prefab, size_t& firstNew, GameObject* parent) {
     // The new objects are set up by their index in the list, which must not move under them.
     scene_->closeGaps();
     firstNew = scene_->objects_.size();
-    GameObject& obj = scene_->createObject(prefab.name);
+    GameObject& obj = scene_->createObject(prefab.name, parent);
     ++buildDepth_;
     if (prefab.build)
         prefab.build(obj);
@@ -135,11 +135,15 @@ GameObject& Runtime::buildPrefab(const Prefab& prefab, size_t& firstNew) {
 
 GameObject& Runtime::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
     size_t firstNew = 0;
-    GameObject& obj = buildPrefab(prefab, firstNew);
-    obj.setPosition(position);
-    obj.setRotation(rotation);
-    if (parent)
-        obj.setParent(parent, true);
+    // Built where it goes: hung under its parent first and placed there once, rather than placed in
+    // the world and moved under the parent after, which told the physics of it three times.
+    GameObject& obj = buildPrefab(prefab, firstNew, parent);
+    if (parent) {
+        obj.placeUnderParent(position, rotation);
+    } else {
+        obj.setPosition(position);
+        obj.setRotation(rotation);
+    }
     if (!building())
         awakeCreatedSince(firstNew);
     return obj;

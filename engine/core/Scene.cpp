@@ -22,6 +22,16 @@ GameObject& Scene::createObject(std::string_view name, GameObject* parent) {
     return obj;
 }
 
+const std::string& Scene::tagText(std::string_view tag) {
+    if (tag == untagged_)
+        return untagged_;
+    for (const auto& text : tags_)
+        if (*text == tag)
+            return *text;
+    tags_.push_back(std::make_unique<const std::string>(tag));
+    return *tags_.back();
+}
+
 GameObject* Scene::find(std::string_view name) const {
     for (const auto& o : objects_)
         if (o && o->name() == name && o->activeInHierarchy())

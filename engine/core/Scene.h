@@ -60,6 +60,9 @@ public:
     // Moves on whenever an object of the scene changes its parent or leaves its parent behind, so
     // what is worked out from the hierarchy (which body a collider belongs to) can be kept until then.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // The one text of a tag that every object of the scene carrying it points to: a scene has a few
+    // tags and hundreds of objects.
+    const std::string& tagText(std::string_view tag);
     // The objects that spin in place, which the runtime counts the frames of.
     Spins& spins() { return spins_; }
     const Spins& spins() const { return spins_; }
@@ -82,6 +85,9 @@ private:
     std::string name_;
     int buildIndex_;
     uint64_t nextSerial_ = 0;
+    // Before the objects, which point to them. Each text stays where it was made.
+    std::string untagged_ = "Untagged";
+    std::vector<std::unique_ptr<const std::string>> tags_;
     uint64_t hierarchyVersion_ = 0;
     Spins spins_;  // before the objects, which leave it as they go
     // In creation order, so by rising serial. Mutable for closeGaps alone: closing up the empty
