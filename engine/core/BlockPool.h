@@ -151,4 +151,36 @@ private:
     BlockPool::Hold pool_;
 };
 
+// An allocator over a pool that something else keeps open: the lists an object holds go with the
+// object, and its own block holds the pool (PoolAllocator) until after they have gone. A plain pointer
+// where PoolAllocator keeps a count: an object is made with two such lists and let go with them.
+template <class T>
+class LentPoolAllocator {
+public:
+    using value_type = T;
+    explicit LentPoolAllocator(const BlockPool::Hold& pool) noexcept : pool_(pool.get()) {}
+    template <class U>
+    LentPoolAllocator(const LentPoolAllocator<U>& other) noexcept : pool_(other.pool_) {}
+
+    T* allocate(size_t n) {
+        static_assert(alignof(T) <= BlockPool::kGrain, "blocks are aligned to the pool's grain");
+        return static_cast<T*>(pool_ ? pool_->take(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* block, size_t n) noexcept {
+        if (pool_)
+            pool_->give(block, n * sizeof(T));
+        else
+            ::operator delete(block);
+    }
+    template <class U>
+    bool operator==(const LentPoolAllocator<U>& other) const {
+        return pool_ == other.pool_;
+    }
+
+private:
+    template <class U>
+    friend class LentPoolAllocator;
+    BlockPool* pool_;
+};
+
 }  // namespace engine

@@ -15,8 +15,8 @@ GameObject::GameObject(Scene& scene, std::string_view name)
     : scene_(&scene),
       name_(name),
       tag_(&scene.untagged_),
-      children_(PoolAllocator<GameObject*>(scene.runtime().blocks())),
-      components_(PoolAllocator<std::shared_ptr<Component>>(scene.runtime().blocks())) {}
+      children_(LentPoolAllocator<GameObject*>(scene.runtime().blocks())),
+      components_(LentPoolAllocator<std::shared_ptr<Component>>(scene.runtime().blocks())) {}
 
 GameObject::~GameObject() {
     if (moved_)

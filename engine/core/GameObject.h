@@ -31,8 +31,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
     // An object's lists of children and components are kept in the runtime's pool, as the object
     // is: a level makes and drops objects by the hundred, each with a list or two of a few entries.
-    using ChildList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
-    using ComponentList = std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
+    // The object's own block keeps the pool open for them (LentPoolAllocator).
+    using ChildList = std::vector<GameObject*, LentPoolAllocator<GameObject*>>;
+    using ComponentList =
+        std::vector<std::shared_ptr<Component>, LentPoolAllocator<std::shared_ptr<Component>>>;
 
     GameObject(Scene& scene, std::string_view name);
     ~GameObject();

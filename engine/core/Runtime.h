@@ -317,6 +317,10 @@ private:
         return hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : hook == kHookOnGUI ? 2 : -1;
     }
     bool behavioursDirty_ = false;
+    // The first slot each list (the three walks, then behaviours_) has left empty since it was last
+    // closed up, or kNoGap.
+    static constexpr size_t kNoGap = std::numeric_limits<size_t>::max();
+    size_t firstGap_[4] = {kNoGap, kNoGap, kNoGap, kNoGap};
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Behaviour*> spareStarts_;  // startPending's batch, kept between calls
     std::vector<Ref<GameObject>> destroyQueue_;

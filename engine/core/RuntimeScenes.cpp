@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Check.h"
@@ -63,6 +64,7 @@ void Runtime::unloadScene() {
     behaviours_.clear();
     for (std::vector<Behaviour*>& list : walks_)
         list.clear();
+    std::fill(std::begin(firstGap_), std::end(firstGap_), kNoGap);
     pendingStarts_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();
@@ -366,12 +368,17 @@ void Runtime::destroyNow(GameObject& object) {
 }
 
 void Runtime::forget(Behaviour& b) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b)
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
         behaviours_[b.slot_] = nullptr;
+        firstGap_[3] = std::min(firstGap_[3], b.slot_);
+    }
     for (int walk = 0; walk < 3; ++walk) {
         std::vector<Behaviour*>& list = walks_[walk];
-        if (b.walkSlots_[walk] < list.size() && list[b.walkSlots_[walk]] == &b)
-            list[b.walkSlots_[walk]] = nullptr;
+        const size_t at = b.walkSlots_[walk];
+        if (at < list.size() && list[at] == &b) {
+            list[at] = nullptr;
+            firstGap_[walk] = std::min(firstGap_[walk], at);
+        }
     }
     // Only a behaviour waiting for its Start is in that list, and few ever wait at once.
     if (b.startQueued_)
@@ -380,15 +387,20 @@ void Runtime::forget(Behaviour& b) {
 }
 
 void Runtime::closeBehaviourGaps() {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        behaviours_[i]->slot_ = i;
-    for (int walk = 0; walk < 3; ++walk) {
-        std::vector<Behaviour*>& list = walks_[walk];
-        std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i)
-            list[i]->walkSlots_[walk] = i;
-    }
+    // Only from each list's first gap on: what lies before it keeps its place, and a list no
+    // destroyed behaviour was in (most frames, the GUI pass's) is not walked at all.
+    const auto close = [this](std::vector<Behaviour*>& list, int which, auto&& renumber) {
+        const size_t from = firstGap_[which];
+        firstGap_[which] = kNoGap;
+        if (from >= list.size())
+            return;
+        list.erase(std::remove(list.begin() + ptrdiff_t(from), list.end(), nullptr), list.end());
+        for (size_t i = from; i < list.size(); ++i)
+            renumber(*list[i], i);
+    };
+    close(behaviours_, 3, [](Behaviour& b, size_t i) { b.slot_ = i; });
+    for (int walk = 0; walk < 3; ++walk)
+        close(walks_[walk], walk, [walk](Behaviour& b, size_t i) { b.walkSlots_[walk] = i; });
     behavioursDirty_ = false;
 }
 

@@ -26,7 +26,7 @@ const std::string& Scene::tagText(std::string_view tag) {
     if (tag == untagged_)
         return untagged_;
     for (const auto& text : tags_)
-        if (*text == tag)
+        if (std::string_view(*text) == tag)  // the lengths first: the tags differ in length mostly
             return *text;
     tags_.push_back(std::make_unique<const std::string>(tag));
     return *tags_.back();
@@ -77,6 +77,21 @@ size_t Scene::slotOf(const GameObject& object) const {
     return lo < objects_.size() && objects_[lo].get() == &object ? lo : objects_.size();
 }
 
+size_t Scene::slotBefore(const GameObject& object, size_t from) const {
+    // A few dozen slots back from `from` at most, and no further than an object made before it.
+    constexpr size_t kReach = 64;
+    const uint64_t serial = object.serial();
+    const size_t stop = from > kReach ? from - kReach : 0;
+    for (size_t at = std::min(from, objects_.size()); at > stop;) {
+        const GameObject* o = objects_[--at].get();
+        if (o == &object)
+            return at;
+        if (o && o->serial() < serial)
+            break;
+    }
+    return objects_.size();
+}
+
 void Scene::remove(const std::vector<GameObject*>& gone) {
     // A level drops objects every segment: find each by its serial rather than by a scan and let
     // them go in the order given. Their slots are left empty until the list is next read or added
@@ -93,6 +108,8 @@ void Scene::remove(const std::vector<GameObject*>& gone) {
             at = last - 1;
         else if (last + 1 < n && objects_[last + 1].get() == object)
             at = last + 1;
+        else if (last == n && (at = slotBefore(*object, removedAt_)) < n)
+            ;
         else
             at = slotOf(*object);
         if (at < n) {
@@ -100,6 +117,10 @@ void Scene::remove(const std::vector<GameObject*>& gone) {
             last = at;
         }
     }
+    // A segment of the track goes as subtrees one after another, each made before the one that went
+    // just before it: the next is looked for there first.
+    if (!found.empty())
+        removedAt_ = found.front();
     // A destructor that reads the list must not move the slots still to be emptied.
     removing_ = true;
     for (size_t i : found) {
@@ -121,6 +142,7 @@ void Scene::closeGaps() const {
             (empty++)->swap(*it);
     objects_.erase(empty, objects_.end());
     gapCount_ = 0;
+    removedAt_ = 0;
 }
 
 }  // namespace engine

@@ -80,6 +80,8 @@ private:
     bool manyGaps() const { return gapCount_ > 256 && gapCount_ * 2 > objects_.size(); }
     // The object's slot in the list, or the list's size when it is not there.
     size_t slotOf(const GameObject& object) const;
+    // The same, looked for only in the slots just before `from`: the list's size when not there.
+    size_t slotBefore(const GameObject& object, size_t from) const;
 
     Runtime* runtime_;
     std::string name_;
@@ -96,6 +98,7 @@ private:
     TurnRuns turnRuns_;               // what the objects' counted turns come to (GameObject::makeTurns)
     std::vector<size_t> spareFound_;  // remove's working list, kept between calls
     mutable size_t gapCount_ = 0;     // slots remove left empty
+    mutable size_t removedAt_ = 0;    // where remove last found a subtree's first object
     bool removing_ = false;           // remove is letting objects go: their slots must stay put
 };
 
