@@ -154,6 +154,15 @@ public:
     // Plain white text, grey buttons and boxes: what draws when a screen sets no skin.
     static const GuiSkinRef& defaultSkin();
 
+    // Whether this pass lays out for nothing: it keeps no commands (nothing draws them) and no press
+    // begins or is released in it (no button can be pressed or clicked). An element may then leave
+    // out its layout and its draws, whose only effect would be the call order, which nothing reads
+    // in such a pass; what else it does every pass (timers, what it keeps of the input) it still
+    // does. Most frames of a headless run are such passes.
+    bool inertPass() const {
+        return !keepCommands_ && !pointerPressed_ && !(pointerReleased_ && pressActive_);
+    }
+
     // --- drawing ------------------------------------------------------------------------------------------
     // Inline, so a pass that keeps no commands costs its callers no more than the call order.
     void Label(const Rect& rect, const std::string& text) { Label(rect, text, skin_->label); }
@@ -241,7 +250,7 @@ private:
     // can neither be drawn nor clicked, so it only takes its id and its place in the call order, as
     // buttonCommand would. True when that is all; most frames of a game session are such frames.
     bool idleButton() {
-        if (keepCommands_ || pointerPressed_ || (pointerReleased_ && pressActive_))
+        if (!inertPass())
             return false;
         ++buttonCount_;
         ++order_;

@@ -55,9 +55,9 @@ void GuiButtons::OnGUI() {
     else if (in.anyKeyDown() || in.anyPadButtonDown() || in.getAxisRaw(engine::Axis::Horizontal) != 0 ||
              in.getAxisRaw(engine::Axis::Vertical) != 0)
         keysInUse_ = true;
-    if (!GameState::of(*this).guiButtons.IsShowing || keysInUse_)
-        return;
     engine::Gui& ui = gui();
+    if (!GameState::of(*this).guiButtons.IsShowing || keysInUse_ || ui.inertPass())
+        return;
     // The two arrows keep to the bottom-left corner, the shot to the bottom-right, each inside the
     // touch zone that does what it shows.
     KeepProportions(runtime(), anchor::kBottomLeft);

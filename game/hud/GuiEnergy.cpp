@@ -57,9 +57,9 @@ void GuiEnergy::UpdateEnergyDisplay(float newEnergy) {
 }
 
 void GuiEnergy::OnGUI() {
-    if (!GameState::of(*this).guiEnergy.IsShowing)
-        return;
     engine::Gui& ui = gui();
+    if (!GameState::of(*this).guiEnergy.IsShowing || ui.inertPass())
+        return;
     // The bars sit in the frame's window: the three keep one scale, under the score in the corner.
     KeepProportions(runtime(), anchor::kTopLeft);
     if (progressBarEmpty)

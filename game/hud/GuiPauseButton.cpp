@@ -14,8 +14,11 @@ void GuiPauseButton::Start() {
 }
 
 void GuiPauseButton::OnGUI() {
-    AutoResize(runtime(), resolutions.width, resolutions.height);
     engine::Gui& ui = gui();
+    // Buttons nothing draws and no press reaches: nothing to lay out.
+    if (ui.inertPass())
+        return;
+    AutoResize(runtime(), resolutions.width, resolutions.height);
     ui.setSkin(mySkin);
     if (!GameState::of(*this).guiPauseButton.IsShowing || isAndroidTV)
         return;

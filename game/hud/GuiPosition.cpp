@@ -45,9 +45,9 @@ void GuiPosition::MoveLabelBarEmpty(const engine::Rect& newCoordinates) {
 }
 
 void GuiPosition::OnGUI() {
-    if (!GameState::of(*this).guiPosition.IsShowing)
-        return;
     engine::Gui& ui = gui();
+    if (!GameState::of(*this).guiPosition.IsShowing || ui.inertPass())
+        return;
     // The marker's place along the bar is in the bar's own units: both keep one scale.
     KeepProportions(runtime(), anchor::kTop);
     if (BarEmpty)

@@ -94,6 +94,8 @@ void GuiScore::OnGUI() {
     if (ScoreStyleZ1)
         ScoreStyleZ1->normal.textColor = {g, 1, g, 1};
     engine::Gui& ui = gui();
+    if (ui.inertPass())
+        return;
     KeepProportions(runtime(), anchor::kTopLeft);
     if (Points)
         ui.DrawTexture(positionPointsTexture, Points);

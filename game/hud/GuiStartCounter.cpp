@@ -66,6 +66,8 @@ void GuiStartCounter::MoveLabel(const engine::Rect& newCoordinates) {
 }
 
 void GuiStartCounter::OnGUI() {
+    if (gui().inertPass())
+        return;
     // KeepProportions sets the whole matrix: scaling to the reference size first would be undone.
     KeepProportions(runtime(), anchor::kCentre);
     LayeredLabel(gui(), position, LayerShift(position), startCounterString, StyleStartCounterZ0,

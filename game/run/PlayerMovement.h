@@ -182,6 +182,8 @@ private:
     void setHudShowing(bool showing);
     void scanTouchScreen2();
     void scanSwipes();
+    // The overlay's loading banner and the shield's countdown (OnGUI).
+    void drawBannerAndShield(engine::Gui& g);
     void DetectKeys();
     // The back keys outside of running play, where DetectKeys does not read them.
     void backKeysWhileHeld();

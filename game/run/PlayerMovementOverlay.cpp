@@ -30,6 +30,29 @@ void PlayerMovement::AutoResize(engine::Runtime& runtime, int screenWidth, int s
 
 void PlayerMovement::OnGUI() {
     engine::Gui& g = gui();
+    // A pass that nothing draws and no press reaches needs no layout; the blink's timers still run.
+    const bool laidOut = !g.inertPass();
+    if (laidOut)
+        drawBannerAndShield(g);
+    // The pause panel carries its own title.
+    if (showPauseText && !pausePanel) {
+        // The timers count real seconds, so the blink keeps its pace whatever the pause's time scale.
+        const float step = time().unscaledDeltaTime();
+        pauseBlinkTime1 -= step;
+        if (pauseBlinkTime1 < 0) {
+            pauseBlinkTime2 -= step;
+            if (pauseBlinkTime2 <= 0) {
+                pauseBlinkTime1 = 1;
+                pauseBlinkTime2 = 2;
+            } else if (laidOut) {
+                label(g, {900, 400, 128, 128}, "Pause", textPauseZ1);
+                label(g, {898, 390, 128, 128}, "Pause", textPauseZ0);
+            }
+        }
+    }
+}
+
+void PlayerMovement::drawBannerAndShield(engine::Gui& g) {
     // The banner and the shield's seconds are in the middle of the screen and keep their shape.
     KeepProportions(runtime(), anchor::kCentre);
     if (loading && LoadingTexture) {
@@ -44,22 +67,6 @@ void PlayerMovement::OnGUI() {
         // The seconds are text only for a GUI that keeps what it draws; writing them out every frame
         // of the shield was a good part of a headless frame.
         label(g, {900, 400, 128, 128}, g.keepsCommands() ? formatOneDecimal(left) : std::string(), textZ0);
-    }
-    // The pause panel carries its own title.
-    if (showPauseText && !pausePanel) {
-        // The timers count real seconds, so the blink keeps its pace whatever the pause's time scale.
-        const float step = time().unscaledDeltaTime();
-        pauseBlinkTime1 -= step;
-        if (pauseBlinkTime1 < 0) {
-            pauseBlinkTime2 -= step;
-            if (pauseBlinkTime2 <= 0) {
-                pauseBlinkTime1 = 1;
-                pauseBlinkTime2 = 2;
-            } else {
-                label(g, {900, 400, 128, 128}, "Pause", textPauseZ1);
-                label(g, {898, 390, 128, 128}, "Pause", textPauseZ0);
-            }
-        }
     }
 }
 

@@ -248,6 +248,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+struct HudPressCase {
+    const char* how;
+    std::string script;
+    const char* timeScale;
+    const char* volume;
+    friend void PrintTo(const HudPressCase& c, std::ostream* os) { *os << c.how; }
+};
+
+class HudButtonPress : public LevelSession, public ::testing::WithParamInterface<HudPressCase> {};
+
+// The corner's buttons in a session that draws nothing: a press held over many frames clicks the
+// button it began on when it is released there, and a press that slides to another button clicks
+// neither. Pause at (1854, 84), mute at (1594, 84) on the 1920 x 1080 screen.
+TEST_P(HudButtonPress, APressHeldOverFramesClicksWhereItBeganAndEnds) {
+    const HudPressCase& c = GetParam();
+    const std::string report = play(kEmptyMap, c.script, 11.0);
+    EXPECT_EQ(field(report, "time_scale"), c.timeScale) << c.how;
+    EXPECT_EQ(field(report, "volume"), c.volume) << c.how;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, HudButtonPress,
+    ::testing::Values(
+        HudPressCase{"on pause", "9 pointer move 1854 84\n9 pointer down\n9.3 pointer up\n", "0.001", "1"},
+        HudPressCase{"on mute", "9 pointer move 1594 84\n9 pointer down\n9.3 pointer up\n", "1", "0"},
+        HudPressCase{"from pause to mute",
+                     "9 pointer move 1854 84\n9 pointer down\n9.1 pointer move 1594 84\n9.3 pointer up\n",
+                     "1", "1"},
+        HudPressCase{"from mute to pause",
+                     "9 pointer move 1594 84\n9 pointer down\n9.1 pointer move 1854 84\n9.3 pointer up\n",
+                     "1", "1"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.how))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
 // OK acts on its release. A press that began before a panel opened, or in its first moment, must
 // not click it: the shot that was fired as the panel appeared is not a choice.
 TEST_F(LevelSession, AnOkHeldAsThePausePanelOpensDoesNotClickIt) {
