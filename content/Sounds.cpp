@@ -43,7 +43,8 @@ struct Noise {
 
 class Synth {
 public:
-    explicit Synth(float seconds) : seconds_(seconds) {}
+    // Room for the few steps a clip has (at most four), so its list is made once.
+    explicit Synth(float seconds) : seconds_(seconds) { steps_.reserve(4); }
 
     Synth& tone(const Tone& t) {
         steps_.push_back({Step::Tone, t.start, t.length, t.from, t.to, t.gain, int(t.wave), t.attack,

@@ -527,9 +527,10 @@ void GameObject::attach(std::shared_ptr<Component> component, Behaviour* behavio
     component->object_ = this;
     component->runtime_ = &runtime();
     Component& c = *component;
-    // Room for a few at the first: most objects carry one to three, and each growth is an allocation.
+    // Room for two at the first: a template's parts carry one (their mesh), its roots and the rest
+    // mostly two (a collider and a behaviour), and a third is a growth like any other.
     if (components_.capacity() == 0)
-        components_.reserve(4);
+        components_.reserve(2);
     components_.push_back(std::move(component));
     c.behaviour_ = behaviour;
     if (auto* b = c.behaviour_) {

@@ -8,7 +8,11 @@
 namespace engine {
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
-    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {
+    // A level holds about four hundred objects at once: room for them from the start, rather than
+    // the list moved to a larger place eight times over while the first segments are built.
+    objects_.reserve(512);
+}
 
 Scene::~Scene() = default;
 

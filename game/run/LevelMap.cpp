@@ -37,12 +37,37 @@ std::vector<std::string> splitAt(std::string_view text, char separator) {
 }  // namespace
 
 std::vector<std::string> LevelMap::splitCells(const std::string& text) {
-    std::string joined;
-    joined.reserve(text.size());
-    for (char c : text)
-        if (c != '\n')
-            joined.push_back(c);
-    return splitAt(joined, '-');
+    // Line feeds are left out of each cell as it is split off, which is what leaving them out of the
+    // whole text first gives (no line feed is a "-"), without copying the map a character at a time.
+    std::vector<std::string> out;
+    out.reserve(size_t(std::count(text.begin(), text.end(), '-')) + 1);
+    const std::string_view all(text);
+    size_t begin = 0;
+    while (begin <= all.size()) {
+        size_t end = all.find('-', begin);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view piece = all.substr(begin, end - begin);
+        begin = end + 1;
+        if (blank(piece))
+            continue;
+        // A map's cells come one a line: a line feed at either end of a cell, none inside it.
+        while (!piece.empty() && piece.front() == '\n')
+            piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == '\n')
+            piece.remove_suffix(1);
+        if (piece.find('\n') == std::string_view::npos) {
+            out.emplace_back(piece);
+            continue;
+        }
+        std::string cell;
+        cell.reserve(piece.size());
+        for (char c : piece)
+            if (c != '\n')
+                cell.push_back(c);
+        out.push_back(std::move(cell));
+    }
+    return out;
 }
 
 std::vector<std::string> LevelMap::splitFields(const std::string& entry) {
