@@ -188,6 +188,12 @@ bool RunScript::CreateNextCell(Cell& previous, int count) {
     const Vec3 c = cell->CellPosition;
     // Turned to face back along the track, toward the oncoming character.
     const engine::Quat facingBack = engine::quatFromEuler(Vec3(0, 180, 0));
+    // Counted first, so the segment's list is made once: a segment holds up to eighteen objects.
+    size_t placed = 0;
+    for (int i = 1; i < LevelMap::kFieldCount; ++i)
+        if (fields[size_t(i)] >= 1)
+            placed += track::kindOf(fields[size_t(i)]).placedTwice ? 2 : 1;
+    cell->m_mines.reserve(placed);
     for (int r = 0; r < 3; ++r) {
         for (int col = 0; col < 3; ++col) {
             const int code = fields[size_t(1 + 3 * r + col)];
