@@ -1,8 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -431,19 +429,24 @@ struct PhysicsWorld::Entry {
     // Its own rotation and scale are exactly none, bit for bit (a turned or scaled object's matrix
     // does more than shift). Read as whole words: asked of every level above the runner every step.
     static bool unturnedUnscaled(const GameObject& o) {
-        const Quat q = o.localRotation();
-        const Vec3 s = o.localScale();
-        uint64_t turn[2], scale;
-        uint32_t scaleZ;
-        std::memcpy(turn, &q, sizeof(turn));
-        std::memcpy(&scale, &s, sizeof(scale));
-        std::memcpy(&scaleZ, &s.z, sizeof(scaleZ));
-        return turn[0] == kUnturned[0] && turn[1] == kUnturned[1] && scale == kUnscaled[0] &&
-               scaleZ == uint32_t(kUnscaled[1]);
+        return sameWords(o.localRotation(), identityRotation()) && sameWords(o.localScale(), Vec3(1));
     }
-    static constexpr auto kUnturned = std::bit_cast<std::array<uint64_t, 2>>(Quat(1, 0, 0, 0));
-    static constexpr auto kUnscaled =
-        std::bit_cast<std::array<uint64_t, 2>>(std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.0f});
+    // sameBits, as whole words: the compiler makes the words of a constant in line.
+    static bool sameWords(const Quat& a, const Quat& b) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, &a, sizeof(x));
+        std::memcpy(y, &b, sizeof(y));
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    static bool sameWords(const Vec3& a, const Vec3& b) {
+        uint64_t x, y;
+        uint32_t xz, yz;
+        std::memcpy(&x, &a, sizeof(x));
+        std::memcpy(&y, &b, sizeof(y));
+        std::memcpy(&xz, &a.z, sizeof(xz));
+        std::memcpy(&yz, &b.z, sizeof(yz));
+        return x == y && xz == yz;
+    }
     // The world position of an object whose matrix, and its parents', is a translation alone; false
     // when one of them is turned or scaled. A position no finite number holds leaves none in the
     // sum, for the caller to see.
