@@ -297,6 +297,7 @@ bool Gui::buttonLogic(const Rect& rect, bool& hover) {
 // --- layout ----------------------------------------------------------------------------------------------
 
 void Gui::BeginArea(const Rect& area) {
+    stateSet_ = true;
     areas_.push_back(offset(area));
     areaCursor_.push_back(0);
 }

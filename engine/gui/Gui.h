@@ -134,22 +134,36 @@ class Gui {
 public:
     // --- global state (reset at the start of every pass) -----------------------------------------------
     const Mat4& matrix() const { return matrix_; }
-    void setMatrix(const Mat4& m) { matrix_ = m; }
+    void setMatrix(const Mat4& m) {
+        matrix_ = m;
+        stateSet_ = true;
+    }
     int depth() const { return depth_; }
-    void setDepth(int depth) { depth_ = depth; }
+    void setDepth(int depth) {
+        depth_ = depth;
+        stateSet_ = true;
+    }
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c) {
+        color_ = c;
+        stateSet_ = true;
+    }
     const GuiSkinRef& skin() const { return skin_; }
     // Buttons drawn while this is set carry the focus mark: the one a remote, keys or a pad would
     // click. Off again with the rest of the state.
     bool focus() const { return focus_; }
-    void setFocus(bool on) { focus_ = on; }
+    void setFocus(bool on) {
+        focus_ = on;
+        stateSet_ = true;
+    }
     // A null skin means the default one. Most screens set the same skin every pass: the shared
     // pointer is copied only when the skin changes.
     void setSkin(const GuiSkinRef& skin) {
         const GuiSkinRef& wanted = skin ? skin : defaultSkin_;
-        if (skin_ != wanted)
+        if (skin_ != wanted) {
             skin_ = wanted;
+            stateSet_ = true;
+        }
     }
     // Plain white text, grey buttons and boxes: what draws when a screen sets no skin.
     static const GuiSkinRef& defaultSkin();
@@ -210,15 +224,11 @@ public:
     // --- the pass (runtime and backends) --------------------------------------------------------------
     // Matrix, depth, tint and skin go back to identity, 0, white and the default skin before each
     // behaviour's OnGUI, so one element's settings never leak into another's. In line: it runs before
-    // every screen's OnGUI.
+    // every screen's OnGUI, and in a pass that draws nothing most screens set nothing, so the state
+    // is put back only when something was set (or an area opened) since it last was.
     void resetState() {
-        matrix_ = Mat4(1.0f);
-        depth_ = 0;
-        color_ = Color::white();
-        focus_ = false;
-        if (skin_ != defaultSkin_)
-            skin_ = defaultSkin_;
-        closeOpenAreas();
+        if (stateSet_)
+            putStateBack();
     }
     void beginPass(Vec2 pointer, bool pointerHeld, bool pointerPressed, bool pointerReleased);
     // The touches of the coming pass (positions from the bottom-left, as Input keeps them). While the
@@ -261,6 +271,16 @@ private:
                        const GuiStyle& style);
     Rect currentArea() const;
     Rect offset(const Rect& rect) const;
+    void putStateBack() {
+        matrix_ = Mat4(1.0f);
+        depth_ = 0;
+        color_ = Color::white();
+        focus_ = false;
+        if (skin_ != defaultSkin_)
+            skin_ = defaultSkin_;
+        closeOpenAreas();
+        stateSet_ = false;
+    }
     // Every screen's state is reset, and hardly any leaves an area open.
     void closeOpenAreas() {
         if (!areas_.empty())
@@ -303,6 +323,7 @@ private:
     bool focus_ = false;
     GuiSkinRef defaultSkin_ = defaultSkin();
     GuiSkinRef skin_ = defaultSkin_;
+    bool stateSet_ = false;  // matrix, depth, tint, focus or skin set, or an area opened, since the reset
     bool keepCommands_ = true;
     std::vector<GuiDrawCommand> drawList_;
     std::vector<GuiDrawCommand> sorted_;  // the sort's second buffer, kept so passes reuse it

@@ -285,6 +285,42 @@ TEST_F(GuiFrames, EachScreenStartsFromTheDefaultState) {
     EXPECT_EQ(plain.screenRect(), (Rect{0, 0, 10, 10}));
 }
 
+// The state is put back only once something was set, so each setting alone must count as set: a
+// screen that sets just one of them is followed by one that finds the default.
+TEST_F(GuiFrames, EachSettingAloneIsPutBackBeforeTheNextScreen) {
+    auto skin = std::make_shared<GuiSkin>();
+    skin->label.name = "other-label";
+    const std::vector<std::pair<const char*, std::function<void(Gui&)>>> settings = {
+        {"matrix", [](Gui& g) { g.setMatrix(glm::scale(Mat4(1.0f), Vec3(2, 2, 1))); }},
+        {"tint",
+         [](Gui& g) {
+             g.setColor(Color{0.5f, 0.5f, 0.5f, 0.5f});
+         }},
+        {"depth", [](Gui& g) { g.setDepth(-2); }},
+        {"focus", [](Gui& g) { g.setFocus(true); }},
+        {"skin", [&](Gui& g) { g.setSkin(skin); }},
+        {"area",
+         [](Gui& g) {
+             g.BeginArea(Rect{100, 100, 50, 50});
+         }},
+    };
+    std::vector<std::function<void(Gui&)>> screens;
+    for (const auto& [name, set] : settings) {
+        screens.push_back(set);
+        screens.push_back([name = std::string(name)](Gui& g) { g.Button(Rect{0, 0, 10, 10}, name); });
+    }
+    load(screens);
+    frame({0, 0}, false);
+    for (const auto& [name, set] : settings) {
+        const GuiDrawCommand& after = *gui().findText(name).at(0);
+        EXPECT_EQ(after.screenRect(), (Rect{0, 0, 10, 10})) << name;
+        EXPECT_EQ(after.tint, Color::white()) << name;
+        EXPECT_EQ(after.depth, 0) << name;
+        EXPECT_FALSE(after.focused) << name;
+        EXPECT_EQ(after.style.name, Gui::defaultSkin()->button.name) << name;
+    }
+}
+
 // The layered label of the HUD tints its front style between draws: each draw keeps the colour it had.
 TEST_F(GuiFrames, CommandsKeepTheStyleAsItWasAtTheDraw) {
     GuiStyle front;
