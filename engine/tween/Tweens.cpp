@@ -60,6 +60,7 @@ Tweens::Tween& Tweens::addOwned(Behaviour& owner, float duration, Ease ease) {
     t->owner = owner.gameObject().componentRef<Behaviour>(owner);
     t->duration = duration;
     t->ease = ease;
+    needKnownFactors(ease);
     tweens_.push_back(std::move(t));
     return *tweens_.back();
 }
@@ -94,6 +95,7 @@ Tweens::TweenId Tweens::move(GameObject& object, Vec3 target, const MoveOptions&
     m.duration = options.duration;
     m.delay = std::max(0.0f, options.delay);
     m.ease = options.ease;
+    needKnownFactors(m.ease);
     m.local = options.local;
     m.loop = options.loop;
     m.phase = m.delay > 0 ? Move::Phase::Delay : Move::Phase::Leg;
@@ -152,8 +154,10 @@ void Tweens::sweep() {
 }
 
 inline float Tweens::factorAt(Ease curve, float p) {
-    if (!factorIsCostly(curve))
-        return easeFactor(curve, p);
+    return factorIsCostly(curve) ? knownFactor(curve, p) : easeFactor(curve, p);
+}
+
+inline float Tweens::knownFactor(Ease curve, float p) {
     uint32_t bits;
     std::memcpy(&bits, &p, sizeof bits);
     // Fibonacci hashing: the top bits of the product mix all of the progress's bits.
@@ -188,9 +192,26 @@ inline void Tweens::moveWithinLeg(Move& m, GameObject& obj, float seconds) {
     const float p = m.elapsed / m.duration;
     // Backwards legs play the forward leg in reverse, curve and all.
     const float along = m.forward ? p : 1 - p;
-    place(m, obj,
-          sharesFactor(m.ease) ? easeByFactor(m.ease, m.fromPos, m.change, factorAt(m.ease, along))
-                               : easeEach(m.ease, m.fromPos, m.change, along));
+    // Each curve by name, so each step takes one branch on it.
+    const Vec3& from = m.fromPos;
+    const Vec3& change = m.change;
+    switch (m.ease) {
+        case Ease::EaseInOutSine:
+            return place(
+                m, obj,
+                easeByFactor(Ease::EaseInOutSine, from, change, knownFactor(Ease::EaseInOutSine, along)));
+        case Ease::EaseOutExpo:
+            return place(
+                m, obj, easeByFactor(Ease::EaseOutExpo, from, change, knownFactor(Ease::EaseOutExpo, along)));
+        case Ease::EaseInOutBack:
+            return place(
+                m, obj,
+                easeByFactor(Ease::EaseInOutBack, from, change, easeFactor(Ease::EaseInOutBack, along)));
+        case Ease::Linear:
+        case Ease::EaseInBack:
+            break;
+    }
+    place(m, obj, easeEach(m.ease, from, change, along));
 }
 
 void Tweens::advance(float dt) {

@@ -5,7 +5,6 @@
 // Everything advances once per frame on game (scaled) time, in the runtime's tween phase. A tween
 // whose behaviour or object is gone is dropped without a call.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +81,7 @@ private:
     // The curve's factor at progress p (Easing.h), from the table of those already worked out when
     // it holds it.
     [[gnu::always_inline]] inline float factorAt(Ease curve, float p);
+    [[gnu::always_inline]] inline float knownFactor(Ease curve, float p);  // a costly curve's
     void sweep();
 
     // Held by pointer so a callback that starts tweens (and so grows the list) never moves the tween
@@ -94,13 +94,19 @@ private:
     // progress: moves started alike at a steady frame rate (the pickups flying off) pass through the
     // very same progress values, one frame after another. A slot holds the factor easeFactor gives
     // for exactly that progress, so a hit changes no number; a miss works it out and takes the slot.
+    // Made with the first tween of such a curve, so a run that has none (a one-frame start) pays
+    // nothing for it.
     struct KnownFactor {
         uint32_t progressBits = 0;
         Ease curve = Ease::Linear;  // Linear: the slot is empty (it has no costly factor)
         float factor = 0;
     };
     static constexpr size_t kKnownFactors = 512;
-    std::array<KnownFactor, kKnownFactors> knownFactors_{};
+    std::vector<KnownFactor> knownFactors_;
+    void needKnownFactors(Ease curve) {
+        if (factorIsCostly(curve) && knownFactors_.empty())
+            knownFactors_.resize(kKnownFactors);
+    }
     TweenId nextId_ = 1;
     int walking_ = 0;
     bool dirty_ = false;
