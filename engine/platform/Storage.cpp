@@ -340,31 +340,14 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
     std::string text;
     text.resize(size_t(st.st_size));
     size_t have = 0;
-    // Read to the end rather than trusting the size: the file may grow while it is read.
+    // Read to the end rather than trusting the size: the file may grow while it is read. Once it is
+    // as long as it said, the end is told by a small read on the side rather than by a buffer twice
+    // as long, cleared to be read into (every file a start reads).
+    char probe[512];
     for (;;) {
-        if (have == text.size()) {
-            // As long as it said: the end is told by a small read on the side, rather than by a
-            // buffer twice as long cleared to be read into (every file a start reads).
-            char probe[512];
-            const ssize_t n = ::read(fd.get(), probe, sizeof probe);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                fail(error, errnoText());
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-            text.append(probe, size_t(n));
-            have += size_t(n);
-            if (have > limit) {
-                fail(error, tooLarge());
-                return std::nullopt;
-            }
-            text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
-            continue;
-        }
-        const ssize_t n = ::read(fd.get(), text.data() + have, text.size() - have);
+        const bool atSize = have == text.size();
+        const ssize_t n = atSize ? ::read(fd.get(), probe, sizeof probe)
+                                 : ::read(fd.get(), text.data() + have, text.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -373,6 +356,14 @@ std::optional<std::string> Storage::readAll(const std::string& path, size_t limi
         }
         if (n == 0)
             break;
+        if (atSize) {
+            text.append(probe, size_t(n));
+            if (text.size() > limit) {
+                fail(error, tooLarge());
+                return std::nullopt;
+            }
+            text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
+        }
         have += size_t(n);
     }
     if (have > limit) {
