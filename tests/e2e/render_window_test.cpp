@@ -113,6 +113,23 @@ protected:
         EXPECT_TRUE(backend) << error;
         return backend;
     }
+    // A 640x360 window called `title` and a renderer on its context that draws to all of it. The
+    // renderer goes before the window does.
+    struct Drawing {
+        std::unique_ptr<engine::Backend> backend;
+        std::unique_ptr<engine::sdl::GlRenderer> renderer;
+    };
+    Drawing drawIn(std::string title) {
+        Drawing drawing{open({640, 360, false, "", std::move(title)}), nullptr};
+        if (!drawing.backend)
+            return drawing;
+        std::string error;
+        drawing.renderer = engine::sdl::GlRenderer::create(error);
+        EXPECT_TRUE(drawing.renderer) << error;
+        if (drawing.renderer)
+            drawing.renderer->setViewport(640, 360);
+        return drawing;
+    }
     static void frames(engine::Backend& backend, engine::Runtime& runtime, int n) {
         for (int i = 0; i < n; ++i) {
             double dt = 0;
@@ -191,12 +208,9 @@ TEST_F(WindowBackendTest, DrawsTheSceneGuiAndWidgetsIntoTheScreenshot) {
 }
 
 TEST_F(WindowBackendTest, ASphereHasTheTrianglesItsSizeOnTheScreenNeeds) {
-    auto backend = open({640, 360, false, "", "detail"});
-    ASSERT_TRUE(backend);
-    std::string error;
-    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
-    ASSERT_TRUE(renderer) << error;
-    renderer->setViewport(640, 360);
+    const Drawing drawing = drawIn("detail");
+    ASSERT_TRUE(drawing.renderer);
+    const auto& renderer = drawing.renderer;
     // A unit sphere's radius covers 156 / distance pixels at this height and field of view.
     const struct {
         float distance;
@@ -221,12 +235,9 @@ TEST_F(WindowBackendTest, ASphereHasTheTrianglesItsSizeOnTheScreenNeeds) {
 // their number, a label among them one more and the pictures after it a third, and each keeps its
 // own pixels through every growth.
 TEST_F(WindowBackendTest, PicturesShareATextureThatGrowsAndARunOfThemIsOneCall) {
-    auto backend = open({640, 360, false, "", "atlas"});
-    ASSERT_TRUE(backend);
-    std::string error;
-    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
-    ASSERT_TRUE(renderer) << error;
-    renderer->setViewport(640, 360);
+    const Drawing drawing = drawIn("atlas");
+    ASSERT_TRUE(drawing.renderer);
+    const auto& renderer = drawing.renderer;
 
     // Narrow and tall: 48 of them fill two rows of the texture, which grows twice on the way. Drawn
     // wider than they are, so filtering at their sides reaches past them.
@@ -292,12 +303,9 @@ TEST_F(WindowBackendTest, PicturesShareATextureThatGrowsAndARunOfThemIsOneCall) 
 // each corner, which keeps the whole of it, gives the same pixels away from the corners. Drawn at
 // an uneven scale and off the pixel grid, so the filter's fringe around the painted part shows.
 TEST_F(WindowBackendTest, APictureIsDrawnAsItsPaintedPartWithTheSameFringe) {
-    auto backend = open({640, 360, false, "", "painted"});
-    ASSERT_TRUE(backend);
-    std::string error;
-    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
-    ASSERT_TRUE(renderer) << error;
-    renderer->setViewport(640, 360);
+    const Drawing drawing = drawIn("painted");
+    ASSERT_TRUE(drawing.renderer);
+    const auto& renderer = drawing.renderer;
 
     constexpr int kWidth = 40, kHeight = 20;
     auto picture = [&](bool faintCorners) {
@@ -356,12 +364,9 @@ TEST_F(WindowBackendTest, APictureIsDrawnAsItsPaintedPartWithTheSameFringe) {
 // Labels share one texture too, and a score counting up fills it with numbers shown once: when it
 // is full it starts over, and a label shown all along is drawn the same before and after.
 TEST_F(WindowBackendTest, LabelsShareATextureThatStartsOverWhenFullAndStillDrawTheirText) {
-    auto backend = open({640, 360, false, "", "labels"});
-    ASSERT_TRUE(backend);
-    std::string error;
-    auto renderer = engine::sdl::GlRenderer::create(error);  // on the backend's context
-    ASSERT_TRUE(renderer) << error;
-    renderer->setViewport(640, 360);
+    const Drawing drawing = drawIn("labels");
+    ASSERT_TRUE(drawing.renderer);
+    const auto& renderer = drawing.renderer;
 
     class Counting : public engine::Behaviour {
     public:

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/cli_support.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -91,13 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"death camera", kPillarMap, "", 13.5, R"(["Level1", "Menu"])"},
                       BackCase{"loading after a crash", kPillarMap, "", 18.0,
                                R"(["Level1", "Level1", "Menu"])"}),
-    [](const auto& info) {
-        std::string name = info.param.phase;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    testsupport::NameFromPrint());
 
 TEST_F(LevelSession, BackOnThePausePanelResumesThroughTheCountdownAndPlayGoesOn) {
     const std::string report = play(kEmptyMap, tap(9.0, "Pause") + tap(10.0, "Escape"), 25.0, {"--tv"});
@@ -165,12 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--tv"},
                                  0,
                                  0}),
-    [](const auto& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.phase))
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    testsupport::NameFromPrint());
 
 // The held arrow that opened the panel does not move its focus: OK resumes, and the run goes on.
 TEST_F(LevelSession, AnArrowOpensThePausePanelOnResume) {
@@ -241,12 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"(["Level1", "Menu"])",
                                 ""},
                       PanelCase{"nothing pressed", "", {"--tv"}, R"(["Level1"])", "0.001"}),
-    [](const auto& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.how))
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    testsupport::NameFromPrint());
 
 struct HudPressCase {
     const char* how;
@@ -279,12 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         HudPressCase{"from mute to pause",
                      "9 pointer move 1594 84\n9 pointer down\n9.1 pointer move 1854 84\n9.3 pointer up\n",
                      "1", "1"}),
-    [](const auto& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.how))
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    testsupport::NameFromPrint());
 
 // OK acts on its release. A press that began before a panel opened, or in its first moment, must
 // not click it: the shot that was fired as the panel appeared is not a choice.
